@@ -1,0 +1,37 @@
+#pragma once
+// The application's platform and folders. The platform is chosen once at start (command line
+// --platform) so that the phone paths of the game run on a desktop too.
+#include <string>
+
+namespace engine {
+
+enum class RuntimePlatform { kDesktop, kAndroid, kIPhone };
+
+class Application {
+ public:
+  static RuntimePlatform platform();
+  static void SetPlatform(RuntimePlatform platform);
+  // Parses "desktop", "android" or "iphone"; false for anything else.
+  static bool ParsePlatform(const std::string& text, RuntimePlatform* out);
+  static const char* PlatformName(RuntimePlatform platform);
+
+  // Folder for saves and caches; created when missing. Default: $XDG_DATA_HOME/brine or
+  // ~/.local/share/brine.
+  static std::string persistentDataPath();
+  static void SetPersistentDataPath(const std::string& path);
+
+  // Asks the loop to end after the current frame.
+  static void Quit();
+  static bool isQuitRequested();
+  static void ClearQuitRequest();
+
+  // Opens a URL in the desktop's handler without a shell (fork + exec of xdg-open); false when the
+  // URL is empty, holds control characters or the handler cannot be started. The last URL asked
+  // for is kept so headless runs and tests can see it.
+  static bool OpenURL(const std::string& url);
+  static const std::string& lastOpenedURL();
+  // Headless runs record URLs without starting a handler.
+  static void SetOpenURLEnabled(bool enabled);
+};
+
+}  // namespace engine
