@@ -1,0 +1,44 @@
+#pragma once
+// Makes the game's sounds in code, so no asset files ship: short jingles from note lists, bites
+// (noise bursts with an envelope), the swimming loop and the day and night ambience loops.
+// Output is a pure function of the arguments (own seeded generator, no global state), so the same
+// call gives the same samples on every run. Loops are seamless: the last sample leads into the
+// first as smoothly as any two neighbours inside the loop.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+
+namespace engine {
+
+class ClipSynth {
+ public:
+  static constexpr int kSampleRate = 22050;
+
+  enum class Waveform { kSine, kSquare, kTriangle, kSaw };
+
+  struct Note {
+    // MIDI note number (69 = A4, 440 Hz); negative for a rest.
+    float midiNote;
+    float beats;
+  };
+
+  // Mono clip of the notes played one after another; peak level 0.8. Rests keep their time.
+  static AudioClipPtr Jingle(const std::string& name, const std::vector<Note>& notes,
+                             float beatsPerMinute, Waveform waveform);
+  static AudioClipPtr BattleStartJingle();
+  static AudioClipPtr WinJingle();
+  static AudioClipPtr LoseJingle();
+  static AudioClipPtr FamilyFoundJingle();
+  static AudioClipPtr BossBeatenJingle();
+
+  // A snap of filtered noise over a low thump, `seconds` long (at least 0.05 s).
+  static AudioClipPtr Bite(const std::string& name, uint32_t seed, float seconds = 0.25f);
+  // Water rushing past in strokes; meant to loop.
+  static AudioClipPtr SwimmingLoop(uint32_t seed, float seconds = 2.0f);
+  // Waves with swells (day: brighter, with distant calls; night: darker, with a low drone).
+  static AudioClipPtr Ambience(bool isDay, uint32_t seed, float seconds = 8.0f);
+};
+
+}  // namespace engine
