@@ -1,0 +1,164 @@
+#include "gamedata/BrinePlayerPrefs.h"
+
+#include <algorithm>
+#include <charconv>
+#include <memory>
+
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/legacy/SharedPrefsHelperLibController.h"
+#include "platform/storage/PlayerPrefs.h"
+
+namespace brine {
+
+namespace {
+
+using engine::PlayerPrefs;
+
+std::function<void(const std::string&)>& WriteObserver() {
+  static std::function<void(const std::string&)> observer;
+  return observer;
+}
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+  for (size_t pos = text.find(from); pos != std::string::npos;
+       pos = text.find(from, pos + to.size())) {
+    text.replace(pos, from.size(), to);
+  }
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> pieces;
+  size_t start = 0;
+  for (size_t pos = text.find(separator); pos != std::string::npos;
+       pos = text.find(separator, start)) {
+    pieces.push_back(text.substr(start, pos - start));
+    start = pos + 1;
+  }
+  pieces.push_back(text.substr(start));
+  return pieces;
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v'; }
+
+// Decimal integer with optional surrounding blanks and sign, as the older build parsed it;
+// false for anything else, including numbers outside 32 bits.
+bool ParseDecimal(std::string_view text, int32_t* out) {
+  while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
+  if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
+  int32_t value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return false;
+  *out = value;
+  return true;
+}
+
+}  // namespace
+
+void BrinePlayerPrefs::SetInt(const std::string& key, int32_t val) {
+  PlayerPrefs::SetInt(key, val);
+  PlayerPrefs::Save();
+  NotifyWrite(key);
+}
+
+int32_t BrinePlayerPrefs::GetInt(const std::string& key) {
+  if (PlayerPrefs::HasKey(key)) return PlayerPrefs::GetInt(key);
+  std::string oldKey = GetOldIntKey(key);
+  if (oldKey.empty()) return 0;
+  std::string oldText;
+  for (const auto& [entryKey, entryValue] : oldEntries) {
+    if (entryKey == oldKey) {
+      oldText = entryValue;
+      break;
+    }
+  }
+  int32_t value = GetOldValue(oldText);
+  SetInt(key, value);
+  PlayerPrefs::DeleteKey(oldKey);
+  PlayerPrefs::Save();
+  return value;
+}
+
+void BrinePlayerPrefs::SetString(const std::string& key, const std::string& val) {
+  PlayerPrefs::SetString(key, val);
+  PlayerPrefs::Save();
+  NotifyWrite(key);
+}
+
+std::string BrinePlayerPrefs::GetString(const std::string& key) {
+  return PlayerPrefs::GetString(key);
+}
+
+bool BrinePlayerPrefs::HasKey(const std::string& key) { return PlayerPrefs::HasKey(key); }
+
+bool BrinePlayerPrefs::ContainsKey(const std::string& key) { return !GetOldIntKey(key).empty(); }
+
+void BrinePlayerPrefs::Reset() {
+  PlayerPrefs::DeleteAll();
+  PlayerPrefs::Save();
+}
+
+void BrinePlayerPrefs::FetchediOSPrefs(const std::string& responseStr) {
+  std::vector<std::string> parts = Split(responseStr, '^');
+  if (responseStr.empty() || parts.size() != 2) {
+    engine::Log::Write("BrinePlayerPrefs - iOS preferences ignored: expected keys^values");
+  } else {
+    ReplaceOldEntries(Split(parts[0], '~'), Split(parts[1], '~'));
+  }
+  RunCallback();
+}
+
+void BrinePlayerPrefs::SharedPrefsHelperCallback::onFetchedKeys(
+    const std::vector<std::string>& keys, const std::vector<std::string>& values) {
+  ReplaceOldEntries(keys, values);
+  RunCallback();
+}
+
+std::string BrinePlayerPrefs::GetUnicodeParsedKey(const std::string& key) {
+  std::string escaped = key;
+  ReplaceAll(escaped, ";", "%3B");
+  ReplaceAll(escaped, "@", "%40");
+  ReplaceAll(escaped, "#", "%23");
+  return escaped;
+}
+
+std::string BrinePlayerPrefs::GetOldIntKey(const std::string& key) {
+  std::string escaped = GetUnicodeParsedKey(key);
+  for (const auto& entry : oldEntries) {
+    if (entry.first.find(escaped) != std::string::npos) return entry.first;
+  }
+  return "";
+}
+
+int32_t BrinePlayerPrefs::GetOldValue(const std::string& resultString) {
+  std::string text = resultString;
+  ReplaceAll(text, "%24", "$");
+  std::vector<std::string> pieces = Split(text, '$');
+  int32_t value = 0;
+  if (pieces.size() < 2 || !ParseDecimal(pieces[1], &value)) return 0;
+  return value;
+}
+
+void BrinePlayerPrefs::SetWriteObserver(std::function<void(const std::string& key)> observer) {
+  WriteObserver() = std::move(observer);
+}
+
+void BrinePlayerPrefs::ReplaceOldEntries(const std::vector<std::string>& keys,
+                                         const std::vector<std::string>& values) {
+  OldEntries entries;
+  size_t count = std::min(keys.size(), values.size());
+  entries.reserve(count);
+  for (size_t i = 0; i < count; ++i) entries.emplace_back(keys[i], values[i]);
+  oldEntries = std::move(entries);
+}
+
+void BrinePlayerPrefs::RunCallback() {
+  if (Callback) Callback();
+}
+
+void BrinePlayerPrefs::NotifyWrite(const std::string& key) {
+  if (WriteObserver()) WriteObserver()(key);
+}
+
+}  // namespace brine
