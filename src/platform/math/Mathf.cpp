@@ -2,6 +2,14 @@
 
 namespace engine {
 
+int Mathf::ToIntSaturated(float wholeNumber) {
+  if (std::isnan(wholeNumber)) return 0;
+  constexpr double kLowest = std::numeric_limits<int>::lowest();
+  constexpr double kHighest = std::numeric_limits<int>::max();
+  const double clamped = std::fmax(kLowest, std::fmin(kHighest, double(wholeNumber)));
+  return static_cast<int>(clamped);
+}
+
 float Mathf::InverseLerp(float a, float b, float value) {
   if (a == b) return 0.0f;
   return Clamp01((value - a) / (b - a));

@@ -39,9 +39,11 @@ class Mathf {
   static float Ceil(float v) { return std::ceil(v); }
   // Halves go to the even neighbour (2.5 -> 2), as the engine convention rounds.
   static float Round(float v) { return std::nearbyint(v); }
-  static int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
-  static int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
-  static int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
+  // The integer conversions saturate at the int range and give 0 for NaN, so a wild value
+  // cannot reach undefined behaviour.
+  static int FloorToInt(float v) { return ToIntSaturated(std::floor(v)); }
+  static int CeilToInt(float v) { return ToIntSaturated(std::ceil(v)); }
+  static int RoundToInt(float v) { return ToIntSaturated(std::nearbyint(v)); }
   // 1 for zero and positive values, -1 for negative ones.
   static constexpr float Sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
 
@@ -84,6 +86,9 @@ class Mathf {
                                float smoothTime, float deltaTime) {
     return SmoothDampAngle(current, target, currentVelocity, smoothTime, Infinity, deltaTime);
   }
+
+ private:
+  static int ToIntSaturated(float wholeNumber);
 };
 
 }  // namespace engine

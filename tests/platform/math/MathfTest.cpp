@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "platform/math/Mathf.h"
 
@@ -59,6 +60,10 @@ TEST(MathfRounding, HalvesToEvenAndIntegerConversions) {
   EXPECT_EQ(Mathf::RoundToInt(-2.5f), -2);
   EXPECT_EQ(Mathf::FloorToInt(-0.5f), -1);
   EXPECT_EQ(Mathf::CeilToInt(0.1f), 1);
+  // Out-of-range and NaN values must not reach an undefined float-to-int conversion.
+  EXPECT_EQ(Mathf::RoundToInt(1e20f), std::numeric_limits<int>::max());
+  EXPECT_EQ(Mathf::FloorToInt(-Mathf::Infinity), std::numeric_limits<int>::lowest());
+  EXPECT_EQ(Mathf::CeilToInt(std::nanf("")), 0);
   EXPECT_FLOAT_EQ(Mathf::Sign(0), 1.0f);
   EXPECT_FLOAT_EQ(Mathf::Sign(-3), -1.0f);
   EXPECT_EQ(Mathf::Clamp(7, 0, 5), 5);

@@ -110,6 +110,17 @@ TEST(VectorHelpers, ProjectReflectClampMoveTowards) {
   EXPECT_EQ(Vector3::Max({1, 5, -2}, {3, 0, -1}), Vector3(3, 5, -1));
 }
 
+TEST(Vector2Helpers, SameContractsInThePlane) {
+  EXPECT_NEAR(Vector2::Angle(Vector2::right, {1, 1}), 45.0f, 1e-4f);
+  EXPECT_EQ(Vector2::ClampMagnitude({6, 8}, 5), Vector2(3, 4));
+  EXPECT_EQ(Vector2::MoveTowards(Vector2::zero, {0, 10}, 4), Vector2(0, 4));
+  EXPECT_EQ(Vector2::MoveTowards(Vector2::zero, {0, 1}, 4), Vector2(0, 1));
+  EXPECT_EQ(Vector2::Reflect({1, -1}, Vector2::up), Vector2(1, 1));
+  EXPECT_EQ(Vector2::Perpendicular(Vector2::right), Vector2::up);
+  EXPECT_FLOAT_EQ(Vector2::Distance({1, 1}, {4, 5}), 5.0f);
+  EXPECT_EQ(Vector2(1, 2) * Vector2(3, 4), Vector2(3, 8));
+}
+
 TEST(VectorRotateTowards, LimitsTurnAndLengthChange) {
   const Vector3 turned = Vector3::RotateTowards(Vector3::forward, Vector3::right * 3.0f,
                                                 45.0f * engine::Mathf::Deg2Rad, 1.0f);
