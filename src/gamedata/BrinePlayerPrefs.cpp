@@ -5,7 +5,10 @@
 #include <memory>
 
 #include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/legacy/IOSPrefsBridge.h"
 #include "platform/legacy/SharedPrefsHelperLibController.h"
 #include "platform/storage/PlayerPrefs.h"
 
@@ -56,6 +59,47 @@ bool ParseDecimal(std::string_view text, int32_t* out) {
 
 }  // namespace
 
+BrinePlayerPrefs::BrinePlayerPrefs() {
+  RegisterMethod("FetchediOSPrefs", &BrinePlayerPrefs::ReceiveiOSPrefs);
+}
+
+void BrinePlayerPrefs::OnDestroy() {
+  if (sharedInstance == this) sharedInstance = nullptr;
+}
+
+void BrinePlayerPrefs::ReceiveiOSPrefs(const std::string& responseStr) {
+  FetchediOSPrefs(responseStr);
+}
+
+void BrinePlayerPrefs::EnsureSharedInstance() {
+  if (sharedInstance != nullptr) return;
+  // Without a running engine there is no object to live on; the static paths work regardless.
+  if (engine::Engine::TryCurrent() == nullptr) return;
+  engine::GameObject* object = engine::GameObject::Create("BrinePlayerPrefs");
+  sharedInstance = object->AddComponent<BrinePlayerPrefs>();
+  engine::Object::DontDestroyOnLoad(object);
+}
+
+void BrinePlayerPrefs::UpgradePrefs(std::function<void()> callback) {
+  EnsureSharedInstance();
+  switch (engine::Application::platform()) {
+    case engine::RuntimePlatform::kAndroid:
+      Callback = std::move(callback);
+      engine::SharedPrefsHelperLibController::FetchAllKeys(
+          std::make_shared<SharedPrefsHelperCallback>());
+      break;
+    case engine::RuntimePlatform::kIPhone:
+      // Kept here too: the iOS answer runs the stored callback, and without it the splash
+      // would wait for ever.
+      Callback = std::move(callback);
+      engine::IOSPrefsBridge::FetchAll();
+      break;
+    case engine::RuntimePlatform::kDesktop:
+      if (callback) callback();
+      break;
+  }
+}
+
 void BrinePlayerPrefs::SetInt(const std::string& key, int32_t val) {
   PlayerPrefs::SetInt(key, val);
   PlayerPrefs::Save();
@@ -101,7 +145,9 @@ void BrinePlayerPrefs::Reset() {
 
 void BrinePlayerPrefs::FetchediOSPrefs(const std::string& responseStr) {
   std::vector<std::string> parts = Split(responseStr, '^');
-  if (responseStr.empty() || parts.size() != 2) {
+  if (responseStr.empty()) {
+    // No older save on the device: nothing to take over.
+  } else if (parts.size() != 2) {
     engine::Log::Write("BrinePlayerPrefs - iOS preferences ignored: expected keys^values");
   } else {
     ReplaceOldEntries(Split(parts[0], '~'), Split(parts[1], '~'));

@@ -14,12 +14,15 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Component.h"
 #include "platform/legacy/SharedPrefsHelperCallback.h"
 
 namespace brine {
 
-class BrinePlayerPrefs {
+class BrinePlayerPrefs : public engine::Component {
  public:
+  BrinePlayerPrefs();
+
   // Key text as the older save stored it, value text as stored; kept in delivery order.
   using OldEntries = std::vector<std::pair<std::string, std::string>>;
 
@@ -58,9 +61,18 @@ class BrinePlayerPrefs {
 
   // The callback given to UpgradePrefs, held while the older entries are fetched.
   static inline std::function<void()> Callback;
+  // The component on the persistent object "BrinePlayerPrefs"; null until UpgradePrefs.
+  static inline BrinePlayerPrefs* sharedInstance = nullptr;
   static inline OldEntries oldEntries;
 
+ protected:
+  void OnDestroy() override;
+
  private:
+  static void EnsureSharedInstance();
+  // The message form of FetchediOSPrefs, for platform code addressing the object by name.
+  void ReceiveiOSPrefs(const std::string& responseStr);
+
   static void ReplaceOldEntries(const std::vector<std::string>& keys,
                                 const std::vector<std::string>& values);
   static void RunCallback();

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <pugixml.hpp>
-#include <sstream>
 
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
@@ -68,13 +68,16 @@ SharedPrefsHelperLibController::Entries SharedPrefsHelperLibController::ReadFile
     return {};
   }
   std::ifstream file(path, std::ios::binary);
-  std::ostringstream content;
-  if (!file || !(content << file.rdbuf())) {
-    // An empty file lands here too; Android never writes one, so it is a fault all the same.
+  if (!file) {
     Complain(path, "cannot read the file");
     return {};
   }
-  return ParseXml(content.str(), path);
+  std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  if (file.bad()) {
+    Complain(path, "read error");
+    return {};
+  }
+  return ParseXml(text, path);
 }
 
 SharedPrefsHelperLibController::Entries SharedPrefsHelperLibController::ParseXml(
