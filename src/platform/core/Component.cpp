@@ -1,0 +1,152 @@
+#include "platform/core/Component.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/Time.h"
+
+namespace engine {
+namespace {
+
+constexpr uint8_t kNoUpdate = 1;
+constexpr uint8_t kNoFixedUpdate = 2;
+constexpr uint8_t kNoLateUpdate = 4;
+// Below this, a repeating operation would call itself thousands of times per frame.
+constexpr float kMinimumRepeatSeconds = 1e-5f;
+
+}  // namespace
+
+Component::Component() = default;
+
+Component::Component(const Component& other)
+    : Object(other),
+      cloner_(other.cloner_),
+      methods_(other.methods_),
+      isEnabled_(other.isEnabled_),
+      absentHooks_(other.absentHooks_) {}
+
+Component::~Component() = default;
+
+Transform* Component::transform() const { return gameObject_->transform(); }
+const std::string& Component::name() const { return gameObject_->name(); }
+void Component::SetName(const std::string& name) { gameObject_->SetName(name); }
+const std::string& Component::tag() const { return gameObject_->tag(); }
+bool Component::CompareTag(const std::string& tag) const { return gameObject_->CompareTag(tag); }
+
+// The base versions mark the hook as not overridden, so the engine stops visiting it.
+void Component::Update() { absentHooks_ |= kNoUpdate; }
+void Component::FixedUpdate() { absentHooks_ |= kNoFixedUpdate; }
+void Component::LateUpdate() { absentHooks_ |= kNoLateUpdate; }
+
+void Component::SetEnabled(bool enabled) {
+  if (isEnabled_ == enabled) return;
+  isEnabled_ = enabled;
+  RefreshLiveState();
+}
+
+void Component::RefreshLiveState() {
+  if (!isAlive() || !gameObject_) return;
+  Engine& engine = Engine::Current();
+  if (engine.isBuildingScene()) {
+    engine.DeferAwake(this);
+    return;
+  }
+  if (gameObject_->activeInHierarchy() && !isAwake_) {
+    isAwake_ = true;
+    Awake();
+    if (!isAlive()) return;
+  }
+  bool shouldBeLive = isAwake_ && isEnabled_ && gameObject_->activeInHierarchy();
+  if (shouldBeLive && !isLive_) {
+    isLive_ = true;
+    engine.OnComponentLive(this);
+    OnEnable();
+  } else if (!shouldBeLive && isLive_) {
+    isLive_ = false;
+    engine.OnComponentNotLive(this);
+    OnDisable();
+  }
+}
+
+void Component::StartCoroutine(const std::string& name, Coroutine coroutine) {
+  if (!gameObject_->activeInHierarchy()) {
+    Log::Write("Coroutine '" + name + "' couldn't be started because the game object '" +
+               gameObject_->name() + "' is inactive");
+    return;
+  }
+  Engine::Current().scheduler().Start(this, name, std::move(coroutine));
+}
+
+void Component::StopCoroutine(const std::string& name) {
+  Engine::Current().scheduler().Stop(this, name);
+}
+
+void Component::StopAllCoroutines() { Engine::Current().scheduler().StopAll(this); }
+
+bool Component::IsCoroutineRunning(const std::string& name) const {
+  return Engine::Current().scheduler().IsRunning(this, name);
+}
+
+void Component::Invoke(const std::string& name, float delaySeconds) {
+  if (!methods_.Has(name)) {
+    Log::Write("Trying to Invoke method: " + gameObject_->name() + "." + name +
+               " couldn't be called (no method registered under that name)");
+    return;
+  }
+  double due = Time::timeAsDouble() + std::max(delaySeconds, 0.0f);
+  Engine::Current().scheduler().AddInvoke(this, name, due, -1.0);
+}
+
+void Component::InvokeRepeating(const std::string& name, float delaySeconds, float repeatSeconds) {
+  if (!methods_.Has(name)) {
+    Log::Write("Trying to Invoke method: " + gameObject_->name() + "." + name +
+               " couldn't be called (no method registered under that name)");
+    return;
+  }
+  double rate = repeatSeconds;
+  if (!(repeatSeconds >= kMinimumRepeatSeconds)) {
+    Log::Write("InvokeRepeating " + name + ": repeat time " + std::to_string(repeatSeconds) +
+               " is not positive; calling it once");
+    rate = -1.0;
+  }
+  double due = Time::timeAsDouble() + std::max(delaySeconds, 0.0f);
+  Engine::Current().scheduler().AddInvoke(this, name, due, rate);
+}
+
+void Component::CancelInvoke() { Engine::Current().scheduler().CancelAllInvokes(this); }
+
+void Component::CancelInvoke(const std::string& name) {
+  Engine::Current().scheduler().CancelInvoke(this, name);
+}
+
+bool Component::IsInvoking() const { return Engine::Current().scheduler().IsInvoking(this); }
+
+bool Component::IsInvoking(const std::string& name) const {
+  return Engine::Current().scheduler().IsInvoking(this, name);
+}
+
+void Component::SendMessage(const std::string& name, const std::any& arg,
+                            SendMessageOptions options) const {
+  gameObject_->SendMessage(name, arg, options);
+}
+
+bool Component::CallMethod(const std::string& name, const std::any& arg) {
+  switch (methods_.Call(*this, name, arg)) {
+    case MethodRegistry::CallResult::kCalled:
+      return true;
+    case MethodRegistry::CallResult::kUnknownName:
+      Log::Write("No method '" + name + "' registered on '" + gameObject_->name() + "'");
+      return false;
+    case MethodRegistry::CallResult::kWrongArgument:
+      Log::Write("Method '" + name + "' on '" + gameObject_->name() + "' takes " +
+                 methods_.ArgumentTypeName(name) + " but was sent " +
+                 (arg.has_value() ? arg.type().name() : "nothing") + "; not called");
+      return false;
+  }
+  return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,211 @@
+#pragma once
+// A behaviour attached to a GameObject and driven by the engine's loop.
+// Contract:
+// - Create components with GameObject::AddComponent<T>(args...); the object owns them.
+// - Lifecycle (engine convention): Awake once, when the object is first active (at AddComponent,
+//   or, inside a scene builder, after the builder returns); OnEnable each time the component
+//   becomes active and enabled, OnDisable when it stops being so; Start once, before the first
+//   Update, only while enabled; OnDestroy when destroyed, if Awake ran.
+// - Per-frame hooks are opt-in: only components overriding Update / FixedUpdate / LateUpdate are
+//   visited each frame (the base versions remove the component from that list on their first
+//   call, so an override must not call Component::Update and friends).
+// - A disabled component gets no updates, but its timed sequences and named operations go on and
+//   it still receives messages. Deactivating the object stops its timed sequences (not its named
+//   operations); destroying it cancels both.
+// - Methods callable by name are registered in the constructor:
+//     RegisterMethod("RemoveHelpLabel", &GameController::RemoveHelpLabel);
+//   Copies made by Instantiate keep the registry and call their own methods.
+// - Copying: Instantiate uses T's copy constructor. A component holding pointers to objects of
+//   its own hierarchy overrides RemapReferences to point them at the copies.
+#include <any>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/core/CloneMap.h"
+#include "platform/core/Collision.h"
+#include "platform/core/Coroutine.h"
+#include "platform/core/MethodRegistry.h"
+#include "platform/core/Object.h"
+
+namespace engine {
+
+class Collider;
+
+class Component : public Object {
+ public:
+  ~Component() override;
+
+  GameObject* gameObject() const { return gameObject_; }
+  Transform* transform() const;
+  // The game object's name and tag.
+  const std::string& name() const override;
+  void SetName(const std::string& name) override;
+  const std::string& tag() const;
+  bool CompareTag(const std::string& tag) const;
+
+  bool enabled() const { return isEnabled_; }
+  // Calls OnEnable / OnDisable when that changes whether the component is active and enabled.
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const { return isLive_; }
+
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  std::vector<T*> GetComponents() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent(bool includeInactive = false) const;
+
+  // Runs the sequence up to its first suspension now. On an inactive object it logs and the
+  // sequence is dropped without running.
+  void StartCoroutine(const std::string& name, Coroutine coroutine);
+  // Stops every running sequence of this component started under name.
+  void StopCoroutine(const std::string& name);
+  void StopAllCoroutines();
+  bool IsCoroutineRunning(const std::string& name) const;
+
+  // Calls the method registered under name after delaySeconds of game time. Unknown names log
+  // and schedule nothing.
+  void Invoke(const std::string& name, float delaySeconds);
+  // Then again every repeatSeconds (> 0; otherwise logged and called once).
+  void InvokeRepeating(const std::string& name, float delaySeconds, float repeatSeconds);
+  void CancelInvoke();
+  void CancelInvoke(const std::string& name);
+  bool IsInvoking() const;
+  bool IsInvoking(const std::string& name) const;
+
+  // Sends to every component of this object (GameObject::SendMessage).
+  void SendMessage(const std::string& name, const std::any& arg = {},
+                   SendMessageOptions options = SendMessageOptions::kRequireReceiver) const;
+  bool HasMethod(const std::string& name) const { return methods_.Has(name); }
+  // Calls this component's method now. Unknown names and argument mismatches log and return
+  // false.
+  bool CallMethod(const std::string& name, const std::any& arg = {});
+  const MethodRegistry& methods() const { return methods_; }
+
+ protected:
+  Component();
+  // Copies settings and the method registry, not the object, state or schedules.
+  Component(const Component& other);
+
+  template <class C>
+  void RegisterMethod(const std::string& name, void (C::*method)());
+  template <class C, class A>
+  void RegisterMethod(const std::string& name, void (C::*method)(A));
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update();
+  virtual void FixedUpdate();
+  virtual void LateUpdate();
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  // Delivered to every component of the object, enabled or not.
+  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+  virtual void OnCollisionExit(const Collision& /*collision*/) {}
+  virtual void OnTriggerEnter(Collider* /*other*/) {}
+  virtual void OnTriggerExit(Collider* /*other*/) {}
+  virtual void OnBecameVisible() {}
+  virtual void OnBecameInvisible() {}
+  // Called on a copy made by Instantiate, before its Awake.
+  virtual void RemapReferences(const CloneMap& /*map*/) {}
+
+ private:
+  friend class Engine;
+  friend class GameObject;
+  friend class Object;
+
+  using Cloner = std::unique_ptr<Component> (*)(const Component&);
+
+  // Runs Awake / OnEnable / OnDisable as the object's activity and enabled flag now require.
+  void RefreshLiveState();
+
+  GameObject* gameObject_ = nullptr;
+  Cloner cloner_ = nullptr;
+  MethodRegistry methods_;
+  bool isEnabled_ = true;
+  bool isAwake_ = false;
+  // Active and enabled, with OnEnable called.
+  bool isLive_ = false;
+  bool isStarted_ = false;
+  bool isPendingStart_ = false;
+  bool isMarkedForDestroy_ = false;
+  // Bits of per-frame hooks found not overridden (see Update()).
+  uint8_t absentHooks_ = 0;
+  // Position in the engine's Update / FixedUpdate / LateUpdate lists; -1 when absent.
+  int hookSlots_[3] = {-1, -1, -1};
+};
+
+template <class C>
+void Component::RegisterMethod(const std::string& name, void (C::*method)()) {
+  methods_.Add(
+      name,
+      [method](Component& self, const std::any&) {
+        (static_cast<C&>(self).*method)();
+        return true;
+      },
+      nullptr);
+}
+
+template <class C, class A>
+void Component::RegisterMethod(const std::string& name, void (C::*method)(A)) {
+  using Arg = std::remove_cvref_t<A>;
+  methods_.Add(
+      name,
+      [method](Component& self, const std::any& arg) {
+        if (const Arg* value = std::any_cast<Arg>(&arg)) {
+          // The stored value stays untouched: methods taking a mutable or moved argument get a
+          // copy.
+          Arg copy = *value;
+          (static_cast<C&>(self).*method)(std::forward<A>(copy));
+          return true;
+        }
+        if constexpr (std::is_same_v<Arg, std::string>) {
+          if (const char* const* text = std::any_cast<const char*>(&arg)) {
+            Arg copy = *text ? *text : "";
+            (static_cast<C&>(self).*method)(std::forward<A>(copy));
+            return true;
+          }
+        }
+        return false;
+      },
+      &typeid(Arg));
+}
+
+}  // namespace engine
+
+// GameObject's declaration completes the component's forwarding templates below.
+#include "platform/core/GameObject.h"
+
+namespace engine {
+
+template <class T>
+T* Component::GetComponent() const {
+  return gameObject_->GetComponent<T>();
+}
+template <class T>
+std::vector<T*> Component::GetComponents() const {
+  return gameObject_->GetComponents<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+  return gameObject_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+  return gameObject_->GetComponentsInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInParent(bool includeInactive) const {
+  return gameObject_->GetComponentInParent<T>(includeInactive);
+}
+
+}  // namespace engine

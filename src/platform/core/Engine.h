@@ -1,0 +1,151 @@
+#pragma once
+// The loop. One Engine lives at a time (Engine::Current()); it owns the scenes, the scheduler
+// and the engine systems. Each frame, in this order:
+//   systems' BeginFrame (input) -> a scene load asked for between frames -> Start of components
+//   not yet started -> fixed steps (scaled time accumulated in 0.02 s steps, at most
+//   maxFixedStepsPerFrame): FixedUpdate, systems' PhysicsStep -> Update -> due timed sequences
+//   and named operations (not at time scale 0) -> LateUpdate -> systems' AfterLateUpdate
+//   (visibility) -> systems' Draw (windowed only) -> destruction of objects marked for it ->
+//   systems' EndFrame -> a scene load asked for during the frame.
+// Headless engines step a fixed frame time (Step / StepSeconds), so the same seed and inputs
+// give the same run. The destructor destroys every object (OnDestroy runs), then the systems,
+// and resets Time and the scene registry, so each test can build a fresh engine.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "platform/core/EngineSystem.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+class Object;
+class Scene;
+class Scheduler;
+struct ObjectLifetime;
+
+struct EngineOptions {
+  bool isHeadless = true;
+  // Real seconds per frame of Step (headless runs and tests).
+  double frameSeconds = 1.0 / 60.0;
+  // Bounds the fixed-step catch-up after a long frame; the remaining time is dropped.
+  int maxFixedStepsPerFrame = 17;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The live engine; calling it without one logs and aborts (a programming error).
+  static Engine& Current();
+  static Engine* TryCurrent();
+
+  const EngineOptions& options() const { return options_; }
+  bool isHeadless() const { return options_.isHeadless; }
+
+  void Step(int frames = 1);
+  // Enough frames of options().frameSeconds to cover seconds of real time.
+  void StepSeconds(double seconds);
+  void RunFrame(double realDeltaSeconds);
+  // Loads at once (start-up, tests). False when the name is unknown or a builder is running.
+  bool LoadSceneNow(const std::string& name);
+  bool isBuildingScene() const { return isBuildingScene_; }
+
+  Scene& activeScene() { return *activeScene_; }
+  Scene& dontDestroyScene() { return *keptScene_; }
+  Scheduler& scheduler() { return *scheduler_; }
+  // Objects of both scenes that are not destroyed.
+  int liveObjectCount() const;
+
+  template <class T>
+  T& GetSystem();
+  template <class T>
+  T* FindSystem() const;
+
+ private:
+  friend class Component;
+  friend class GameObject;
+  friend class Object;
+  friend class SceneManager;
+
+  struct SystemEntry {
+    std::type_index type;
+    std::unique_ptr<EngineSystem> system;
+    int priority;
+  };
+  enum HookList { kUpdateList = 0, kFixedUpdateList = 1, kLateUpdateList = 2 };
+
+  EngineSystem* FindSystemByType(std::type_index type) const;
+  void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
+  template <class Hook>
+  void ForEachSystem(Hook hook);
+
+  // Component bookkeeping, driven by Component::RefreshLiveState.
+  void OnComponentLive(Component* component);
+  void OnComponentNotLive(Component* component);
+  void AddToHookLists(Component* component);
+  void RemoveFromHookLists(Component* component);
+  void RunHookList(HookList list);
+  void CompactHookList(HookList list);
+  void DeferAwake(Component* component);
+
+  void RunStarts();
+  void RunFixedSteps(double scaledDelta);
+  void MarkForDestroy(Object* object, double delaySeconds);
+  void DestroyMarked();
+  void DestroyGameObjectNow(GameObject* object);
+  void DestroyComponentNow(Component* component);
+  void DestroyAllIn(Scene& scene);
+  void RequestSceneLoad(const std::string& name);
+  void LoadPendingScene();
+
+  static Engine* current_;
+
+  EngineOptions options_;
+  std::unique_ptr<Scene> activeScene_;
+  std::unique_ptr<Scene> keptScene_;
+  std::unique_ptr<Scheduler> scheduler_;
+  std::vector<SystemEntry> systems_;
+  std::vector<EngineSystem*> systemOrder_;
+  std::vector<EngineSystem*> systemScratch_;
+  std::vector<Component*> hookLists_[3];
+  int hookHoles_[3] = {0, 0, 0};
+  int hookPassDepth_ = 0;
+  std::vector<Component*> pendingStarts_;
+  std::vector<Component*> deferredAwakes_;
+  std::vector<Object*> markedForDestroy_;
+  struct DelayedDestroy {
+    Object* object;
+    // Guards object: the target may be gone before the delay ends.
+    std::shared_ptr<const ObjectLifetime> lifetime;
+    double due;
+  };
+  std::vector<DelayedDestroy> delayedDestroys_;
+  std::string pendingSceneLoad_;
+  bool isBuildingScene_ = false;
+  bool isTearingDown_ = false;
+  double fixedAccumulator_ = 0.0;
+};
+
+template <class T>
+T& Engine::GetSystem() {
+  if (EngineSystem* existing = FindSystemByType(typeid(T))) return static_cast<T&>(*existing);
+  auto created = std::make_unique<T>();
+  T& system = *created;
+  AddSystem(typeid(T), std::move(created));
+  return system;
+}
+
+template <class T>
+T* Engine::FindSystem() const {
+  return static_cast<T*>(FindSystemByType(typeid(T)));
+}
+
+}  // namespace engine

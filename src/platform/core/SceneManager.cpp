@@ -1,0 +1,57 @@
+#include "platform/core/SceneManager.h"
+
+#include <map>
+#include <utility>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+
+namespace engine {
+namespace {
+
+std::map<std::string, SceneManager::Builder>& Registry() {
+  static std::map<std::string, SceneManager::Builder> registry;
+  return registry;
+}
+
+}  // namespace
+
+void SceneManager::RegisterScene(const std::string& name, Builder builder) {
+  if (!builder) {
+    Log::Write("SceneManager.RegisterScene: scene '" + name + "' has no builder; not registered");
+    return;
+  }
+  Registry()[name] = std::move(builder);
+}
+
+bool SceneManager::HasScene(const std::string& name) { return Registry().count(name) > 0; }
+
+std::vector<std::string> SceneManager::RegisteredSceneNames() {
+  std::vector<std::string> names;
+  for (const auto& [name, builder] : Registry()) names.push_back(name);
+  return names;
+}
+
+void SceneManager::LoadScene(const std::string& name) {
+  if (!HasScene(name)) {
+    Log::Write("SceneManager.LoadScene: no scene named '" + name + "' is registered");
+    return;
+  }
+  Engine::Current().RequestSceneLoad(name);
+}
+
+const std::string& SceneManager::GetActiveSceneName() {
+  static const std::string none;
+  Engine* engine = Engine::TryCurrent();
+  return engine ? engine->activeScene().name() : none;
+}
+
+const SceneManager::Builder* SceneManager::FindBuilder(const std::string& name) {
+  auto it = Registry().find(name);
+  return it == Registry().end() ? nullptr : &it->second;
+}
+
+void SceneManager::Reset() { Registry().clear(); }
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+// Scenes registered by name with a builder function that creates their objects, as a scene file
+// would. LoadScene takes effect at the end of the current frame (or at the start of the next one
+// when asked between frames): every object not kept with DontDestroyOnLoad is destroyed (their
+// OnDestroy runs), the new scene becomes active and its builder runs; Awake/OnEnable of what the
+// builder made run after it returns. Registrations last until the engine ends.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class SceneManager {
+ public:
+  using Builder = std::function<void()>;
+
+  // A second registration under a name replaces the first.
+  static void RegisterScene(const std::string& name, Builder builder);
+  static bool HasScene(const std::string& name);
+  static std::vector<std::string> RegisteredSceneNames();
+  // Unknown names log and change nothing. The last request of a frame wins.
+  static void LoadScene(const std::string& name);
+  // Empty before the first load.
+  static const std::string& GetActiveSceneName();
+
+ private:
+  friend class Engine;
+  static const Builder* FindBuilder(const std::string& name);
+  static void Reset();
+};
+
+}  // namespace engine

@@ -1,0 +1,240 @@
+#include "platform/core/Transform.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+
+namespace engine {
+namespace {
+
+float SafeDivide(float value, float by) { return by == 0.0f ? 0.0f : value / by; }
+
+Vector3 SafeDivide(Vector3 value, Vector3 by) {
+  return {SafeDivide(value.x, by.x), SafeDivide(value.y, by.y), SafeDivide(value.z, by.z)};
+}
+
+}  // namespace
+
+Transform::Transform(const Transform& other)
+    : Component(other),
+      localPosition_(other.localPosition_),
+      localRotation_(other.localRotation_),
+      localScale_(other.localScale_) {}
+
+void Transform::MarkSubtreeMoved() {
+  ++worldPoseVersion_;
+  for (Transform* child : children_) child->MarkSubtreeMoved();
+}
+
+void Transform::SetLocalPosition(Vector3 position) {
+  localPosition_ = position;
+  MarkSubtreeMoved();
+}
+
+void Transform::SetLocalRotation(Quaternion rotation) {
+  localRotation_ = rotation.normalized();
+  MarkSubtreeMoved();
+}
+
+void Transform::SetLocalScale(Vector3 scale) {
+  localScale_ = scale;
+  MarkSubtreeMoved();
+}
+
+void Transform::SetLocalEulerAngles(Vector3 degrees) {
+  SetLocalRotation(Quaternion::Euler(degrees));
+}
+
+Vector3 Transform::position() const {
+  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(Vector3 position) {
+  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(position) : position);
+}
+
+Quaternion Transform::rotation() const {
+  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::SetRotation(Quaternion rotation) {
+  SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * rotation : rotation);
+}
+
+void Transform::SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
+
+void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
+  localRotation_ =
+      (parent_ ? Quaternion::Inverse(parent_->rotation()) * rotation : rotation).normalized();
+  MarkSubtreeMoved();
+}
+
+void Transform::SetWorldPoseSilently(Vector3 position, Quaternion rotation) {
+  uint64_t ownVersion = worldPoseVersion_;
+  SetPositionAndRotation(position, rotation);
+  worldPoseVersion_ = ownVersion;
+}
+
+Vector3 Transform::lossyScale() const {
+  return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+void Transform::SetForward(Vector3 direction) {
+  if (direction.sqrMagnitude() == 0.0f) return;
+  SetRotation(Quaternion::LookRotation(direction, Vector3::up));
+}
+
+void Transform::SetRight(Vector3 direction) {
+  if (direction.sqrMagnitude() == 0.0f) return;
+  SetRotation(Quaternion::FromToRotation(Vector3::right, direction));
+}
+
+void Transform::SetUp(Vector3 direction) {
+  if (direction.sqrMagnitude() == 0.0f) return;
+  SetRotation(Quaternion::FromToRotation(Vector3::up, direction));
+}
+
+Vector3 Transform::TransformPoint(Vector3 point) const {
+  Vector3 inParent = localPosition_ + localRotation_ * Vector3::Scale(localScale_, point);
+  return parent_ ? parent_->TransformPoint(inParent) : inParent;
+}
+
+Vector3 Transform::TransformVector(Vector3 vector) const {
+  Vector3 inParent = localRotation_ * Vector3::Scale(localScale_, vector);
+  return parent_ ? parent_->TransformVector(inParent) : inParent;
+}
+
+Vector3 Transform::ParentPointToLocal(Vector3 parentPoint) const {
+  Vector3 unrotated = Quaternion::Inverse(localRotation_) * (parentPoint - localPosition_);
+  return SafeDivide(unrotated, localScale_);
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 point) const {
+  return ParentPointToLocal(parent_ ? parent_->InverseTransformPoint(point) : point);
+}
+
+Vector3 Transform::InverseTransformDirection(Vector3 direction) const {
+  return Quaternion::Inverse(rotation()) * direction;
+}
+
+Vector3 Transform::InverseTransformVector(Vector3 vector) const {
+  Vector3 inParent = parent_ ? parent_->InverseTransformVector(vector) : vector;
+  return SafeDivide(Quaternion::Inverse(localRotation_) * inParent, localScale_);
+}
+
+void Transform::Rotate(Vector3 eulerDegrees, Space relativeTo) {
+  Quaternion turn = Quaternion::Euler(eulerDegrees);
+  if (relativeTo == Space::kSelf) {
+    SetLocalRotation(localRotation_ * turn);
+  } else {
+    SetRotation(turn * rotation());
+  }
+}
+
+void Transform::Rotate(Vector3 axis, float angleDegrees, Space relativeTo) {
+  if (relativeTo == Space::kSelf) {
+    SetLocalRotation(localRotation_ * Quaternion::AngleAxis(angleDegrees, axis));
+  } else {
+    SetRotation(Quaternion::AngleAxis(angleDegrees, axis) * rotation());
+  }
+}
+
+void Transform::RotateAround(Vector3 pivot, Vector3 axis, float angleDegrees) {
+  Quaternion turn = Quaternion::AngleAxis(angleDegrees, axis);
+  SetPositionAndRotation(pivot + turn * (position() - pivot), turn * rotation());
+}
+
+void Transform::LookAt(Vector3 target, Vector3 worldUp) {
+  Vector3 direction = target - position();
+  if (direction.sqrMagnitude() == 0.0f) return;
+  SetRotation(Quaternion::LookRotation(direction, worldUp));
+}
+
+void Transform::LookAt(const Transform* target, Vector3 worldUp) {
+  if (target) LookAt(target->position(), worldUp);
+}
+
+void Transform::Translate(Vector3 translation, Space relativeTo) {
+  SetPosition(position() +
+              (relativeTo == Space::kSelf ? TransformDirection(translation) : translation));
+}
+
+void Transform::DetachFromParent() {
+  if (!parent_) return;
+  auto& siblings = parent_->children_;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  parent_ = nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  if (parent == parent_) return;
+  if (parent && (parent == this || parent->IsChildOf(this))) {
+    Log::Write("Transform.SetParent: '" + parent->name() + "' lies under '" + name() +
+               "'; parenting refused");
+    return;
+  }
+  Vector3 worldPosition = position();
+  Quaternion worldRotation = rotation();
+  Vector3 worldScale = lossyScale();
+  DetachFromParent();
+  if (parent) {
+    parent_ = parent;
+    parent->children_.push_back(this);
+    // A child lives in its parent's scene, so it unloads (or survives) with it.
+    if (parent->gameObject()->scene() != gameObject()->scene()) {
+      parent->gameObject()->scene()->AdoptHierarchy(gameObject());
+    }
+  }
+  if (worldPositionStays) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(worldPosition) : worldPosition;
+    localRotation_ =
+        (parent_ ? Quaternion::Inverse(parent_->rotation()) * worldRotation : worldRotation)
+            .normalized();
+    localScale_ = parent_ ? SafeDivide(worldScale, parent_->lossyScale()) : worldScale;
+  }
+  MarkSubtreeMoved();
+  gameObject()->RefreshActiveInHierarchy();
+}
+
+Transform* Transform::GetChild(int index) const {
+  if (index < 0 || index >= childCount()) {
+    Log::Write("Transform.GetChild: index " + std::to_string(index) + " is out of range for '" +
+               name() + "' with " + std::to_string(childCount()) + " children");
+    return nullptr;
+  }
+  return children_[static_cast<size_t>(index)];
+}
+
+Transform* Transform::Find(const std::string& path) const {
+  size_t slash = path.find('/');
+  std::string first = path.substr(0, slash);
+  for (Transform* child : children_) {
+    if (!child->isAlive() || child->name() != first) continue;
+    if (slash == std::string::npos) return child;
+    if (Transform* found = child->Find(path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+Transform* Transform::root() const {
+  const Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return const_cast<Transform*>(t);
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+  for (const Transform* t = this; t; t = t->parent_) {
+    if (t == ancestor) return true;
+  }
+  return false;
+}
+
+int Transform::GetSiblingIndex() const {
+  if (!parent_) return 0;
+  const auto& siblings = parent_->children_;
+  return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+#pragma once
+// Position, rotation and scale of a game object, and its place in the hierarchy.
+// Contract (engine convention: left-handed, y up, z forward, Euler angles in degrees):
+// - Every GameObject has exactly one Transform, created with it; it cannot be destroyed alone.
+// - Local values are relative to the parent; world values are composed through the parents
+//   (point = parent.TransformPoint(localPosition + localRotation * (localScale * p))).
+// - Getters are named after the value (position()), setters Set... (SetPosition(v)).
+// - Rotate(e) turns about the object's own axes: rotation <- rotation * Euler(e).
+//   RotateAround(pivot, axis, angle): position <- pivot + AngleAxis(angle, axis) *
+//   (position - pivot), rotation <- AngleAxis(angle, axis) * rotation.
+// - Change marker: worldPoseVersion() changes whenever this transform's world pose may have
+//   changed (its own local values, an ancestor's, or its parent). Systems keeping a copy of the
+//   pose (physics) compare versions; SetWorldPoseSilently writes a pose without changing this
+//   transform's own version, so a system can write back without seeing its own write as a move.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
+
+namespace engine {
+
+enum class Space { kSelf, kWorld };
+
+class Transform final : public Component {
+ public:
+  Transform() = default;
+  // Copies the local pose, not the place in the hierarchy.
+  Transform(const Transform& other);
+
+  Vector3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vector3 position);
+  Quaternion localRotation() const { return localRotation_; }
+  void SetLocalRotation(Quaternion rotation);
+  Vector3 localScale() const { return localScale_; }
+  void SetLocalScale(Vector3 scale);
+  Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+  void SetLocalEulerAngles(Vector3 degrees);
+
+  Vector3 position() const;
+  void SetPosition(Vector3 position);
+  Quaternion rotation() const;
+  void SetRotation(Quaternion rotation);
+  Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+  void SetEulerAngles(Vector3 degrees);
+  void SetPositionAndRotation(Vector3 position, Quaternion rotation);
+  // World scale, ignoring the skew a rotated parent with non-uniform scale would give.
+  Vector3 lossyScale() const;
+
+  Vector3 forward() const { return rotation() * Vector3::forward; }
+  Vector3 right() const { return rotation() * Vector3::right; }
+  Vector3 up() const { return rotation() * Vector3::up; }
+  // rotation <- LookRotation(direction, world up); a zero direction is ignored.
+  void SetForward(Vector3 direction);
+  // rotation <- FromToRotation(world right / up, direction).
+  void SetRight(Vector3 direction);
+  void SetUp(Vector3 direction);
+
+  Vector3 TransformPoint(Vector3 point) const;
+  Vector3 TransformDirection(Vector3 direction) const { return rotation() * direction; }
+  Vector3 TransformVector(Vector3 vector) const;
+  Vector3 InverseTransformPoint(Vector3 point) const;
+  Vector3 InverseTransformDirection(Vector3 direction) const;
+  Vector3 InverseTransformVector(Vector3 vector) const;
+
+  void Rotate(Vector3 eulerDegrees, Space relativeTo = Space::kSelf);
+  void Rotate(Vector3 axis, float angleDegrees, Space relativeTo = Space::kSelf);
+  void RotateAround(Vector3 pivot, Vector3 axis, float angleDegrees);
+  // Turns forward towards the target; a target at the position itself is ignored.
+  void LookAt(Vector3 target, Vector3 worldUp = Vector3::up);
+  void LookAt(const Transform* target, Vector3 worldUp = Vector3::up);
+  // kSelf moves along the object's own axes (rotation, not scale).
+  void Translate(Vector3 translation, Space relativeTo = Space::kSelf);
+
+  Transform* parent() const { return parent_; }
+  // With worldPositionStays the world pose is kept, else the local values. A parent inside this
+  // transform's own subtree is refused with a log line.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  int childCount() const { return static_cast<int>(children_.size()); }
+  // Null (logged) for an index out of range.
+  Transform* GetChild(int index) const;
+  // A child by name, or a path "child/grandchild"; inactive children included. Null when absent.
+  Transform* Find(const std::string& path) const;
+  Transform* root() const;
+  bool IsChildOf(const Transform* ancestor) const;
+  int GetSiblingIndex() const;
+
+  uint64_t worldPoseVersion() const { return worldPoseVersion_; }
+  void SetWorldPoseSilently(Vector3 position, Quaternion rotation);
+
+ private:
+  friend class Engine;
+  friend class GameObject;
+  friend class Object;
+
+  Vector3 ParentPointToLocal(Vector3 parentPoint) const;
+  // Marks this subtree's world pose as changed.
+  void MarkSubtreeMoved();
+  void DetachFromParent();
+
+  Vector3 localPosition_;
+  Quaternion localRotation_;
+  Vector3 localScale_ = Vector3::one;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  uint64_t worldPoseVersion_ = 0;
+};
+
+}  // namespace engine
