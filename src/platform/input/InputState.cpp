@@ -18,9 +18,9 @@ bool IsFinished(TouchPhase phase) {
 
 void InputState::ApplyFrame(const std::vector<InputEvent>& events) {
   StartFrame();
-  const Vector2 mouseAtStart = mousePosition_;
+  mouseAtFrameStart_ = mousePosition_;
   for (const InputEvent& event : events) Apply(event);
-  mouseDelta_ = mousePosition_ - mouseAtStart;
+  mouseDelta_ = mousePosition_ - mouseAtFrameStart_;
   FinishTouches();
 }
 
@@ -98,6 +98,10 @@ void InputState::Apply(const InputEvent& event) {
       if (event.key != KeyCode::None) Release(keys_[static_cast<size_t>(event.key)]);
       break;
     case Type::kMouseMove:
+      // Until the pointer is first seen its position is unknown, not the origin: the jump
+      // there is no movement.
+      if (!hasMousePosition_) mouseAtFrameStart_ = event.value;
+      hasMousePosition_ = true;
       mousePosition_ = event.value;
       break;
     case Type::kMouseButtonDown:

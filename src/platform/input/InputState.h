@@ -81,7 +81,9 @@ class InputState {
   std::array<ButtonState, kGamepadButtonCount> padButtons_{};
   std::array<Vector2, kStickCount> sticks_{};
   Vector2 mousePosition_;
+  Vector2 mouseAtFrameStart_;
   Vector2 mouseDelta_;
+  bool hasMousePosition_ = false;
   std::vector<TouchRecord> touches_;
 };
 

@@ -1,0 +1,50 @@
+#pragma once
+// Something drawn: the base of every renderer component. The VisibilitySystem tests it against
+// every enabled camera after each LateUpdate and keeps isVisible(); when that changes it raises
+// OnBecameVisible / OnBecameInvisible on every component of the renderer's object. A renderer
+// starts invisible; one that is disabled, or whose object is inactive, becomes invisible at the
+// next pass (with its OnBecameInvisible, if it was visible). Its layer is its object's layer.
+// Materials are shared: changing one changes every renderer that uses it.
+#include <memory>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/math/Bounds.h"
+#include "platform/rendering/Material.h"
+
+namespace engine {
+
+class VisibilitySystem;
+
+class Renderer : public Component {
+ public:
+  ~Renderer() override;
+
+  // Visible to at least one enabled camera as of the last visibility pass.
+  bool isVisible() const { return isVisible_; }
+  // The world axis-aligned box of what is drawn.
+  virtual Bounds bounds() const = 0;
+  int layer() const;
+
+  std::vector<std::shared_ptr<Material>> materials;
+  // The first material; null when there is none.
+  std::shared_ptr<Material> material() const;
+  // Sets the first material, adding a slot when there is none.
+  void SetMaterial(std::shared_ptr<Material> material);
+
+ protected:
+  Renderer();
+  // A copy (Instantiate) shares the materials and starts invisible.
+  Renderer(const Renderer& other);
+
+ private:
+  friend class VisibilitySystem;
+
+  // The system this renderer is registered with; systems outlive every object.
+  VisibilitySystem* system_ = nullptr;
+  // Place in the system's list, for removal in constant time.
+  int slot_ = -1;
+  bool isVisible_ = false;
+};
+
+}  // namespace engine

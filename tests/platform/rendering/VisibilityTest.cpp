@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/rendering/Camera.h"
+#include "platform/rendering/MeshBuilder.h"
+#include "platform/rendering/MeshRenderer.h"
+#include "platform/rendering/RenderSettings.h"
+#include "platform/rendering/VisibilitySystem.h"
+
+namespace engine {
+namespace {
+
+// Counts the visibility events its object receives; the counters live outside the object so
+// they can be read after it is gone.
+struct VisibilityCounts {
+  int visible = 0;
+  int invisible = 0;
+};
+
+class VisibilityProbe : public Component {
+ public:
+  explicit VisibilityProbe(VisibilityCounts* counts) : counts_(counts) {}
+
+ protected:
+  void OnBecameVisible() override { ++counts_->visible; }
+  void OnBecameInvisible() override { ++counts_->invisible; }
+
+ private:
+  VisibilityCounts* counts_;
+};
+
+// Returns its object to a pool when it leaves the view, as a dead creature's body does.
+class HideWhenUnseen : public Component {
+ protected:
+  void OnBecameInvisible() override { gameObject()->SetActive(false); }
+};
+
+class VisibilityTest : public ::testing::Test {
+ protected:
+  Camera* MakeCamera(const std::string& name, Vector3 position, Vector3 euler,
+                     const std::string& tag = "Untagged") {
+    GameObject* object = GameObject::Create(name);
+    object->SetTag(tag);
+    object->transform()->SetPosition(position);
+    object->transform()->SetEulerAngles(euler);
+    return object->AddComponent<Camera>();
+  }
+
+  MeshRenderer* MakeBody(const std::string& name, Vector3 position, VisibilityCounts* counts,
+                         int layer = 0, Vector3 size = Vector3::one) {
+    GameObject* object = GameObject::Create(name);
+    object->SetLayer(layer);
+    object->transform()->SetPosition(position);
+    auto* renderer = object->AddComponent<MeshRenderer>(
+        std::make_shared<Mesh>(MeshBuilder::Box(size)), std::make_shared<Material>("Body"));
+    if (counts != nullptr) object->AddComponent<VisibilityProbe>(counts);
+    return renderer;
+  }
+
+  Engine engine_;
+};
+
+TEST_F(VisibilityTest, RendererStartsInvisibleAndReportsBecomingVisibleOnce) {
+  MakeCamera("Eye", Vector3::zero, Vector3::zero);
+  VisibilityCounts counts;
+  MeshRenderer* body = MakeBody("Fish", {0, 0, 10}, &counts);
+  EXPECT_FALSE(body->isVisible());
+  engine_.Step(3);
+  EXPECT_TRUE(body->isVisible());
+  EXPECT_EQ(counts.visible, 1);
+  EXPECT_EQ(counts.invisible, 0);
+}
+
+// Visible to either of two cameras counts as visible; only leaving both raises the event.
+TEST_F(VisibilityTest, LeavingEveryCameraRaisesOneInvisible) {
+  MakeCamera("Front", Vector3::zero, Vector3::zero);
+  MakeCamera("Back", Vector3::zero, {0, 180, 0});
+  VisibilityCounts counts;
+  MeshRenderer* body = MakeBody("Fish", {0, 0, 10}, &counts);
+  struct Stop {
+    Vector3 position;
+    bool isVisible;
+  };
+  const std::vector<Stop> path = {
+      {{0, 0, 10}, true}, {{0, 0, -10}, true}, {{60, 0, 0}, false}, {{0, 80, 0}, false}};
+  for (const Stop& stop : path) {
+    SCOPED_TRACE(stop.position.x + stop.position.y * 10 + stop.position.z * 100);
+    body->transform()->SetPosition(stop.position);
+    engine_.Step(2);
+    EXPECT_EQ(body->isVisible(), stop.isVisible);
+  }
+  EXPECT_EQ(counts.visible, 1);
+  EXPECT_EQ(counts.invisible, 1);
+}
+
+TEST_F(VisibilityTest, DisabledCameraSeesNothingAndIsNotMain) {
+  Camera* main = MakeCamera("Main", Vector3::zero, Vector3::zero, "MainCamera");
+  VisibilityCounts counts;
+  MeshRenderer* body = MakeBody("Fish", {0, 0, 10}, &counts);
+  engine_.Step();
+  ASSERT_TRUE(body->isVisible());
+  EXPECT_EQ(Camera::main(), main);
+
+  main->SetEnabled(false);
+  engine_.Step();
+  EXPECT_FALSE(body->isVisible());
+  EXPECT_EQ(counts.invisible, 1);
+  EXPECT_EQ(Camera::main(), nullptr);
+
+  // An untagged camera sees, but is never the main one.
+  Camera* other = MakeCamera("Other", {0, 0, 20}, {0, 180, 0});
+  engine_.Step();
+  EXPECT_TRUE(body->isVisible());
+  EXPECT_EQ(Camera::main(), nullptr);
+  other->gameObject()->SetActive(false);
+  main->SetEnabled(true);
+  engine_.Step();
+  EXPECT_EQ(Camera::main(), main);
+  EXPECT_EQ(Camera::allCameras(), std::vector<Camera*>{main});
+  // Handing over from one camera to the other within a frame is no change of visibility.
+  EXPECT_EQ(counts.visible, 2);
+  EXPECT_EQ(counts.invisible, 1);
+}
+
+TEST_F(VisibilityTest, LayerCullDistanceHidesFarObjectsOfThatLayerOnly) {
+  Camera* camera = MakeCamera("Eye", Vector3::zero, Vector3::zero);
+  camera->layerCullDistances[20] = 30.0f;
+  struct Case {
+    std::string name;
+    int layer;
+    Vector3 position;
+    Vector3 size;
+    bool isVisible;
+  };
+  const std::vector<Case> cases = {
+      {"near on culled layer", 20, {0, 0, 20}, Vector3::one, true},
+      {"far on culled layer", 20, {0, 0, 50}, Vector3::one, false},
+      {"far on layer without distance", 21, {0, 0, 50}, Vector3::one, true},
+      // Distance runs to the nearest point of the box: its near face is at 25.
+      {"large box reaching within", 20, {0, 0, 45}, {40, 40, 40}, true},
+      {"beyond the far plane", 0, {0, 0, 1500}, Vector3::one, false},
+  };
+  std::vector<MeshRenderer*> bodies;
+  for (const Case& c : cases)
+    bodies.push_back(MakeBody(c.name, c.position, nullptr, c.layer, c.size));
+  engine_.Step();
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_EQ(bodies[i]->isVisible(), cases[i].isVisible);
+  }
+
+  // The table can change at run time, and 0 gives the layer back to the far plane.
+  camera->layerCullDistances[20] = 0.0f;
+  engine_.Step();
+  EXPECT_TRUE(bodies[1]->isVisible());
+}
+
+TEST_F(VisibilityTest, DisabledOrDeactivatedRendererBecomesInvisibleOnce) {
+  MakeCamera("Eye", Vector3::zero, Vector3::zero);
+  VisibilityCounts counts;
+  MeshRenderer* body = MakeBody("Fish", {0, 0, 10}, &counts);
+  VisibilityCounts second;
+  body->gameObject()->AddComponent<VisibilityProbe>(&second);
+  engine_.Step();
+
+  body->SetEnabled(false);
+  engine_.Step(2);
+  EXPECT_FALSE(body->isVisible());
+  EXPECT_EQ(counts.invisible, 1);
+  // Every component of the object hears it.
+  EXPECT_EQ(second.invisible, 1);
+
+  body->SetEnabled(true);
+  engine_.Step();
+  EXPECT_EQ(counts.visible, 2);
+  body->gameObject()->SetActive(false);
+  engine_.Step(2);
+  EXPECT_EQ(counts.invisible, 2);
+  body->gameObject()->SetActive(true);
+  engine_.Step();
+  EXPECT_EQ(counts.visible, 3);
+}
+
+TEST_F(VisibilityTest, DestroyedObjectGetsNoEventAndLeavesThePass) {
+  MakeCamera("Eye", Vector3::zero, Vector3::zero);
+  VisibilityCounts counts;
+  MeshRenderer* body = MakeBody("Fish", {0, 0, 10}, &counts);
+  engine_.Step();
+  auto& system = engine_.GetSystem<VisibilitySystem>();
+  EXPECT_EQ(system.rendererCount(), 1);
+  Object::Destroy(body->gameObject());
+  engine_.Step(2);
+  EXPECT_EQ(counts.invisible, 0);
+  EXPECT_EQ(system.rendererCount(), 0);
+}
+
+TEST_F(VisibilityTest, HandlerDeactivatingItsObjectIsSafeAndHeardOnce) {
+  MakeCamera("Eye", Vector3::zero, Vector3::zero);
+  VisibilityCounts counts;
+  MeshRenderer* body = MakeBody("Body", {0, 0, 10}, &counts);
+  body->gameObject()->AddComponent<HideWhenUnseen>();
+  engine_.Step();
+  body->transform()->SetPosition({0, 0, -10});
+  engine_.Step(3);
+  EXPECT_FALSE(body->gameObject()->activeSelf());
+  EXPECT_EQ(counts.invisible, 1);
+}
+
+TEST_F(VisibilityTest, CopyStartsInvisibleAndGetsItsOwnEvent) {
+  MakeCamera("Eye", Vector3::zero, Vector3::zero);
+  VisibilityCounts counts;
+  MeshRenderer* body = MakeBody("Fish", {0, 0, 10}, &counts);
+  engine_.Step();
+  GameObject* copy = Object::Instantiate(body->gameObject());
+  auto* copyRenderer = copy->GetComponent<MeshRenderer>();
+  ASSERT_NE(copyRenderer, nullptr);
+  EXPECT_FALSE(copyRenderer->isVisible());
+  EXPECT_EQ(copyRenderer->mesh, body->mesh);
+  engine_.Step();
+  EXPECT_TRUE(copyRenderer->isVisible());
+  // The copy's probe shares the counters: one more visible event, none for the original.
+  EXPECT_EQ(counts.visible, 2);
+}
+
+TEST_F(VisibilityTest, MeshBoundsFollowTheWholeHierarchy) {
+  GameObject* parent = GameObject::Create("Rig");
+  parent->transform()->SetPosition({10, 0, 0});
+  parent->transform()->SetLocalScale({2, 2, 2});
+  MeshRenderer* body = MakeBody("Fin", Vector3::zero, nullptr, 0, {1, 2, 4});
+  body->transform()->SetParent(parent->transform(), false);
+  body->transform()->SetLocalPosition({0, 1, 0});
+  body->transform()->SetLocalEulerAngles({0, 90, 0});
+  const Bounds world = body->bounds();
+  EXPECT_EQ(world.center, Vector3(10, 2, 0));
+  // Turned a quarter about y: the 4-long side lies along x; all doubled by the parent.
+  EXPECT_LT((world.size() - Vector3(8, 4, 2)).magnitude(), 1e-4f);
+}
+
+TEST_F(VisibilityTest, SkyIsPerScene) {
+  SceneManager::RegisterScene("A", [] {});
+  SceneManager::RegisterScene("B", [] {});
+  ASSERT_TRUE(engine_.LoadSceneNow("A"));
+  auto day = std::make_shared<Material>("Day", Color::cyan);
+  RenderSettings::SetSkybox(day);
+  EXPECT_EQ(RenderSettings::skybox(), day);
+  ASSERT_TRUE(engine_.LoadSceneNow("B"));
+  EXPECT_EQ(RenderSettings::skybox(), nullptr);
+}
+
+TEST(CameraTest, ScreenPointsAndRaysAgree) {
+  Engine engine;
+  GameObject* object = GameObject::Create("Eye");
+  object->transform()->SetPosition({1, 2, 3});
+  object->transform()->SetEulerAngles({0, 90, 0});
+  auto* camera = object->AddComponent<Camera>();
+  camera->pixelWidth = 800;
+  camera->pixelHeight = 600;
+  camera->aspect = 800.0f / 600.0f;
+
+  // Facing +x after the quarter turn: a point ahead is the screen's centre at its distance.
+  const Vector3 ahead = camera->WorldToScreenPoint({11, 2, 3});
+  EXPECT_NEAR(ahead.x, 400.0f, 1e-2f);
+  EXPECT_NEAR(ahead.y, 300.0f, 1e-2f);
+  EXPECT_NEAR(ahead.z, 10.0f, 1e-4f);
+  // The camera's right is world -z now; up stays up.
+  EXPECT_GT(camera->WorldToScreenPoint({11, 2, 0}).x, 400.0f);
+  EXPECT_GT(camera->WorldToScreenPoint({11, 5, 3}).y, 300.0f);
+  EXPECT_LT(camera->WorldToScreenPoint({-5, 2, 3}).z, 0.0f);
+
+  for (const Vector3& screen : {Vector3{400, 300, 0}, Vector3{0, 0, 0}, Vector3{700, 120, 0}}) {
+    SCOPED_TRACE(screen.x + screen.y * 1000);
+    const Ray ray = camera->ScreenPointToRay(screen);
+    const Vector3 back = camera->WorldToScreenPoint(ray.GetPoint(25.0f));
+    EXPECT_NEAR(back.x, screen.x, 0.05f);
+    EXPECT_NEAR(back.y, screen.y, 0.05f);
+    // Rays start on the near plane.
+    EXPECT_NEAR(camera->WorldToScreenPoint(ray.origin).z, camera->nearClipPlane, 1e-4f);
+  }
+  EXPECT_EQ(camera->ScreenPointToRay({400, 300, 0}).direction, Vector3(1, 0, 0));
+}
+
+}  // namespace
+}  // namespace engine
