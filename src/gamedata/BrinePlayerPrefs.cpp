@@ -119,8 +119,12 @@ int32_t BrinePlayerPrefs::GetInt(const std::string& key) {
   }
   int32_t value = GetOldValue(oldText);
   SetInt(key, value);
-  PlayerPrefs::DeleteKey(oldKey);
-  PlayerPrefs::Save();
+  // A key without escaped characters is its own old key: deleting it would drop the value just
+  // migrated, and with it the progress once the older file is gone.
+  if (oldKey != key) {
+    PlayerPrefs::DeleteKey(oldKey);
+    PlayerPrefs::Save();
+  }
   return value;
 }
 

@@ -16,6 +16,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/legacy/SharedPrefsHelperCallback.h"
+#include "platform/storage/PlayerPrefs.h"
 
 namespace brine {
 
@@ -43,6 +44,11 @@ class BrinePlayerPrefs : public engine::Component {
   // True when some older key contains the escaped form of key.
   static bool ContainsKey(const std::string& key);
   static void Reset();
+  // Runs fn with every write made inside it landing together or not at all.
+  template <typename Fn>
+  static void Transaction(Fn&& fn) {
+    engine::PlayerPrefs::Transaction(std::forward<Fn>(fn));
+  }
 
   static void UpgradePrefs(std::function<void()> callback);
   static void FetchediOSPrefs(const std::string& responseStr);

@@ -11,7 +11,6 @@
 #include "gamedata/OldHashExtension.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
-#include "platform/storage/PlayerPrefs.h"
 
 namespace brine {
 
@@ -298,7 +297,7 @@ void Controller::Init() {
   RemoteConfigManager::Initialize(&Controller::OnRemoteConfigReady);
   // Marker and values commit together: a kill in between must not leave a marked save whose
   // stats are all 0.
-  engine::PlayerPrefs::Transaction([] {
+  BrinePlayerPrefs::Transaction([] {
     if (IsFirstRun()) WriteFirstRunValues();
   });
 }

@@ -110,9 +110,25 @@ TEST_F(BrinePlayerPrefsTest, NoMatchingOldEntryReadsZeroAndWritesNothing) {
 }
 
 TEST_F(BrinePlayerPrefsTest, MalformedOldValueMigratesAsZero) {
-  Deliver({"Rkawldsak"}, {"no dollar"});
+  Deliver({"xRkawldsak"}, {"no dollar"});
   EXPECT_EQ(BrinePlayerPrefs::GetInt("Rkawldsak"), 0);
   EXPECT_TRUE(PlayerPrefs::HasKey("Rkawldsak"));
+}
+
+TEST_F(BrinePlayerPrefsTest, MigratedValueSurvivesWhenOldKeyEqualsNewKey) {
+  // Deleting "the old key" here would delete the value just written under the same text.
+  Deliver({"Sqwedas"}, {"i%2474"});
+  EXPECT_EQ(BrinePlayerPrefs::GetInt("Sqwedas"), 74);
+  Restart();
+  EXPECT_EQ(PlayerPrefs::GetInt("Sqwedas"), 74);
+  EXPECT_EQ(BrinePlayerPrefs::GetInt("Sqwedas"), 74);
+}
+
+TEST_F(BrinePlayerPrefsTest, MigrationDeletesOldKeyFromStore) {
+  PlayerPrefs::SetString("St%3Bsadlwpadoasp", "a$240");
+  Deliver({"St%3Bsadlwpadoasp"}, {"a$240"});
+  EXPECT_EQ(BrinePlayerPrefs::GetInt("St;sadlwpadoasp"), 240);
+  EXPECT_FALSE(PlayerPrefs::HasKey("St%3Bsadlwpadoasp"));
 }
 
 TEST_F(BrinePlayerPrefsTest, AndroidDeliveryReplacesEntriesWholeAndRunsCallback) {

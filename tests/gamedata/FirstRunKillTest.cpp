@@ -26,6 +26,7 @@ class FirstRunKillTest : public StoreFixture {
     PlayerPrefs::Close();
     pid_t child = fork();
     if (child == 0) {
+      ResetProcessState();
       PlayerPrefs::Open(folder);
       int writes = 0;
       BrinePlayerPrefs::SetWriteObserver([&writes, killAfterWrite](const std::string&) {
