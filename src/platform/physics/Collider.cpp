@@ -1,0 +1,59 @@
+#include "platform/physics/Collider.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace engine {
+
+namespace {
+
+PhysicsWorld* ExistingWorld() {
+  Engine* engine = Engine::TryCurrent();
+  return engine ? engine->FindSystem<PhysicsWorld>() : nullptr;
+}
+
+}  // namespace
+
+Collider::Collider(const Collider& other) : Component(other), isTrigger_(other.isTrigger_) {}
+
+void Collider::SetIsTrigger(bool isTrigger) {
+  if (isTrigger_ == isTrigger) return;
+  isTrigger_ = isTrigger;
+  ShapeChanged();
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+  for (Transform* t = transform(); t; t = t->parent()) {
+    Rigidbody* body = t->gameObject()->GetComponent<Rigidbody>();
+    if (body && body->isActiveAndEnabled()) return body;
+  }
+  return nullptr;
+}
+
+Bounds Collider::bounds() const {
+  const Bounds local = LocalBounds();
+  const Transform* t = transform();
+  Bounds world(t->TransformPoint(local.center), Vector3::zero);
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vector3 sign{corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f,
+                       corner & 4 ? 1.0f : -1.0f};
+    world.Encapsulate(t->TransformPoint(local.center + Vector3::Scale(local.extents, sign)));
+  }
+  return world;
+}
+
+void Collider::OnEnable() { Engine::Current().GetSystem<PhysicsWorld>().Register(this); }
+
+void Collider::OnDisable() {
+  if (PhysicsWorld* world = ExistingWorld()) world->Unregister(this);
+}
+
+void Collider::ShapeChanged() {
+  if (!proxy_) return;
+  if (PhysicsWorld* world = ExistingWorld()) world->MarkChanged(this);
+}
+
+}  // namespace engine

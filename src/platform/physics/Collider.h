@@ -1,0 +1,56 @@
+#pragma once
+// The base of every collider: a shape on an object that the physics world simulates and queries.
+// Contract:
+// - A collider takes part in the world while it is enabled and its object is active in the
+//   hierarchy; disabling or deactivating it ends its contacts at the next physics step (the
+//   partner still active is told; the departed object hears nothing).
+// - attachedRigidbody is the nearest Rigidbody on the object or an ancestor; without one the
+//   collider is static. A static collider moved by code follows at the next step or query.
+// - isTrigger may change at any time: a trigger reports enter/exit instead of colliding.
+// - bounds() is the world axis-aligned box of the shape (object scale included), computed from
+//   the transform, so it is meaningful also while the collider is not simulated.
+// Subclasses describe their geometry through shape() and call ShapeChanged() when it changes.
+#include "platform/core/Component.h"
+#include "platform/math/Bounds.h"
+#include "platform/physics/ColliderShape.h"
+
+namespace engine {
+
+class PhysicsWorld;
+class Rigidbody;
+struct ColliderProxy;
+
+class Collider : public Component {
+ public:
+  bool isTrigger() const { return isTrigger_; }
+  void SetIsTrigger(bool isTrigger);
+
+  Rigidbody* attachedRigidbody() const;
+  // The world box enclosing LocalBounds() turned by the object's pose and scale.
+  virtual Bounds bounds() const;
+  virtual ColliderShape shape() const = 0;
+  // True when the world point lies inside the shape (on its surface included). Height fields
+  // have no inside.
+  virtual bool ContainsPoint(Vector3 worldPoint) const = 0;
+
+ protected:
+  Collider() = default;
+  // Copies the settings; the copy joins the world on its own when it becomes active.
+  Collider(const Collider& other);
+
+  void OnEnable() override;
+  void OnDisable() override;
+  // Tells the world to rebuild the simulation shape before its next step or query.
+  void ShapeChanged();
+  // The shape's local axis-aligned box (before scale); bounds() turns it into world space.
+  virtual Bounds LocalBounds() const = 0;
+
+ private:
+  friend class PhysicsWorld;
+
+  bool isTrigger_ = false;
+  // Owned by the world while the collider takes part in it.
+  ColliderProxy* proxy_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,121 @@
+#include "platform/physics/Rigidbody.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace engine {
+
+namespace {
+
+PhysicsWorld* ExistingWorld() {
+  Engine* engine = Engine::TryCurrent();
+  return engine ? engine->FindSystem<PhysicsWorld>() : nullptr;
+}
+
+Vector3 DropAxes(Vector3 v, RigidbodyConstraints flags, RigidbodyConstraints x,
+                 RigidbodyConstraints y, RigidbodyConstraints z) {
+  if (HasAll(flags, x)) v.x = 0.0f;
+  if (HasAll(flags, y)) v.y = 0.0f;
+  if (HasAll(flags, z)) v.z = 0.0f;
+  return v;
+}
+
+}  // namespace
+
+Rigidbody::Rigidbody(const Rigidbody& other)
+    : Component(other),
+      mass_(other.mass_),
+      drag_(other.drag_),
+      angularDrag_(other.angularDrag_),
+      isUsingGravity_(other.isUsingGravity_),
+      isKinematic_(other.isKinematic_),
+      constraints_(other.constraints_),
+      velocity_(other.velocity_),
+      angularVelocity_(other.angularVelocity_) {}
+
+void Rigidbody::SetMass(float mass) {
+  if (!(mass > 0.0f) || !std::isfinite(mass)) {
+    Log::Write("Rigidbody on \"" + name() + "\": mass must be a positive number, kept " +
+               std::to_string(mass_));
+    return;
+  }
+  mass_ = mass;
+  SettingsChanged();
+}
+
+void Rigidbody::SetVelocity(Vector3 velocity) { velocity_ = FilterLinear(velocity); }
+
+void Rigidbody::SetAngularVelocity(Vector3 angularVelocity) {
+  angularVelocity_ = FilterAngular(angularVelocity);
+}
+
+void Rigidbody::SetDrag(float drag) { drag_ = std::max(drag, 0.0f); }
+
+void Rigidbody::SetAngularDrag(float angularDrag) { angularDrag_ = std::max(angularDrag, 0.0f); }
+
+void Rigidbody::SetUseGravity(bool useGravity) {
+  if (isUsingGravity_ == useGravity) return;
+  isUsingGravity_ = useGravity;
+  SettingsChanged();
+}
+
+void Rigidbody::SetIsKinematic(bool isKinematic) {
+  if (isKinematic_ == isKinematic) return;
+  isKinematic_ = isKinematic;
+  SettingsChanged();
+}
+
+void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
+  if (constraints_ == constraints) return;
+  constraints_ = constraints;
+  velocity_ = FilterLinear(velocity_);
+  angularVelocity_ = FilterAngular(angularVelocity_);
+  SettingsChanged();
+}
+
+void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
+  switch (mode) {
+    case ForceMode::kForce:
+      pendingAcceleration_ += force / mass_;
+      break;
+    case ForceMode::kAcceleration:
+      pendingAcceleration_ += force;
+      break;
+    case ForceMode::kImpulse:
+      pendingVelocityChange_ += force / mass_;
+      break;
+    case ForceMode::kVelocityChange:
+      pendingVelocityChange_ += force;
+      break;
+  }
+}
+
+Vector3 Rigidbody::position() const { return transform()->position(); }
+
+void Rigidbody::OnEnable() { Engine::Current().GetSystem<PhysicsWorld>().Register(this); }
+
+void Rigidbody::OnDisable() {
+  if (PhysicsWorld* world = ExistingWorld()) world->Unregister(this);
+}
+
+Vector3 Rigidbody::FilterLinear(Vector3 v) const {
+  return DropAxes(v, constraints_, RigidbodyConstraints::kFreezePositionX,
+                  RigidbodyConstraints::kFreezePositionY, RigidbodyConstraints::kFreezePositionZ);
+}
+
+Vector3 Rigidbody::FilterAngular(Vector3 v) const {
+  return DropAxes(v, constraints_, RigidbodyConstraints::kFreezeRotationX,
+                  RigidbodyConstraints::kFreezeRotationY, RigidbodyConstraints::kFreezeRotationZ);
+}
+
+void Rigidbody::SettingsChanged() {
+  if (!proxy_) return;
+  if (PhysicsWorld* world = ExistingWorld()) world->MarkChanged(this);
+}
+
+}  // namespace engine
