@@ -4,7 +4,10 @@
 //
 // Contract:
 // - Durable: a write that has returned survives the process being killed at once.
-// - A key never written reads as the default (0 or the empty string).
+// - A key never written reads as the default (0 or the empty string). A key holds one typed
+//   value: reading it as the other type gives the default, writing it as the other type replaces.
+// - Transactions nest: an inner Transaction joins the outer one; if the inner fn throws, only its
+//   own writes are undone before the exception goes on.
 // - A damaged or unreadable store file is reported in the log and renamed aside, never deleted;
 //   the store then starts empty instead of failing.
 // - Main thread only. The store opens itself lazily in Application::persistentDataPath(); tests
@@ -43,8 +46,18 @@ class PlayerPrefs {
   static void Open(const std::string& folder);
   // Closes the store; the next access opens it again in the persistent data folder.
   static void Close();
-  // Full path of the open store file (opening it when needed).
+  // Full path of the open store file (opening it when needed); empty when the store had to fall
+  // back to memory because its folder could not be used.
   static std::string FilePath();
+  // True when the store lives in memory only (its folder could not be created or written).
+  static bool isInMemory();
+  // Runs SQLite's full integrity check on the open store; true when it reports no fault.
+  static bool CheckIntegrity();
+
+  // false (the default): a returned write survives the process being killed, the last writes may
+  // roll back on power loss. true: every commit is also synced to the disk, about ten times
+  // slower. Applies to the open store and to those opened later.
+  static void SetPowerLossDurable(bool durable);
 
  private:
   static void BeginTransaction();

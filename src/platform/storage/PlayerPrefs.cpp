@@ -1,0 +1,456 @@
+#include "platform/storage/PlayerPrefs.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kFileName = "prefs.sqlite3";
+constexpr int kBusyTimeoutMs = 2000;
+
+// The stored type of a value, kept in its own column so that a key holds exactly one typed value.
+enum ValueType { kTypeInt = 0, kTypeString = 1 };
+
+// Why an open failed decides what happens next: a damaged file is set aside, an unusable folder
+// sends the store to memory.
+enum class OpenResult { kOk, kDamaged, kFailed };
+
+struct Statements {
+  sqlite3_stmt* get = nullptr;
+  sqlite3_stmt* put = nullptr;
+  sqlite3_stmt* erase = nullptr;
+  sqlite3_stmt* eraseAll = nullptr;
+  sqlite3_stmt* begin = nullptr;
+  sqlite3_stmt* commit = nullptr;
+  sqlite3_stmt* rollback = nullptr;
+  sqlite3_stmt* savepoint = nullptr;
+  sqlite3_stmt* release = nullptr;
+  sqlite3_stmt* rollbackTo = nullptr;
+
+  sqlite3_stmt** All() { return &get; }
+  static constexpr int kCount = 10;
+};
+
+struct Store {
+  sqlite3* db = nullptr;
+  Statements statements;
+  std::string path;
+  // One entry per open Transaction level: whether its BEGIN or SAVEPOINT took effect, so a level
+  // that failed to start does not end someone else's.
+  std::vector<bool> transactionLevels;
+  bool isPowerLossDurable = false;
+
+  ~Store() { Shut(); }
+
+  void Shut() {
+    sqlite3_stmt** all = statements.All();
+    for (int i = 0; i < Statements::kCount; ++i) {
+      sqlite3_finalize(all[i]);
+      all[i] = nullptr;
+    }
+    if (db != nullptr) sqlite3_close_v2(db);
+    db = nullptr;
+    path.clear();
+    transactionLevels.clear();
+  }
+};
+
+Store& TheStore() {
+  static Store store;
+  return store;
+}
+
+bool IsDamageCode(int code) {
+  int primary = code & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_CANTOPEN ||
+         primary == SQLITE_PERM || primary == SQLITE_IOERR || primary == SQLITE_READONLY;
+}
+
+std::string ErrorText(sqlite3* db) { return db != nullptr ? sqlite3_errmsg(db) : "out of memory"; }
+
+// Fails with the code of the first statement that fails.
+int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+int ApplySynchronous(Store& store) {
+  // NORMAL in WAL mode already survives the process being killed, which is the loss a game sees
+  // (the phone kills it in the background); FULL pays a sync per commit for power loss only.
+  return Exec(store.db,
+              store.isPowerLossDurable ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+}
+
+// One-row text answer of a pragma; empty when it fails.
+std::string PragmaText(sqlite3* db, const char* sql, int* code) {
+  sqlite3_stmt* statement = nullptr;
+  *code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+  std::string answer;
+  if (*code == SQLITE_OK) {
+    *code = sqlite3_step(statement);
+    if (*code == SQLITE_ROW) {
+      const unsigned char* text = sqlite3_column_text(statement, 0);
+      if (text != nullptr) answer = reinterpret_cast<const char*>(text);
+      *code = SQLITE_OK;
+    }
+  }
+  sqlite3_finalize(statement);
+  return answer;
+}
+
+int PrepareAll(Store& store) {
+  const char* sql[Statements::kCount] = {
+      "SELECT t, v FROM kv WHERE k = ?1",
+      "INSERT OR REPLACE INTO kv(k, t, v) VALUES(?1, ?2, ?3)",
+      "DELETE FROM kv WHERE k = ?1",
+      "DELETE FROM kv",
+      "BEGIN IMMEDIATE",
+      "COMMIT",
+      "ROLLBACK",
+      "SAVEPOINT nested",
+      "RELEASE nested",
+      "ROLLBACK TO nested",
+  };
+  sqlite3_stmt** all = store.statements.All();
+  for (int i = 0; i < Statements::kCount; ++i) {
+    int code =
+        sqlite3_prepare_v3(store.db, sql[i], -1, SQLITE_PREPARE_PERSISTENT, &all[i], nullptr);
+    if (code != SQLITE_OK) return code;
+  }
+  return SQLITE_OK;
+}
+
+OpenResult Classify(int code) {
+  if (code == SQLITE_OK) return OpenResult::kOk;
+  return IsDamageCode(code) || (code & 0xff) == SQLITE_ERROR ? OpenResult::kDamaged
+                                                             : OpenResult::kFailed;
+}
+
+// Checks an existing file through a read-only connection. A read-write connection that closes
+// deletes the WAL and shared-memory files even when the main file turned out to be garbage,
+// which would destroy the very writes a damaged store may still hold; a read-only one leaves
+// every file as it found it.
+OpenResult Inspect(const std::string& path, std::string* why) {
+  sqlite3* db = nullptr;
+  int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  std::string check;
+  if (code == SQLITE_OK) {
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    check = PragmaText(db, "PRAGMA quick_check", &code);
+  }
+  OpenResult result = Classify(code);
+  if (result != OpenResult::kOk) {
+    *why = ErrorText(db);
+  } else if (check != "ok") {
+    // The check reports several lines; the log takes one.
+    for (char& c : check) c = c == '\n' ? ' ' : c;
+    *why = "quick_check: " + check;
+    result = OpenResult::kDamaged;
+  }
+  sqlite3_close_v2(db);
+  return result;
+}
+
+// Opens the file for use; the caller closes the store on anything but kOk.
+OpenResult OpenDatabase(Store& store, const std::string& path, std::string* why) {
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  int code = sqlite3_open_v2(path.c_str(), &store.db, flags, nullptr);
+  if (code == SQLITE_OK) {
+    sqlite3_extended_result_codes(store.db, 1);
+    sqlite3_busy_timeout(store.db, kBusyTimeoutMs);
+    std::string mode = PragmaText(store.db, "PRAGMA journal_mode=WAL", &code);
+    // A memory database keeps its own journal mode; a file that refuses WAL cannot promise
+    // durability without a sync per write.
+    bool isMemory = path == ":memory:";
+    if (code == SQLITE_OK && mode != "wal" && !isMemory) code = SQLITE_CANTOPEN;
+  }
+  if (code == SQLITE_OK) code = ApplySynchronous(store);
+  if (code == SQLITE_OK) {
+    code = Exec(store.db,
+                "CREATE TABLE IF NOT EXISTS kv(k TEXT PRIMARY KEY NOT NULL, t INTEGER NOT NULL, v)"
+                " WITHOUT ROWID");
+  }
+  // A kv table of another shape makes the statements fail to prepare: not a file of ours.
+  if (code == SQLITE_OK) code = PrepareAll(store);
+  if (code != SQLITE_OK) *why = ErrorText(store.db);
+  return Classify(code);
+}
+
+std::string AsideName(const std::string& path) {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &local);
+  std::string base = path + ".damaged-" + stamp;
+  std::string name = base;
+  std::error_code error;
+  for (int n = 1;
+       std::filesystem::exists(name, error) || std::filesystem::exists(name + "-wal", error); ++n) {
+    name = base + "-" + std::to_string(n);
+  }
+  return name;
+}
+
+// Moves the file and its WAL and shared-memory companions aside under one name, so the copy
+// can still be opened and inspected as it was. Never deletes.
+bool SetAside(const std::string& path) {
+  std::string aside = AsideName(path);
+  std::error_code error;
+  std::filesystem::rename(path, aside, error);
+  if (error) {
+    Log::Write("PlayerPrefs: cannot set aside " + path + ": " + error.message());
+    return false;
+  }
+  for (const char* suffix : {"-wal", "-shm"}) {
+    std::error_code ignored;
+    if (std::filesystem::exists(path + suffix, ignored)) {
+      std::filesystem::rename(path + suffix, aside + suffix, ignored);
+    }
+  }
+  Log::Write("PlayerPrefs: damaged store set aside as " + aside + "; starting with an empty store");
+  return true;
+}
+
+void OpenInMemory(Store& store, const std::string& why) {
+  store.Shut();
+  Log::Write("PlayerPrefs: " + why + "; preferences are kept in memory only for this run");
+  std::string ignored;
+  if (OpenDatabase(store, ":memory:", &ignored) != OpenResult::kOk) {
+    Log::Write("PlayerPrefs: cannot open an in-memory store either: " + ErrorText(store.db));
+    store.Shut();
+    return;
+  }
+  store.path.clear();
+}
+
+bool FolderIsUsable(const std::string& folder, std::string* why) {
+  std::error_code error;
+  if (folder.empty()) {
+    *why = "no data folder given";
+    return false;
+  }
+  std::filesystem::create_directories(folder, error);
+  if (error) {
+    *why = "cannot create the folder " + folder + ": " + error.message();
+    return false;
+  }
+  if (access(folder.c_str(), W_OK | X_OK) != 0) {
+    *why = "the folder " + folder + " is not writable";
+    return false;
+  }
+  return true;
+}
+
+void OpenIn(Store& store, const std::string& folder) {
+  store.Shut();
+  std::string why;
+  if (!FolderIsUsable(folder, &why)) return OpenInMemory(store, why);
+  std::string path = (std::filesystem::path(folder) / kFileName).string();
+  std::error_code error;
+  bool isExisting = std::filesystem::exists(path, error);
+  OpenResult result = isExisting ? Inspect(path, &why) : OpenResult::kOk;
+  if (result == OpenResult::kOk) result = OpenDatabase(store, path, &why);
+  if (result == OpenResult::kDamaged && isExisting) {
+    store.Shut();
+    Log::Write("PlayerPrefs: store file " + path + " is damaged or unreadable (" + why + ")");
+    if (!SetAside(path)) return OpenInMemory(store, "the damaged store could not be moved");
+    result = OpenDatabase(store, path, &why);
+  }
+  if (result != OpenResult::kOk) return OpenInMemory(store, "cannot open " + path + ": " + why);
+  store.path = path;
+}
+
+Store& Opened() {
+  Store& store = TheStore();
+  if (store.db == nullptr) OpenIn(store, Application::persistentDataPath());
+  return store;
+}
+
+// Runs a prepared write to its end and makes it ready for the next use.
+bool Run(Store& store, sqlite3_stmt* statement, const char* what, const std::string& key = "") {
+  if (statement == nullptr) return false;
+  int code = sqlite3_step(statement);
+  sqlite3_clear_bindings(statement);
+  sqlite3_reset(statement);
+  if (code == SQLITE_DONE || code == SQLITE_ROW) return true;
+  std::string subject = key.empty() ? "" : " '" + key.substr(0, 64) + "'";
+  Log::Write(std::string("PlayerPrefs: ") + what + subject + " failed: " + ErrorText(store.db));
+  return false;
+}
+
+void BindKey(sqlite3_stmt* statement, const std::string& key) {
+  sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+}
+
+// Steps the lookup of key; on a row the caller reads columns and must call Finish.
+bool FindRow(Store& store, const std::string& key) {
+  sqlite3_stmt* get = store.statements.get;
+  if (get == nullptr) return false;
+  BindKey(get, key);
+  int code = sqlite3_step(get);
+  if (code == SQLITE_ROW) return true;
+  if (code != SQLITE_DONE) {
+    Log::Write("PlayerPrefs: reading '" + key + "' failed: " + ErrorText(store.db));
+  }
+  sqlite3_clear_bindings(get);
+  sqlite3_reset(get);
+  return false;
+}
+
+void FinishRow(Store& store) {
+  sqlite3_clear_bindings(store.statements.get);
+  sqlite3_reset(store.statements.get);
+}
+
+// Keys outside the range SQLite can bind are refused rather than truncated.
+bool KeyFits(const std::string& key) { return key.size() < static_cast<size_t>(1) << 30; }
+
+}  // namespace
+
+int32_t PlayerPrefs::GetInt(const std::string& key, int32_t defaultValue) {
+  Store& store = Opened();
+  if (!KeyFits(key) || !FindRow(store, key)) return defaultValue;
+  int32_t result = defaultValue;
+  sqlite3_stmt* get = store.statements.get;
+  if (sqlite3_column_int(get, 0) == kTypeInt) result = sqlite3_column_int(get, 1);
+  FinishRow(store);
+  return result;
+}
+
+void PlayerPrefs::SetInt(const std::string& key, int32_t value) {
+  Store& store = Opened();
+  sqlite3_stmt* put = store.statements.put;
+  if (put == nullptr || !KeyFits(key)) return;
+  BindKey(put, key);
+  sqlite3_bind_int(put, 2, kTypeInt);
+  sqlite3_bind_int(put, 3, value);
+  Run(store, put, "writing", key);
+}
+
+std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
+  Store& store = Opened();
+  if (!KeyFits(key) || !FindRow(store, key)) return defaultValue;
+  std::string result = defaultValue;
+  sqlite3_stmt* get = store.statements.get;
+  if (sqlite3_column_int(get, 0) == kTypeString) {
+    // Byte count, not the C string, so values holding NUL bytes come back whole.
+    const void* bytes = sqlite3_column_blob(get, 1);
+    int size = sqlite3_column_bytes(get, 1);
+    result.assign(bytes != nullptr ? static_cast<const char*>(bytes) : "", size);
+  }
+  FinishRow(store);
+  return result;
+}
+
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
+  Store& store = Opened();
+  sqlite3_stmt* put = store.statements.put;
+  if (put == nullptr || !KeyFits(key) || !KeyFits(value)) {
+    Log::Write("PlayerPrefs: value for '" + key.substr(0, 64) + "' not written: too large");
+    return;
+  }
+  BindKey(put, key);
+  sqlite3_bind_int(put, 2, kTypeString);
+  sqlite3_bind_blob(put, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+  Run(store, put, "writing", key);
+}
+
+bool PlayerPrefs::HasKey(const std::string& key) {
+  Store& store = Opened();
+  if (!KeyFits(key) || !FindRow(store, key)) return false;
+  FinishRow(store);
+  return true;
+}
+
+void PlayerPrefs::DeleteKey(const std::string& key) {
+  Store& store = Opened();
+  if (store.statements.erase == nullptr || !KeyFits(key)) return;
+  BindKey(store.statements.erase, key);
+  Run(store, store.statements.erase, "deleting", key);
+}
+
+void PlayerPrefs::DeleteAll() {
+  Store& store = Opened();
+  Run(store, store.statements.eraseAll, "deleting every key");
+}
+
+void PlayerPrefs::Save() {}
+
+void PlayerPrefs::Open(const std::string& folder) { OpenIn(TheStore(), folder); }
+
+void PlayerPrefs::Close() { TheStore().Shut(); }
+
+std::string PlayerPrefs::FilePath() { return Opened().path; }
+
+bool PlayerPrefs::isInMemory() { return Opened().path.empty(); }
+
+bool PlayerPrefs::CheckIntegrity() {
+  Store& store = Opened();
+  if (store.db == nullptr) return false;
+  int code = SQLITE_OK;
+  std::string answer = PragmaText(store.db, "PRAGMA integrity_check", &code);
+  if (code == SQLITE_OK && answer == "ok") return true;
+  Log::Write("PlayerPrefs: integrity check of " + store.path +
+             " failed: " + (code == SQLITE_OK ? answer : ErrorText(store.db)));
+  return false;
+}
+
+void PlayerPrefs::SetPowerLossDurable(bool durable) {
+  Store& store = TheStore();
+  store.isPowerLossDurable = durable;
+  if (store.db != nullptr && ApplySynchronous(store) != SQLITE_OK) {
+    Log::Write("PlayerPrefs: cannot change the sync mode: " + ErrorText(store.db));
+  }
+}
+
+void PlayerPrefs::BeginTransaction() {
+  Store& store = Opened();
+  // The outermost level takes the write lock at once; inner levels are savepoints, so an inner
+  // failure undoes only its own writes and the outer level decides about the rest.
+  bool isOutermost = store.transactionLevels.empty();
+  sqlite3_stmt* statement = isOutermost ? store.statements.begin : store.statements.savepoint;
+  store.transactionLevels.push_back(Run(store, statement, "starting a transaction"));
+}
+
+void PlayerPrefs::CommitTransaction() {
+  Store& store = TheStore();
+  if (store.transactionLevels.empty()) return;
+  bool isStarted = store.transactionLevels.back();
+  store.transactionLevels.pop_back();
+  if (!isStarted) return;
+  if (!store.transactionLevels.empty()) {
+    Run(store, store.statements.release, "joining a nested transaction");
+    return;
+  }
+  if (!Run(store, store.statements.commit, "committing a transaction") &&
+      !sqlite3_get_autocommit(store.db)) {
+    // A commit that cannot finish must not leave the writes pending for a later, unrelated one.
+    Run(store, store.statements.rollback, "rolling back a failed commit");
+  }
+}
+
+void PlayerPrefs::RollbackTransaction() {
+  Store& store = TheStore();
+  if (store.transactionLevels.empty()) return;
+  bool isStarted = store.transactionLevels.back();
+  store.transactionLevels.pop_back();
+  if (!isStarted) return;
+  if (!store.transactionLevels.empty()) {
+    Run(store, store.statements.rollbackTo, "undoing a nested transaction");
+    Run(store, store.statements.release, "closing a nested transaction");
+    return;
+  }
+  Run(store, store.statements.rollback, "rolling back a transaction");
+}
+
+}  // namespace engine

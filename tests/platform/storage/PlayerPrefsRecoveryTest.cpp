@@ -1,0 +1,208 @@
+// Crash and damage: the store's promises that only a real killed process or a real damaged file
+// can show.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+#include "platform/core/Log.h"
+#include "platform/storage/PlayerPrefs.h"
+
+namespace engine {
+namespace {
+
+constexpr int kValueCount = 200;
+
+std::string Key(int i) { return "key" + std::to_string(i); }
+
+// Runs body in a forked child that then kills itself with SIGKILL, so no destructor, atexit
+// handler or close gets a chance to flush anything. Returns true when the child died that way.
+template <typename Body>
+bool RunAndKill(Body body) {
+  pid_t child = fork();
+  if (child == 0) {
+    body();
+    raise(SIGKILL);
+    _exit(3);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child) return false;
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+std::vector<char> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const std::string& path, const std::vector<char>& bytes, std::streamoff at = 0) {
+  std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+  if (!out) out.open(path, std::ios::binary | std::ios::out);
+  out.seekp(at);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Set-aside store files in folder, without their WAL and shared-memory companions.
+std::vector<std::string> AsideFiles(const std::string& folder) {
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    std::string name = entry.path().filename().string();
+    if (name.rfind("prefs.sqlite3.damaged-", 0) != 0) continue;
+    if (EndsWith(name, "-wal") || EndsWith(name, "-shm")) continue;
+    found.push_back(entry.path().string());
+  }
+  return found;
+}
+
+class PlayerPrefsRecoveryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(folder.path().empty());
+    Log::SetEchoToStderr(false);
+    Log::ClearCaptured();
+    // An open connection must never cross a fork.
+    PlayerPrefs::Close();
+  }
+  void TearDown() override {
+    PlayerPrefs::Close();
+    Log::SetEchoToStderr(true);
+  }
+
+  TempFolder folder;
+};
+
+TEST_F(PlayerPrefsRecoveryTest, EveryReturnedWriteSurvivesSigkill) {
+  for (bool isPowerLossDurable : {false, true}) {
+    SCOPED_TRACE(isPowerLossDurable ? "synchronous FULL" : "synchronous NORMAL");
+    TempFolder trial;
+    PlayerPrefs::SetPowerLossDurable(isPowerLossDurable);
+    ASSERT_TRUE(RunAndKill([&] {
+      PlayerPrefs::Open(trial.path());
+      for (int i = 0; i < kValueCount; ++i) {
+        PlayerPrefs::SetInt(Key(i), i * 7 - 3);
+        PlayerPrefs::SetString("s" + Key(i), "value " + std::to_string(i));
+      }
+    }));
+    PlayerPrefs::Open(trial.path());
+    for (int i = 0; i < kValueCount; ++i) {
+      ASSERT_EQ(PlayerPrefs::GetInt(Key(i), INT32_MIN), i * 7 - 3) << Key(i);
+      ASSERT_EQ(PlayerPrefs::GetString("s" + Key(i)), "value " + std::to_string(i)) << Key(i);
+    }
+    EXPECT_TRUE(PlayerPrefs::CheckIntegrity());
+    EXPECT_FALSE(Log::CapturedContains("damaged"));
+    PlayerPrefs::Close();
+  }
+  PlayerPrefs::SetPowerLossDurable(false);
+}
+
+TEST_F(PlayerPrefsRecoveryTest, KillInsideTransactionLandsNoneOfItsWrites) {
+  ASSERT_TRUE(RunAndKill([&] {
+    PlayerPrefs::Open(folder.path());
+    PlayerPrefs::SetInt("committed", 1);
+    PlayerPrefs::Transaction([] {
+      for (int i = 0; i < kValueCount; ++i) PlayerPrefs::SetInt(Key(i), i);
+      raise(SIGKILL);
+    });
+  }));
+  PlayerPrefs::Open(folder.path());
+  EXPECT_EQ(PlayerPrefs::GetInt("committed"), 1);
+  for (int i = 0; i < kValueCount; ++i) ASSERT_FALSE(PlayerPrefs::HasKey(Key(i))) << Key(i);
+  EXPECT_TRUE(PlayerPrefs::CheckIntegrity());
+}
+
+TEST_F(PlayerPrefsRecoveryTest, KillRightAfterTransactionKeepsAllOfIt) {
+  ASSERT_TRUE(RunAndKill([&] {
+    PlayerPrefs::Open(folder.path());
+    PlayerPrefs::Transaction([] {
+      for (int i = 0; i < kValueCount; ++i) PlayerPrefs::SetInt(Key(i), i);
+      PlayerPrefs::SetString("marker", "first run done");
+    });
+  }));
+  PlayerPrefs::Open(folder.path());
+  EXPECT_EQ(PlayerPrefs::GetString("marker"), "first run done");
+  for (int i = 0; i < kValueCount; ++i) ASSERT_EQ(PlayerPrefs::GetInt(Key(i), -1), i) << Key(i);
+}
+
+TEST_F(PlayerPrefsRecoveryTest, GarbageFileIsSetAsideUnchangedAndStoreStartsEmpty) {
+  std::string path = folder / "prefs.sqlite3";
+  std::vector<char> garbage;
+  for (int i = 0; i < 5000; ++i) garbage.push_back(static_cast<char>((i * 37 + 11) % 251));
+  WriteBytes(path, garbage);
+  std::vector<char> walBytes(100, 'w');
+  WriteBytes(path + "-wal", walBytes);
+
+  PlayerPrefs::Open(folder.path());
+
+  EXPECT_TRUE(Log::CapturedContains(path)) << "the log names the damaged file";
+  EXPECT_FALSE(PlayerPrefs::isInMemory());
+  std::vector<std::string> aside = AsideFiles(folder.path());
+  ASSERT_EQ(aside.size(), 1u);
+  std::string asideMain = aside[0];
+  // The WAL belongs to the damaged file: it moves along under the matching name.
+  EXPECT_FALSE(std::filesystem::exists(path + "-wal") &&
+               std::filesystem::file_size(path + "-wal") == walBytes.size());
+  EXPECT_EQ(ReadBytes(asideMain), garbage);
+  EXPECT_EQ(ReadBytes(asideMain + "-wal"), walBytes);
+
+  EXPECT_FALSE(PlayerPrefs::HasKey("anything"));
+  PlayerPrefs::SetInt("fresh", 4);
+  PlayerPrefs::Close();
+  PlayerPrefs::Open(folder.path());
+  EXPECT_EQ(PlayerPrefs::GetInt("fresh"), 4);
+  EXPECT_EQ(ReadBytes(asideMain), garbage) << "the set-aside copy is never touched again";
+}
+
+TEST_F(PlayerPrefsRecoveryTest, DamagedPagesBehindAValidHeaderAreSetAside) {
+  PlayerPrefs::Open(folder.path());
+  for (int i = 0; i < kValueCount; ++i) PlayerPrefs::SetString(Key(i), std::string(100, 'x'));
+  // The last connection closing folds the WAL into the main file.
+  PlayerPrefs::Close();
+  std::string path = folder / "prefs.sqlite3";
+  ASSERT_GT(std::filesystem::file_size(path), 3 * 4096u);
+  WriteBytes(path, std::vector<char>(4096, '\x5a'), 4096);
+  std::vector<char> damaged = ReadBytes(path);
+
+  PlayerPrefs::Open(folder.path());
+
+  EXPECT_TRUE(Log::CapturedContains(path));
+  std::vector<std::string> aside = AsideFiles(folder.path());
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(ReadBytes(aside[0]), damaged);
+  EXPECT_FALSE(PlayerPrefs::HasKey(Key(0)));
+  PlayerPrefs::SetInt("fresh", 1);
+  EXPECT_TRUE(PlayerPrefs::CheckIntegrity());
+}
+
+TEST_F(PlayerPrefsRecoveryTest, RepeatedDamageNeverOverwritesAnEarlierAsideCopy) {
+  std::string path = folder / "prefs.sqlite3";
+  for (char fill : {'a', 'b', 'c'}) {
+    WriteBytes(path, std::vector<char>(2048, fill));
+    PlayerPrefs::Open(folder.path());
+    PlayerPrefs::Close();
+    // Overwrite the fresh store with the next damaged content.
+    std::filesystem::remove(path);
+    std::filesystem::remove(path + "-wal");
+    std::filesystem::remove(path + "-shm");
+  }
+  std::vector<std::string> aside = AsideFiles(folder.path());
+  ASSERT_EQ(aside.size(), 3u);
+  std::vector<char> firsts;
+  for (const std::string& file : aside) firsts.push_back(ReadBytes(file).at(0));
+  std::sort(firsts.begin(), firsts.end());
+  EXPECT_EQ(firsts, (std::vector<char>{'a', 'b', 'c'}));
+}
+
+}  // namespace
+}  // namespace engine
