@@ -14,7 +14,7 @@ float AnimationState::SamplePhase() const {
   return std::clamp(t, 0.0f, 1.0f);
 }
 
-void AnimationState::Start(float gameTime) {
+void AnimationState::Start(double gameTime) {
   if (!enabled) time = speed < 0.0f ? length() : 0.0f;
   enabled = true;
   startedAt_ = gameTime;
@@ -41,9 +41,9 @@ void AnimationState::Halt() {
   stopAtZeroWeight_ = false;
 }
 
-bool AnimationState::Advance(float dt, float gameTime) {
+bool AnimationState::Advance(float dt, double gameTime) {
   if (!enabled) return false;
-  dt = std::min(dt, std::max(0.0f, gameTime - startedAt_));
+  dt = std::min(dt, static_cast<float>(std::max(0.0, gameTime - startedAt_)));
   if (fadeRate_ > 0.0f) {
     float step = fadeRate_ * dt;
     weight = weight < fadeTarget_ ? std::min(fadeTarget_, weight + step)

@@ -38,11 +38,11 @@ class AnimationState {
  private:
   friend class Animation;
 
-  void Start(float gameTime);
+  void Start(double gameTime);
   void FadeTo(float target, float fadeLength, bool stopAtZero);
   void Halt();
   // Moves time and fades on by dt of game time; false when this stopped the state.
-  bool Advance(float dt, float gameTime);
+  bool Advance(float dt, double gameTime);
 
   std::string name_;
   AnimationClipPtr clip_;
@@ -52,7 +52,7 @@ class AnimationState {
   bool stopAtZeroWeight_ = false;
   // Game time of the last Play/CrossFade: the frame that started a state does not count the
   // time that passed before it started.
-  float startedAt_ = 0.0f;
+  double startedAt_ = 0.0;
 };
 
 }  // namespace engine

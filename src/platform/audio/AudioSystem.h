@@ -1,0 +1,48 @@
+#pragma once
+// Owns the audio device and the playback clock. After LateUpdate each frame it moves every
+// playing AudioSource on by the frame's game time, ends one-shots at their clip's length and
+// sends volumes (with roll-off to the listener) to the device. At time scale 0 it pauses the
+// device, since no playback advances then. Headless engines get a NullAudioDevice; the windowed
+// build installs its SDL_mixer device with SetDevice.
+#include <memory>
+#include <vector>
+
+#include "platform/audio/AudioDevice.h"
+#include "platform/core/EngineSystem.h"
+
+namespace engine {
+
+class AudioSource;
+class AudioListener;
+
+class AudioSystem : public EngineSystem {
+ public:
+  AudioSystem();
+  ~AudioSystem() override;
+
+  AudioDevice& device() { return *device_; }
+  // Playing sources restart from the beginning on the new device.
+  void SetDevice(std::unique_ptr<AudioDevice> device);
+
+  // The listener enabled last among those still enabled; null when none.
+  AudioListener* listener() const { return listeners_.empty() ? nullptr : listeners_.back(); }
+  int playingCount() const { return static_cast<int>(playing_.size()); }
+
+  void AfterLateUpdate() override;
+
+ private:
+  friend class AudioSource;
+  friend class AudioListener;
+
+  void AddPlaying(AudioSource* source);
+  void RemovePlaying(AudioSource* source);
+  void AddListener(AudioListener* listener);
+  void RemoveListener(AudioListener* listener);
+
+  std::unique_ptr<AudioDevice> device_;
+  std::vector<AudioSource*> playing_;
+  std::vector<AudioListener*> listeners_;
+  bool isDevicePaused_ = false;
+};
+
+}  // namespace engine
