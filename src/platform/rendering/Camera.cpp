@@ -33,6 +33,13 @@ void Camera::OnEnable() { system_->AddCamera(this); }
 
 void Camera::OnDisable() { system_->RemoveCamera(this); }
 
+bool Camera::hasUsableView() const {
+  // Written so that NaN settings fail every comparison and count as unusable.
+  const bool hasPlanes = nearClipPlane > 0.0f && farClipPlane > nearClipPlane;
+  const bool hasAngle = fieldOfView > 0.0f && fieldOfView < 180.0f;
+  return hasPlanes && hasAngle && aspect > 0.0f && farClipPlane < Mathf::Infinity;
+}
+
 Matrix4x4 Camera::worldToCameraMatrix() const {
   return Matrix4x4::WorldToCamera(transform()->position(), transform()->rotation());
 }

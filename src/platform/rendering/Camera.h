@@ -48,6 +48,11 @@ class Camera : public Component {
   // Enabled cameras on active objects, in the order they were enabled.
   static std::vector<Camera*> allCameras();
 
+  // False when the settings describe no view volume (near plane not above 0, far plane not
+  // beyond it, field of view outside (0, 180) degrees, aspect not above 0); such a camera sees
+  // nothing, and the visibility pass says so once in the log.
+  bool hasUsableView() const;
+
   // World to view space (OpenGL convention: the camera looks down -z there).
   Matrix4x4 worldToCameraMatrix() const;
   Matrix4x4 projectionMatrix() const;
@@ -67,7 +72,10 @@ class Camera : public Component {
   void OnDisable() override;
 
  private:
+  friend class VisibilitySystem;
+
   VisibilitySystem* system_ = nullptr;
+  bool hasReportedUnusableView_ = false;
 };
 
 }  // namespace engine

@@ -1,8 +1,10 @@
 #include "platform/rendering/VisibilitySystem.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/rendering/Camera.h"
 #include "platform/rendering/Renderer.h"
@@ -15,7 +17,12 @@ void VisibilitySystem::OnSceneUnloaded() { skybox_.reset(); }
 
 void VisibilitySystem::UpdateVisibility() {
   views_.clear();
-  for (const Camera* camera : cameras_) {
+  for (Camera* camera : cameras_) {
+    if (!camera->hasUsableView()) {
+      ReportUnusableView(*camera);
+      continue;
+    }
+    camera->hasReportedUnusableView_ = false;
     CameraView view{
         Frustum::FromMatrix(camera->viewProjectionMatrix()), camera->transform()->position(), {}};
     for (int layer = 0; layer < Camera::kLayerCount; ++layer) {
@@ -47,6 +54,16 @@ void VisibilitySystem::UpdateVisibility() {
     }
   }
   changes_.clear();
+}
+
+void VisibilitySystem::ReportUnusableView(Camera& camera) {
+  if (camera.hasReportedUnusableView_) return;
+  camera.hasReportedUnusableView_ = true;
+  Log::Write("Camera '" + camera.name() + "' sees nothing: near " +
+             std::to_string(camera.nearClipPlane) + ", far " + std::to_string(camera.farClipPlane) +
+             ", field of view " + std::to_string(camera.fieldOfView) + ", aspect " +
+             std::to_string(camera.aspect) +
+             " (needs 0 < near < far, 0 < field of view < 180, aspect > 0)");
 }
 
 bool VisibilitySystem::ShouldBeVisible(const Renderer& renderer) const {

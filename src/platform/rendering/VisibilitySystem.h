@@ -53,6 +53,7 @@ class VisibilitySystem : public EngineSystem {
   void AddRenderer(Renderer* renderer);
   void RemoveRenderer(Renderer* renderer);
   bool ShouldBeVisible(const Renderer& renderer) const;
+  static void ReportUnusableView(Camera& camera);
 
   std::vector<Camera*> cameras_;
   std::vector<Renderer*> renderers_;

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/rendering/Camera.h"
 #include "platform/rendering/MeshBuilder.h"
@@ -159,6 +161,40 @@ TEST_F(VisibilityTest, LayerCullDistanceHidesFarObjectsOfThatLayerOnly) {
   camera->layerCullDistances[20] = 0.0f;
   engine_.Step();
   EXPECT_TRUE(bodies[1]->isVisible());
+}
+
+TEST_F(VisibilityTest, CameraWithUnusableSettingsSeesNothingAndSaysSoOnce) {
+  Camera* camera = MakeCamera("Eye", Vector3::zero, Vector3::zero);
+  MeshRenderer* body = MakeBody("Fish", {0, 0, 10}, nullptr);
+  struct Case {
+    std::string name;
+    float nearPlane, farPlane, fieldOfView, aspect;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const std::vector<Case> cases = {{"near at 0", 0.0f, 100.0f, 60.0f, 1.5f},
+                                   {"far before near", 5.0f, 1.0f, 60.0f, 1.5f},
+                                   {"no angle", 0.3f, 100.0f, 0.0f, 1.5f},
+                                   {"no aspect", 0.3f, 100.0f, 60.0f, 0.0f},
+                                   {"not a number", nan, 100.0f, 60.0f, 1.5f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    camera->nearClipPlane = c.nearPlane;
+    camera->farClipPlane = c.farPlane;
+    camera->fieldOfView = c.fieldOfView;
+    camera->aspect = c.aspect;
+    Log::ClearCaptured();
+    engine_.Step(2);
+    EXPECT_FALSE(body->isVisible());
+    EXPECT_EQ(Log::Captured().size(), 1u);
+    EXPECT_TRUE(Log::CapturedContains("Camera 'Eye' sees nothing"));
+    // Back to sound settings between cases, so each case is reported afresh.
+    camera->nearClipPlane = 0.3f;
+    camera->farClipPlane = 1000.0f;
+    camera->fieldOfView = 60.0f;
+    camera->aspect = 1.5f;
+    engine_.Step();
+    EXPECT_TRUE(body->isVisible());
+  }
 }
 
 TEST_F(VisibilityTest, DisabledOrDeactivatedRendererBecomesInvisibleOnce) {
