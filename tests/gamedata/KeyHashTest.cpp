@@ -41,6 +41,10 @@ TEST(KeyHashTest, HashesUtf16UnitsNotUtf8Bytes) {
   EXPECT_EQ(KeyHash::Of(std::string("\xF0\x9F\x90\x8B")),
             KeyHash::Of(std::u16string(u"\U0001F40B")));
   EXPECT_EQ(std::u16string(u"\U0001F40B").size(), 2u);
+  // Broken UTF-8 hashes as replacement characters instead of failing or reading past the end.
+  EXPECT_EQ(KeyHash::Of(std::string("a\xFF")), KeyHash::Of(std::u16string(u"a\uFFFD")));
+  EXPECT_EQ(KeyHash::Of(std::string("\xE2\x82")), KeyHash::Of(std::u16string(u"\uFFFD\uFFFD")));
+  EXPECT_EQ(KeyHash::Of(std::string("\xC0\xAF")), KeyHash::Of(std::u16string(u"\uFFFD\uFFFD")));
 }
 
 TEST(KeyHashTest, DerivedKeysComeOutByteForByte) {
