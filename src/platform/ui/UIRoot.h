@@ -1,0 +1,26 @@
+#pragma once
+// The top of a UI hierarchy: fixes the virtual screen (design resolution) its widgets are laid out
+// in and maps it onto the real screen. The design rectangle is scaled uniformly to fit inside the
+// screen and centred on it, so a layout made for 1280 x 720 keeps its shape on any window; UI units
+// become screen pixels by uiScale(). The root's own position, rotation and scale are ignored.
+#include "platform/core/Component.h"
+#include "platform/math/Vector2.h"
+#include "platform/ui/UIRect.h"
+
+namespace engine {
+
+class UIRoot : public Component {
+ public:
+  float designWidth = 1280.0f;
+  float designHeight = 720.0f;
+
+  // The design rectangle in root space: centred on the origin.
+  UIRect designRect() const;
+  // Screen pixels per UI unit on the current screen.
+  float uiScale() const;
+  // Root space (UI units) to screen pixels and back.
+  Vector2 RootToScreen(Vector2 rootPoint) const;
+  Vector2 ScreenToRoot(Vector2 screenPoint) const;
+};
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+#pragma once
+// The base of every UI element: a component that gives its object a rectangle on the screen.
+// Contract:
+// - Hierarchy and activity are the object's: children are the Transform's children, and a widget
+//   shows only while its object is active in the hierarchy and the widget is enabled
+//   (SetEnabled(false) hides this widget alone, SetActive(false) the object and its children).
+// - Layout is in UI units, y up. A widget's local position (x, y of its Transform) offsets it from
+//   its anchor point on the parent's rectangle (kNone: from the parent's own origin); local scale
+//   multiplies sizes down the hierarchy; rotations are ignored by layout. The parent rectangle is
+//   that of the nearest ancestor object: a widget's rect, a plain object's parent rect shifted by
+//   its position, or the UIRoot's design rectangle. Without a UIRoot above it, a widget is laid
+//   out on a virtual root the size of the screen.
+// - Screen rects are in screen pixels, origin bottom-left, y up (the Input convention), computed
+//   on demand from the current hierarchy, so they are always fresh for hit tests and drawing.
+// - Drawing order: ascending depth, ties in the order widgets were first enabled; the last one
+//   drawn is the topmost for hit tests.
+// - Subclasses overriding OnEnable / OnDisable / OnDestroy call the Widget versions first.
+#include <cstdint>
+
+#include "platform/core/Component.h"
+#include "platform/math/Color.h"
+#include "platform/math/Vector2.h"
+#include "platform/ui/UIRect.h"
+
+namespace engine {
+
+class UIRoot;
+class UISystem;
+
+enum class UIAnchor {
+  kNone,
+  kCenter,
+  kTopLeft,
+  kTop,
+  kTopRight,
+  kLeft,
+  kRight,
+  kBottomLeft,
+  kBottom,
+  kBottomRight,
+  // Fills the parent rectangle; size then adds to the parent's size (negative values inset).
+  kStretch,
+};
+
+class Widget : public Component {
+ public:
+  Widget() = default;
+  Widget(const Widget& other);
+  ~Widget() override;
+
+  // UI units, before local scale.
+  Vector2 size{100.0f, 100.0f};
+  // Fraction of the size at the widget's position: (0.5, 0.5) centre, (0, 0) lower-left.
+  Vector2 pivot{0.5f, 0.5f};
+  UIAnchor anchor = UIAnchor::kNone;
+  int depth = 0;
+  // Tint; alpha in color.a, multiplied by the Panels above.
+  Color color = Color::white;
+  // Only raycast targets are hit by pointers (buttons and joysticks mark their widget).
+  bool isRaycastTarget = false;
+
+  // In the UIRoot's space (UI units, origin at the root's centre).
+  UIRect layoutRect() const;
+  // In screen pixels.
+  UIRect screenRect() const;
+  // Screen pixels per UI unit of this widget on each axis (root scale times local scales).
+  Vector2 screenScale() const;
+  // The colour to draw with: color with its alpha multiplied by every Panel's alpha above and on
+  // this object.
+  Color finalColor() const;
+  // Active in the hierarchy and enabled.
+  bool isShown() const { return isActiveAndEnabled(); }
+  // Shown and drawn with some opacity.
+  bool isDrawn() const;
+  // The UIRoot above this widget (or on its object); null on the virtual root.
+  UIRoot* root() const;
+  // Position in the drawing order among widgets of equal depth.
+  uint64_t enableOrder() const { return enableOrder_; }
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  friend class UISystem;
+
+  UISystem* system_ = nullptr;
+  uint64_t enableOrder_ = 0;
+};
+
+}  // namespace engine
