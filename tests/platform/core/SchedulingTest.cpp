@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <any>
+#include <string>
+#include <vector>
+
+#include "Journal.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/Time.h"
+#include "support/EngineFixture.h"
+
+namespace engine_test {
+namespace {
+
+using engine::Coroutine;
+using engine::GameObject;
+using engine::NextFrame;
+using engine::Time;
+using engine::WaitForSeconds;
+using Lines = std::vector<std::string>;
+
+class SchedulingTest : public EngineFixture {
+ protected:
+  SchedulingTest() { Journal().clear(); }
+};
+
+// Names its sequences and operations like a game component would.
+class Timer : public engine::Component {
+ public:
+  Timer() {
+    RegisterMethod("Tick", &Timer::Tick);
+    RegisterMethod("Ring", &Timer::Ring);
+    RegisterMethod("SetLabel", &Timer::SetLabel);
+    RegisterMethod("AddPoints", &Timer::AddPoints);
+  }
+  void Tick() { ++ticks; }
+  void Ring() { Journal().push_back("ring@" + std::to_string(Time::frameCount())); }
+  void SetLabel(const std::string& text) { label = text; }
+  void AddPoints(int points) { score += points; }
+
+  Coroutine Wait(float seconds, std::string tag) {
+    co_await WaitForSeconds{seconds};
+    Journal().push_back(tag + "@" + std::to_string(Time::frameCount()));
+  }
+  Coroutine Counting() {
+    for (;;) {
+      ++frames;
+      co_await NextFrame{};
+    }
+  }
+  Coroutine Outer() {
+    Journal().push_back("outer.begin");
+    co_await Wait(0.1f, "inner");
+    Journal().push_back("outer.end@" + std::to_string(Time::frameCount()));
+  }
+
+  int ticks = 0;
+  int frames = 0;
+  int score = 0;
+  std::string label;
+};
+
+TEST_F(SchedulingTest, WaitForSecondsResumesInTheFirstFrameThatReachesTheTime) {
+  auto* timer = GameObject::Create("T")->AddComponent<Timer>();
+  timer->StartCoroutine("wait", timer->Wait(0.5f, "half"));
+  timer->StartCoroutine("zero", timer->Wait(0.0f, "zero"));
+  StepSeconds(1.0);
+  // 0.5 s is frame 30 at 1/60 s; a zero wait still gives up the current frame.
+  EXPECT_EQ(Journal(), (Lines{"zero@1", "half@30"}));
+}
+
+TEST_F(SchedulingTest, StartCoroutineRunsAtOnceAndAwaitingASequenceRunsItToItsEnd) {
+  auto* timer = GameObject::Create("T")->AddComponent<Timer>();
+  timer->StartCoroutine("outer", timer->Outer());
+  EXPECT_EQ(Journal(), (Lines{"outer.begin"}));
+  EXPECT_TRUE(timer->IsCoroutineRunning("outer"));
+  StepSeconds(0.2);
+  EXPECT_EQ(Journal(), (Lines{"outer.begin", "inner@6", "outer.end@6"}));
+  EXPECT_FALSE(timer->IsCoroutineRunning("outer"));
+}
+
+TEST_F(SchedulingTest, StopCoroutineStopsEverySequenceOfThatNameOnly) {
+  auto* timer = GameObject::Create("T")->AddComponent<Timer>();
+  timer->StartCoroutine("beep", timer->Wait(0.1f, "beep1"));
+  timer->StartCoroutine("beep", timer->Wait(0.2f, "beep2"));
+  timer->StartCoroutine("other", timer->Wait(0.1f, "other"));
+  timer->StopCoroutine("beep");
+  StepSeconds(0.5);
+  EXPECT_EQ(Journal(), (Lines{"other@6"}));
+}
+
+TEST_F(SchedulingTest, StoppingAnOuterSequenceAlsoEndsTheOneItAwaits) {
+  auto* timer = GameObject::Create("T")->AddComponent<Timer>();
+  timer->StartCoroutine("outer", timer->Outer());
+  Step();
+  timer->StopAllCoroutines();
+  StepSeconds(0.5);
+  EXPECT_EQ(Journal(), (Lines{"outer.begin"}));
+  EXPECT_EQ(engine().scheduler().runningCount(), 0);
+}
+
+TEST_F(SchedulingTest, InvokeAndInvokeRepeatingRunOnGameTimeUntilCancelled) {
+  auto* timer = GameObject::Create("T")->AddComponent<Timer>();
+  timer->Invoke("Ring", 0.25f);
+  timer->InvokeRepeating("Tick", 0.0f, 0.1f);
+  EXPECT_TRUE(timer->IsInvoking("Ring"));
+  StepSeconds(1.0);
+  EXPECT_EQ(Journal(), (Lines{"ring@15"}));
+  EXPECT_FALSE(timer->IsInvoking("Ring")) << "a one-shot is done once called";
+  // Calls at 0, 0.1, ... 1.0.
+  EXPECT_EQ(timer->ticks, 11);
+  timer->CancelInvoke("Tick");
+  EXPECT_FALSE(timer->IsInvoking());
+  StepSeconds(1.0);
+  EXPECT_EQ(timer->ticks, 11);
+}
+
+TEST_F(SchedulingTest, RepeatingOperationCatchesUpWithinALongFrame) {
+  auto* timer = GameObject::Create("T")->AddComponent<Timer>();
+  timer->InvokeRepeating("Tick", 0.05f, 0.05f);
+  engine().RunFrame(0.3);
+  EXPECT_EQ(timer->ticks, 6);
+}
+
+TEST_F(SchedulingTest, TimeScaleZeroFreezesSequencesAndOperationsWhileRealTimeRuns) {
+  auto* timer = GameObject::Create("T")->AddComponent<Timer>();
+  timer->StartCoroutine("count", timer->Counting());
+  timer->StartCoroutine("wait", timer->Wait(0.5f, "wait"));
+  timer->InvokeRepeating("Tick", 0.1f, 0.1f);
+  StepSeconds(0.25);
+  int framesBefore = timer->frames;
+  int ticksBefore = timer->ticks;
+  Time::SetTimeScale(0.0f);
+  StepSeconds(5.0);
+  EXPECT_EQ(timer->frames, framesBefore);
+  EXPECT_EQ(timer->ticks, ticksBefore);
+  EXPECT_TRUE(Journal().empty());
+  EXPECT_NEAR(Time::realtimeSinceStartup(), 5.25f, 0.02f);
+  EXPECT_NEAR(Time::time(), 0.25f, 0.02f);
+  Time::SetTimeScale(1.0f);
+  StepSeconds(0.3);
+  EXPECT_GT(timer->frames, framesBefore);
+  EXPECT_EQ(Journal().size(), 1u) << "the wait ends 0.5 s of game time after it began";
+}
+
+TEST_F(SchedulingTest, DeactivationStopsSequencesButNotNamedOperations) {
+  GameObject* object = GameObject::Create("T");
+  auto* timer = object->AddComponent<Timer>();
+  timer->StartCoroutine("count", timer->Counting());
+  timer->InvokeRepeating("Tick", 0.1f, 0.1f);
+  object->SetActive(false);
+  EXPECT_FALSE(timer->IsCoroutineRunning("count"));
+  int framesBefore = timer->frames;
+  StepSeconds(0.55);
+  EXPECT_EQ(timer->frames, framesBefore);
+  EXPECT_EQ(timer->ticks, 5);
+  timer->StartCoroutine("late", timer->Wait(0.0f, "late"));
+  EXPECT_TRUE(engine::Log::CapturedContains("inactive"));
+  EXPECT_FALSE(timer->IsCoroutineRunning("late"));
+}
+
+TEST_F(SchedulingTest, DisabledComponentKeepsItsScheduleAndReceivesMessages) {
+  GameObject* object = GameObject::Create("T");
+  auto* timer = object->AddComponent<Timer>();
+  timer->StartCoroutine("count", timer->Counting());
+  timer->InvokeRepeating("Tick", 0.1f, 0.1f);
+  timer->SetEnabled(false);
+  StepSeconds(0.55);
+  EXPECT_EQ(timer->ticks, 5);
+  EXPECT_GT(timer->frames, 30);
+  object->SendMessage("AddPoints", 3);
+  EXPECT_EQ(timer->score, 3);
+}
+
+TEST_F(SchedulingTest, DestroyCancelsSequencesAndOperations) {
+  GameObject* object = GameObject::Create("T");
+  auto* timer = object->AddComponent<Timer>();
+  timer->StartCoroutine("wait", timer->Wait(0.2f, "wait"));
+  timer->Invoke("Ring", 0.2f);
+  engine::Object::Destroy(object);
+  StepSeconds(0.5);
+  EXPECT_TRUE(Journal().empty());
+  EXPECT_EQ(engine().scheduler().runningCount(), 0);
+}
+
+TEST_F(SchedulingTest, MessagesPassArgumentsAndReportMismatches) {
+  GameObject* object = GameObject::Create("T");
+  auto* timer = object->AddComponent<Timer>();
+  struct Case {
+    const char* what;
+    std::string method;
+    std::any arg;
+    bool isCalled;
+  };
+  const Case cases[] = {
+      {"int to int", "AddPoints", 2, true},
+      {"string to const string&", "SetLabel", std::string("hi"), true},
+      {"text literal to string", "SetLabel", "lit", true},
+      {"float to int is refused", "AddPoints", 1.5f, false},
+      {"nothing to a one-argument method", "AddPoints", std::any(), false},
+      {"an argument to a method without one is ignored", "Tick", 7, true},
+      {"unknown name", "Missing", std::any(), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::Log::ClearCaptured();
+    EXPECT_EQ(timer->CallMethod(c.method, c.arg), c.isCalled);
+    EXPECT_EQ(engine::Log::Captured().empty(), c.isCalled);
+  }
+  EXPECT_EQ(timer->score, 2);
+  EXPECT_EQ(timer->label, "lit");
+  EXPECT_EQ(timer->ticks, 1);
+}
+
+TEST_F(SchedulingTest, SendMessageReachesEveryReceiverAndLogsWhenNoneListens) {
+  GameObject* parent = GameObject::Create("P");
+  GameObject* child = GameObject::Create("C");
+  child->transform()->SetParent(parent->transform());
+  auto* first = parent->AddComponent<Timer>();
+  auto* second = parent->AddComponent<Timer>();
+  auto* below = child->AddComponent<Timer>();
+  parent->SendMessage("Tick");
+  EXPECT_EQ(first->ticks + second->ticks + below->ticks, 2);
+  parent->BroadcastMessage("Tick");
+  EXPECT_EQ(below->ticks, 1);
+  engine::Log::ClearCaptured();
+  parent->SendMessage("Nobody", {}, engine::SendMessageOptions::kDontRequireReceiver);
+  EXPECT_TRUE(engine::Log::Captured().empty());
+  parent->SendMessage("Nobody");
+  EXPECT_TRUE(engine::Log::CapturedContains("Nobody"));
+  // Unknown names scheduled by name are refused up front.
+  first->Invoke("Nobody", 0.1f);
+  EXPECT_FALSE(first->IsInvoking());
+}
+
+TEST_F(SchedulingTest, ExceptionInASequenceEndsOnlyThatSequence) {
+  struct Fragile : engine::Component {
+    Coroutine Fail() {
+      co_await NextFrame{};
+      throw std::runtime_error("sequence broke");
+    }
+  };
+  auto* fragile = GameObject::Create("F")->AddComponent<Fragile>();
+  auto* timer = GameObject::Create("T")->AddComponent<Timer>();
+  fragile->StartCoroutine("fail", fragile->Fail());
+  timer->StartCoroutine("count", timer->Counting());
+  Step(3);
+  EXPECT_TRUE(engine::Log::CapturedContains("sequence broke"));
+  EXPECT_FALSE(fragile->IsCoroutineRunning("fail"));
+  EXPECT_EQ(timer->frames, 4);
+}
+
+}  // namespace
+}  // namespace engine_test
