@@ -61,20 +61,6 @@ void NormalisePeak(std::vector<float>& samples, float peak) {
   for (float& s : samples) s *= peak / max;
 }
 
-// Folds the `fade` frames rendered past the loop's end into its start with an equal-power
-// cross-fade: the end then runs on into the start as the signal itself would have.
-std::vector<float> CloseLoop(const std::vector<float>& signal, int fade) {
-  int length = static_cast<int>(signal.size()) - fade;
-  std::vector<float> out(signal.begin(), signal.begin() + length);
-  for (int i = 0; i < fade; ++i) {
-    float t = (static_cast<float>(i) + 0.5f) / static_cast<float>(fade);
-    float in = std::sin(0.5f * std::numbers::pi_v<float> * t);
-    float outGain = std::cos(0.5f * std::numbers::pi_v<float> * t);
-    out[i] = signal[i] * in + signal[length + i] * outGain;
-  }
-  return out;
-}
-
 // A slow periodic level that repeats exactly `cycles` times over `length` frames.
 float Swell(int frame, int length, int cycles, float depth) {
   float s = std::sin(std::numbers::pi_v<float> * static_cast<float>(cycles) * frame / length);
@@ -86,6 +72,20 @@ AudioClipPtr MakeMono(const std::string& name, std::vector<float> samples) {
 }
 
 }  // namespace
+
+std::vector<float> ClipSynth::FoldLoop(const std::vector<float>& rendered, int fadeFrames) {
+  int size = static_cast<int>(rendered.size());
+  int fade = std::clamp(fadeFrames, 0, size / 2);
+  int length = size - fade;
+  std::vector<float> out(rendered.begin(), rendered.begin() + length);
+  for (int i = 0; i < fade; ++i) {
+    float t = (static_cast<float>(i) + 0.5f) / static_cast<float>(fade);
+    float in = std::sin(0.5f * std::numbers::pi_v<float> * t);
+    float over = std::cos(0.5f * std::numbers::pi_v<float> * t);
+    out[i] = rendered[i] * in + rendered[length + i] * over;
+  }
+  return out;
+}
 
 AudioClipPtr ClipSynth::Jingle(const std::string& name, const std::vector<Note>& notes,
                                float beatsPerMinute, Waveform waveform) {
@@ -172,7 +172,7 @@ AudioClipPtr ClipSynth::SwimmingLoop(uint32_t seed, float seconds) {
   for (int i = 0; i < length + fade; ++i) {
     signal[i] = lower.Process(low.Process(noise.Next())) * Swell(i, length, strokes, 0.6f);
   }
-  std::vector<float> out = CloseLoop(signal, fade);
+  std::vector<float> out = ClipSynth::FoldLoop(signal, fade);
   NormalisePeak(out, 0.7f);
   return MakeMono("SwimmingLoop", std::move(out));
 }
@@ -191,7 +191,7 @@ AudioClipPtr ClipSynth::Ambience(bool isDay, uint32_t seed, float seconds) {
     signal[i] = waves.Process(noise.Next()) * Swell(i, length, swells, 0.5f);
     if (!isDay) signal[i] += 0.05f * std::sin(kTwoPi * droneHz * i / kRate);
   }
-  std::vector<float> out = CloseLoop(signal, fade);
+  std::vector<float> out = ClipSynth::FoldLoop(signal, fade);
   if (isDay) {
     // Distant calls sit outside the folded region, so they never get cut by the cross-fade.
     int callFrames = Frames(0.3f);

@@ -39,6 +39,12 @@ class ClipSynth {
   static AudioClipPtr SwimmingLoop(uint32_t seed, float seconds = 2.0f);
   // Waves with swells (day: brighter, with distant calls; night: darker, with a low drone).
   static AudioClipPtr Ambience(bool isDay, uint32_t seed, float seconds = 8.0f);
+
+  // Turns a rendering that ran fadeFrames past the loop's end into a seamless loop of
+  // size - fadeFrames frames: the overrun is cross-faded (equal power) into the start, so the
+  // last frame runs on into the first as the rendering itself ran on. fadeFrames is clamped to
+  // [0, size / 2].
+  static std::vector<float> FoldLoop(const std::vector<float>& rendered, int fadeFrames);
 };
 
 }  // namespace engine

@@ -69,20 +69,33 @@ TEST(ClipSynthTest, JingleLengthFollowsBeatsAndTempoIncludingRests) {
   EXPECT_GT(std::abs(*std::max_element(s.begin() + rate, s.end())), 0.3f);
 }
 
-TEST(ClipSynthTest, LoopsWrapWithoutAClick) {
-  for (const Maker& m : AllClips()) {
-    std::string name = m.name;
-    if (name != "swim" && name != "day" && name != "night") continue;
-    SCOPED_TRACE(name);
-    AudioClipPtr clip = m.make();
-    const std::vector<float>& s = clip->samples();
-    double sumSquares = 0.0;
-    for (size_t i = 1; i < s.size(); ++i) sumSquares += std::pow(s[i] - s[i - 1], 2.0);
-    float rmsStep = static_cast<float>(std::sqrt(sumSquares / static_cast<double>(s.size() - 1)));
-    // Cutting filtered noise at an arbitrary point jumps by about the signal level, many times the
-    // step between neighbours; a folded loop's wrap is an ordinary step.
-    EXPECT_LT(std::abs(s.front() - s.back()), 4.0f * rmsStep);
+TEST(ClipSynthTest, FoldedLoopWrapsAsSmoothlyAsItRunsInside) {
+  // 2.3 cycles of a sine: cut plainly it would jump from sin(2.3 turns) back to 0.
+  const int length = 2000;
+  const int fade = 250;
+  std::vector<float> rendered(length + fade);
+  for (size_t i = 0; i < rendered.size(); ++i) {
+    rendered[i] = std::sin(2.0f * 3.14159265f * 2.3f * static_cast<float>(i) / length);
   }
+  std::vector<float> loop = ClipSynth::FoldLoop(rendered, fade);
+
+  ASSERT_EQ(loop.size(), static_cast<size_t>(length));
+  float largestStep = 0.0f;
+  for (size_t i = 1; i < loop.size(); ++i) {
+    largestStep = std::max(largestStep, std::abs(loop[i] - loop[i - 1]));
+  }
+  float plainCut = std::abs(rendered[length - 1] - rendered[0]);
+  EXPECT_GT(plainCut, 0.5f);
+  EXPECT_LE(std::abs(loop.back() - loop.front()), largestStep);
+  // Past the fade the rendering is untouched.
+  EXPECT_EQ(loop[fade], rendered[fade]);
+  EXPECT_EQ(loop[length - 1], rendered[length - 1]);
+}
+
+TEST(ClipSynthTest, FoldLoopClampsItsFadeToTheRendering) {
+  EXPECT_EQ(ClipSynth::FoldLoop({1, 2, 3, 4}, 10).size(), 2u);
+  EXPECT_EQ(ClipSynth::FoldLoop({1, 2, 3}, -1), (std::vector<float>{1, 2, 3}));
+  EXPECT_TRUE(ClipSynth::FoldLoop({}, 3).empty());
 }
 
 }  // namespace
