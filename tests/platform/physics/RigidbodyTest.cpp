@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/core/Log.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsTestScene.h"

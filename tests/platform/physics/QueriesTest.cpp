@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <tuple>
+
+#include "platform/core/Transform.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsTestScene.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using engine::Physics;
+using engine::QueryTriggerInteraction;
+using engine::RaycastHit;
+using engine::Vector3;
+
+constexpr int kIgnoreRaycast = 2;
+constexpr int kEnemies = 8;
+
+// A column of slabs along y: "Gull" (layer Ignore Raycast) at 30, "Water" (layer 4) at 20,
+// "Ground" (layer 0) at 10, each 4 x 1 x 4 and tagged after its name.
+class QueriesTest : public engine_test::EngineFixture {
+ protected:
+  QueriesTest() {
+    for (auto [name, y, layer] : {std::tuple{"Gull", 30.0f, kIgnoreRaycast},
+                                  std::tuple{"Water", 20.0f, 4}, std::tuple{"Ground", 10.0f, 0}}) {
+      engine::BoxCollider* box = physics_test::MakeBox(name, {0, y, 0}, {4, 1, 4}, layer);
+      box->gameObject()->SetTag(name);
+    }
+  }
+};
+
+TEST_F(QueriesTest, DownwardRayHonoursLayerMasksAndReportsTheHit) {
+  struct Case {
+    const char* what;
+    int mask;
+    const char* expectedTag;  // null: no hit
+  } cases[] = {{"default layers skip Ignore Raycast", Physics::DefaultRaycastLayers, "Water"},
+               {"all layers", Physics::AllLayers, "Gull"},
+               {"only layer 0", 1 << 0, "Ground"},
+               {"no layer", 0, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RaycastHit hit;
+    const bool isHit =
+        Physics::Raycast({0, 200, 0}, Vector3::down, &hit, Physics::kInfinity, c.mask);
+    ASSERT_EQ(isHit, c.expectedTag != nullptr);
+    if (!isHit) continue;
+    EXPECT_EQ(hit.transform->gameObject()->tag(), c.expectedTag);
+    EXPECT_EQ(hit.collider->transform(), hit.transform);
+    EXPECT_NEAR(hit.point.y, hit.transform->position().y + 0.5f, 1e-3f);
+    EXPECT_NEAR(hit.distance, 200.0f - hit.point.y, 1e-3f);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
+  }
+}
+
+TEST_F(QueriesTest, RayLengthLinecastAndBadRaysHitOnlyWhatTheyReach) {
+  EXPECT_FALSE(Physics::Raycast({0, 25, 0}, Vector3::down, 4.0f));
+  EXPECT_TRUE(Physics::Raycast({0, 25, 0}, Vector3::down, 4.6f));
+  EXPECT_FALSE(Physics::Raycast({0, 25, 0}, Vector3::zero));
+  EXPECT_FALSE(Physics::Raycast({0, 25, 0}, Vector3::down, -1.0f));
+  EXPECT_FALSE(Physics::Raycast({0, 25, 0}, Vector3::up, Physics::kInfinity, 1 << 4));
+
+  RaycastHit hit;
+  EXPECT_TRUE(Physics::Linecast({0, 25, 0}, {0, 5, 0}, &hit));
+  EXPECT_EQ(hit.transform->gameObject()->name(), "Water");
+  EXPECT_FALSE(Physics::Linecast({0, 25, 0}, {0, 21, 0}));
+}
+
+TEST_F(QueriesTest, RayStartingInsideAColliderPassesThroughIt) {
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 20, 0}, Vector3::down, &hit));
+  EXPECT_EQ(hit.transform->gameObject()->name(), "Ground");
+}
+
+TEST_F(QueriesTest, TriggersAreHitByDefaultUnlessTheSettingOrTheQuerySaysNo) {
+  engine::BoxCollider* volume = physics_test::MakeBox("Volume", {0, 40, 0}, {4, 1, 4});
+  volume->SetIsTrigger(true);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::queriesHitTriggers());
+  ASSERT_TRUE(Physics::Raycast({0, 200, 0}, Vector3::down, &hit));
+  EXPECT_EQ(hit.collider, volume);
+  ASSERT_TRUE(Physics::Raycast({0, 200, 0}, Vector3::down, &hit, Physics::kInfinity,
+                               Physics::DefaultRaycastLayers, QueryTriggerInteraction::kIgnore));
+  EXPECT_EQ(hit.transform->gameObject()->name(), "Water");
+
+  Physics::SetQueriesHitTriggers(false);
+  ASSERT_TRUE(Physics::Raycast({0, 200, 0}, Vector3::down, &hit));
+  EXPECT_EQ(hit.transform->gameObject()->name(), "Water");
+  EXPECT_EQ(Physics::OverlapSphere({0, 40, 0}, 1.0f).size(), 0u);
+  EXPECT_EQ(Physics::OverlapSphere({0, 40, 0}, 1.0f, Physics::AllLayers,
+                                   QueryTriggerInteraction::kCollide)
+                .size(),
+            1u);
+}
+
+TEST_F(QueriesTest, OverlapSphereFindsEachColliderInReachOnceOnTheMaskedLayers) {
+  std::vector<engine::Collider*> enemies;
+  for (int i = 0; i < 3; ++i) {
+    engine::Rigidbody* fish =
+        physics_test::MakeBall("Fish" + std::to_string(i), {100.0f + 3.0f * i, 0, 0});
+    fish->gameObject()->SetLayer(kEnemies);
+    fish->SetUseGravity(false);
+    enemies.push_back(fish->GetComponent<engine::Collider>());
+  }
+  physics_test::MakeBox("Rock", {101, 0, 0}, {1, 1, 1});
+
+  // Reaches the first two fish (the third's surface is at 105.5) and the rock.
+  const std::vector<engine::Collider*> all = Physics::OverlapSphere({100, 0, 0}, 3.0f);
+  EXPECT_EQ(all.size(), 3u);
+  const std::vector<engine::Collider*> fish =
+      Physics::OverlapSphere({100, 0, 0}, 3.0f, 1 << kEnemies);
+  EXPECT_EQ(fish, (std::vector<engine::Collider*>{enemies[0], enemies[1]}));
+
+  // Moved by code just before the query, as the game does.
+  enemies[2]->transform()->SetPosition({100, 0, 1});
+  EXPECT_EQ(Physics::OverlapSphere({100, 0, 0}, 3.0f, 1 << kEnemies).size(), 3u);
+  EXPECT_TRUE(Physics::OverlapSphere({100, 0, 0}, -1.0f).empty());
+}
+
+TEST_F(QueriesTest, DisabledOrResizedCollidersAreSeenAsTheyAreNow) {
+  engine::BoxCollider* water =
+      engine::GameObject::Find("Water")->GetComponent<engine::BoxCollider>();
+  water->SetSize({4, 5, 4});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 200, 0}, Vector3::down, &hit));
+  EXPECT_NEAR(hit.point.y, 22.5f, 1e-3f);
+  EXPECT_NEAR(water->bounds().extents.y, 2.5f, 1e-5f);
+
+  water->SetEnabled(false);
+  ASSERT_TRUE(Physics::Raycast({0, 200, 0}, Vector3::down, &hit));
+  EXPECT_EQ(hit.transform->gameObject()->name(), "Ground");
+}
+
+TEST_F(QueriesTest, BoundsFollowPoseScaleAndShape) {
+  engine::BoxCollider* box = physics_test::MakeBox("Turned", {5, 0, 0}, {2, 2, 2});
+  box->SetCenter({0, 1, 0});
+  box->transform()->SetLocalScale({1, 2, 1});
+  box->transform()->SetRotation(engine::Quaternion::Euler(0, 45, 0));
+  EXPECT_EQ(box->bounds().center, Vector3(5, 2, 0));
+  EXPECT_EQ(box->bounds().extents, Vector3(std::sqrt(2.0f), 2, std::sqrt(2.0f)));
+
+  engine::Rigidbody* ball = physics_test::MakeBall("Ball", {0, 3, 0}, 0.5f);
+  ball->transform()->SetLocalScale({1, 3, 2});
+  ball->transform()->SetRotation(engine::Quaternion::Euler(30, 10, 0));
+  EXPECT_EQ(ball->GetComponent<engine::Collider>()->bounds().extents, Vector3(1.5f, 1.5f, 1.5f));
+
+  engine::TerrainCollider* floor = physics_test::MakeFlatTerrain(0.0f);
+  floor->SetHeights(3, 2, {0, 1, 2, 3, 4, 5}, 2.0f);
+  const engine::Bounds field = floor->bounds();
+  EXPECT_EQ(field.min(), Vector3(0, 0, 0));
+  EXPECT_EQ(field.max(), Vector3(4, 5, 2));
+}
+
+}  // namespace
