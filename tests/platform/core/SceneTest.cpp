@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Journal.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneManager.h"
+#include "support/EngineFixture.h"
+
+namespace engine_test {
+namespace {
+
+using engine::GameObject;
+using engine::Object;
+using engine::SceneManager;
+using Lines = std::vector<std::string>;
+
+class SceneTest : public EngineFixture {
+ protected:
+  SceneTest() { Journal().clear(); }
+};
+
+void BuildMenu() {
+  GameObject::Create("Menu")->AddComponent<LifecycleProbe>("menu");
+  GameObject* kept = GameObject::Create("Kept");
+  kept->AddComponent<LifecycleProbe>("kept");
+  Object::DontDestroyOnLoad(kept);
+}
+
+void BuildPlay() { GameObject::Create("Play")->AddComponent<LifecycleProbe>("play"); }
+
+TEST_F(SceneTest, LoadSceneWaitsForTheEndOfTheFrameAndKeepsOnlyMarkedObjects) {
+  SceneManager::RegisterScene("Menu", BuildMenu);
+  SceneManager::RegisterScene("Play", BuildPlay);
+  ASSERT_TRUE(engine().LoadSceneNow("Menu"));
+  EXPECT_EQ(SceneManager::GetActiveSceneName(), "Menu");
+  Step();
+
+  struct Loader : engine::Component {
+    void Update() override {
+      SceneManager::LoadScene("Play");
+      Journal().push_back("loader.asked in " + SceneManager::GetActiveSceneName());
+    }
+  };
+  GameObject::Find("Menu")->AddComponent<Loader>();
+  Journal().clear();
+  Step();
+  EXPECT_EQ(SceneManager::GetActiveSceneName(), "Play");
+  EXPECT_EQ(GameObject::Find("Menu"), nullptr);
+  EXPECT_NE(GameObject::Find("Kept"), nullptr);
+  ASSERT_NE(GameObject::Find("Play"), nullptr);
+  EXPECT_EQ(CountOf("loader.asked in Menu"), 1);
+  EXPECT_EQ(CountOf("menu.OnDestroy"), 1);
+  EXPECT_EQ(CountOf("kept.OnDestroy"), 0);
+  EXPECT_EQ(CountOf("play.Awake"), 1);
+  // Started in the next frame, before its first update.
+  EXPECT_EQ(CountOf("play.Start"), 0);
+  Step();
+  EXPECT_EQ(CountOf("play.Start"), 1);
+}
+
+TEST_F(SceneTest, ReloadingASceneRebuildsItFromScratch) {
+  int builds = 0;
+  LoadScene("Play", [&builds] {
+    ++builds;
+    BuildPlay();
+  });
+  engine::Ref<GameObject> first(GameObject::Find("Play"));
+  Step();
+  SceneManager::LoadScene("Play");
+  Step();
+  EXPECT_EQ(builds, 2);
+  EXPECT_FALSE(first);
+  EXPECT_NE(GameObject::Find("Play"), nullptr);
+  EXPECT_EQ(static_cast<int>(GameObject::FindGameObjectsWithTag("Untagged").size()), 1);
+  EXPECT_EQ(CountOf("play.OnDestroy"), 1);
+}
+
+TEST_F(SceneTest, UnknownSceneIsLoggedAndNothingChanges) {
+  LoadScene("Play", BuildPlay);
+  SceneManager::LoadScene("Nowhere");
+  Step();
+  EXPECT_EQ(SceneManager::GetActiveSceneName(), "Play");
+  EXPECT_NE(GameObject::Find("Play"), nullptr);
+  EXPECT_TRUE(engine::Log::CapturedContains("Nowhere"));
+  EXPECT_FALSE(engine().LoadSceneNow("Nowhere"));
+}
+
+TEST_F(SceneTest, BuilderThatThrowsKeepsWhatItBuilt) {
+  LoadScene("Broken", [] {
+    BuildPlay();
+    throw std::runtime_error("bad scene value");
+  });
+  EXPECT_TRUE(engine::Log::CapturedContains("bad scene value"));
+  EXPECT_EQ(CountOf("play.Awake"), 1);
+}
+
+TEST_F(SceneTest, FindSeesActiveObjectsByNamePathAndTag) {
+  GameObject* root = GameObject::Create("Root");
+  GameObject* child = GameObject::Create("Child");
+  child->transform()->SetParent(root->transform());
+  child->SetTag("Player");
+  GameObject* hidden = GameObject::Create("Hidden");
+  hidden->SetTag("Player");
+  hidden->SetActive(false);
+  GameObject* second = GameObject::Create("Second");
+  second->SetTag("Player");
+
+  struct Case {
+    const char* query;
+    GameObject* expected;
+  };
+  const Case byName[] = {{"Root", root},    {"Child", child},      {"Root/Child", child},
+                         {"/Root", root},   {"/Child", nullptr},   {"Hidden", nullptr},
+                         {"Nope", nullptr}, {"Root/Nope", nullptr}};
+  for (const Case& c : byName) {
+    SCOPED_TRACE(c.query);
+    EXPECT_EQ(GameObject::Find(c.query), c.expected);
+  }
+  EXPECT_EQ(GameObject::FindWithTag("Player"), child);
+  EXPECT_EQ(GameObject::FindGameObjectsWithTag("Player"),
+            (std::vector<GameObject*>{child, second}));
+  EXPECT_EQ(GameObject::FindWithTag("Water"), nullptr);
+  EXPECT_EQ(root->transform()->Find("Child"), child->transform());
+}
+
+TEST_F(SceneTest, ComponentLookUpsFollowTheHierarchy) {
+  GameObject* root = GameObject::Create("Root");
+  GameObject* child = GameObject::Create("Child");
+  child->transform()->SetParent(root->transform());
+  auto* childProbe = child->AddComponent<LifecycleProbe>("c");
+  GameObject* inactive = GameObject::Create("Inactive");
+  inactive->transform()->SetParent(root->transform());
+  auto* hiddenProbe = inactive->AddComponent<LifecycleProbe>("h");
+  inactive->SetActive(false);
+
+  EXPECT_EQ(root->GetComponent<LifecycleProbe>(), nullptr);
+  EXPECT_EQ(root->GetComponentInChildren<LifecycleProbe>(), childProbe);
+  EXPECT_EQ(root->GetComponentsInChildren<LifecycleProbe>().size(), 1u);
+  EXPECT_EQ(root->GetComponentsInChildren<LifecycleProbe>(true),
+            (std::vector<LifecycleProbe*>{childProbe, hiddenProbe}));
+  EXPECT_EQ(childProbe->GetComponentInParent<engine::Transform>(), child->transform());
+  EXPECT_EQ(root->GetComponents<engine::Component>().size(), 1u);
+}
+
+TEST_F(SceneTest, LayersOutsideTheRangeAreRefused) {
+  GameObject* object = GameObject::Create("A");
+  object->SetLayer(8);
+  object->SetLayer(32);
+  object->SetLayer(-1);
+  EXPECT_EQ(object->layer(), 8);
+  EXPECT_TRUE(engine::Log::CapturedContains("0..31"));
+}
+
+}  // namespace
+}  // namespace engine_test
