@@ -28,7 +28,8 @@ class AnimationState {
   float speed = 1.0f;
   // Blend weight in [0, 1]; fades move it.
   float weight = 0.0f;
-  // A playing state is enabled (also while it fades out).
+  // A playing state is enabled (also while it fades out). Start and stop states with the
+  // Animation's Play, CrossFade and Stop: only those wake the player up to be advanced.
   bool enabled = false;
   // Copied from the clip; may be changed per state.
   WrapMode wrapMode;

@@ -260,5 +260,20 @@ TEST_F(AudioSourceTest, InstantiatedCopyKeepsSettingsButNotThePlayback) {
   EXPECT_EQ(device().activeVoiceCount(), 1);
 }
 
+TEST_F(AudioSourceTest, ANewDeviceTakesOverThePlayingSources) {
+  AudioSource* loop = MakeSource(Clip(3.0f), true);
+  loop->volume = 0.5f;
+  loop->Play();
+  auto replacement = std::make_unique<NullAudioDevice>();
+  NullAudioDevice* fresh = replacement.get();
+  engine.GetSystem<AudioSystem>().SetDevice(std::move(replacement));
+
+  ASSERT_NE(fresh->FindVoice(loop->voice()), nullptr);
+  EXPECT_TRUE(fresh->FindVoice(loop->voice())->isLooping);
+  EXPECT_FLOAT_EQ(fresh->FindVoice(loop->voice())->volume, 0.5f);
+  loop->Stop();
+  EXPECT_EQ(fresh->activeVoiceCount(), 0);
+}
+
 }  // namespace
 }  // namespace engine
