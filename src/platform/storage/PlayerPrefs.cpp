@@ -3,9 +3,10 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <array>
 #include <ctime>
 #include <filesystem>
-#include <memory>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -26,25 +27,24 @@ enum ValueType { kTypeInt = 0, kTypeString = 1 };
 // sends the store to memory.
 enum class OpenResult { kOk, kDamaged, kFailed };
 
-struct Statements {
-  sqlite3_stmt* get = nullptr;
-  sqlite3_stmt* put = nullptr;
-  sqlite3_stmt* erase = nullptr;
-  sqlite3_stmt* eraseAll = nullptr;
-  sqlite3_stmt* begin = nullptr;
-  sqlite3_stmt* commit = nullptr;
-  sqlite3_stmt* rollback = nullptr;
-  sqlite3_stmt* savepoint = nullptr;
-  sqlite3_stmt* release = nullptr;
-  sqlite3_stmt* rollbackTo = nullptr;
-
-  sqlite3_stmt** All() { return &get; }
-  static constexpr int kCount = 10;
+// Prepared once per open store and kept for its whole life.
+enum StatementId {
+  kGet,
+  kPut,
+  kErase,
+  kEraseAll,
+  kBegin,
+  kCommit,
+  kRollback,
+  kSavepoint,
+  kRelease,
+  kRollbackTo,
+  kStatementCount
 };
 
 struct Store {
   sqlite3* db = nullptr;
-  Statements statements;
+  std::array<sqlite3_stmt*, kStatementCount> statements{};
   std::string path;
   // One entry per open Transaction level: whether its BEGIN or SAVEPOINT took effect, so a level
   // that failed to start does not end someone else's.
@@ -54,10 +54,9 @@ struct Store {
   ~Store() { Shut(); }
 
   void Shut() {
-    sqlite3_stmt** all = statements.All();
-    for (int i = 0; i < Statements::kCount; ++i) {
-      sqlite3_finalize(all[i]);
-      all[i] = nullptr;
+    for (sqlite3_stmt*& statement : statements) {
+      sqlite3_finalize(statement);
+      statement = nullptr;
     }
     if (db != nullptr) sqlite3_close_v2(db);
     db = nullptr;
@@ -107,7 +106,7 @@ std::string PragmaText(sqlite3* db, const char* sql, int* code) {
 }
 
 int PrepareAll(Store& store) {
-  const char* sql[Statements::kCount] = {
+  const char* sql[kStatementCount] = {
       "SELECT t, v FROM kv WHERE k = ?1",
       "INSERT OR REPLACE INTO kv(k, t, v) VALUES(?1, ?2, ?3)",
       "DELETE FROM kv WHERE k = ?1",
@@ -119,10 +118,9 @@ int PrepareAll(Store& store) {
       "RELEASE nested",
       "ROLLBACK TO nested",
   };
-  sqlite3_stmt** all = store.statements.All();
-  for (int i = 0; i < Statements::kCount; ++i) {
-    int code =
-        sqlite3_prepare_v3(store.db, sql[i], -1, SQLITE_PREPARE_PERSISTENT, &all[i], nullptr);
+  for (int i = 0; i < kStatementCount; ++i) {
+    int code = sqlite3_prepare_v3(store.db, sql[i], -1, SQLITE_PREPARE_PERSISTENT,
+                                  &store.statements[i], nullptr);
     if (code != SQLITE_OK) return code;
   }
   return SQLITE_OK;
@@ -292,15 +290,15 @@ void BindKey(sqlite3_stmt* statement, const std::string& key) {
   sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
 }
 
-// Steps the lookup of key; on a row the caller reads columns and must call Finish.
+// Steps the lookup of key; on a row the caller reads columns and must call FinishRow.
 bool FindRow(Store& store, const std::string& key) {
-  sqlite3_stmt* get = store.statements.get;
+  sqlite3_stmt* get = store.statements[kGet];
   if (get == nullptr) return false;
   BindKey(get, key);
   int code = sqlite3_step(get);
   if (code == SQLITE_ROW) return true;
   if (code != SQLITE_DONE) {
-    Log::Write("PlayerPrefs: reading '" + key + "' failed: " + ErrorText(store.db));
+    Log::Write("PlayerPrefs: reading '" + key.substr(0, 64) + "' failed: " + ErrorText(store.db));
   }
   sqlite3_clear_bindings(get);
   sqlite3_reset(get);
@@ -308,8 +306,8 @@ bool FindRow(Store& store, const std::string& key) {
 }
 
 void FinishRow(Store& store) {
-  sqlite3_clear_bindings(store.statements.get);
-  sqlite3_reset(store.statements.get);
+  sqlite3_clear_bindings(store.statements[kGet]);
+  sqlite3_reset(store.statements[kGet]);
 }
 
 // Keys outside the range SQLite can bind are refused rather than truncated.
@@ -321,7 +319,7 @@ int32_t PlayerPrefs::GetInt(const std::string& key, int32_t defaultValue) {
   Store& store = Opened();
   if (!KeyFits(key) || !FindRow(store, key)) return defaultValue;
   int32_t result = defaultValue;
-  sqlite3_stmt* get = store.statements.get;
+  sqlite3_stmt* get = store.statements[kGet];
   if (sqlite3_column_int(get, 0) == kTypeInt) result = sqlite3_column_int(get, 1);
   FinishRow(store);
   return result;
@@ -329,7 +327,7 @@ int32_t PlayerPrefs::GetInt(const std::string& key, int32_t defaultValue) {
 
 void PlayerPrefs::SetInt(const std::string& key, int32_t value) {
   Store& store = Opened();
-  sqlite3_stmt* put = store.statements.put;
+  sqlite3_stmt* put = store.statements[kPut];
   if (put == nullptr || !KeyFits(key)) return;
   BindKey(put, key);
   sqlite3_bind_int(put, 2, kTypeInt);
@@ -341,7 +339,7 @@ std::string PlayerPrefs::GetString(const std::string& key, const std::string& de
   Store& store = Opened();
   if (!KeyFits(key) || !FindRow(store, key)) return defaultValue;
   std::string result = defaultValue;
-  sqlite3_stmt* get = store.statements.get;
+  sqlite3_stmt* get = store.statements[kGet];
   if (sqlite3_column_int(get, 0) == kTypeString) {
     // Byte count, not the C string, so values holding NUL bytes come back whole.
     const void* bytes = sqlite3_column_blob(get, 1);
@@ -354,8 +352,9 @@ std::string PlayerPrefs::GetString(const std::string& key, const std::string& de
 
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
   Store& store = Opened();
-  sqlite3_stmt* put = store.statements.put;
-  if (put == nullptr || !KeyFits(key) || !KeyFits(value)) {
+  sqlite3_stmt* put = store.statements[kPut];
+  if (put == nullptr) return;
+  if (!KeyFits(key) || !KeyFits(value)) {
     Log::Write("PlayerPrefs: value for '" + key.substr(0, 64) + "' not written: too large");
     return;
   }
@@ -374,14 +373,14 @@ bool PlayerPrefs::HasKey(const std::string& key) {
 
 void PlayerPrefs::DeleteKey(const std::string& key) {
   Store& store = Opened();
-  if (store.statements.erase == nullptr || !KeyFits(key)) return;
-  BindKey(store.statements.erase, key);
-  Run(store, store.statements.erase, "deleting", key);
+  if (store.statements[kErase] == nullptr || !KeyFits(key)) return;
+  BindKey(store.statements[kErase], key);
+  Run(store, store.statements[kErase], "deleting", key);
 }
 
 void PlayerPrefs::DeleteAll() {
   Store& store = Opened();
-  Run(store, store.statements.eraseAll, "deleting every key");
+  Run(store, store.statements[kEraseAll], "deleting every key");
 }
 
 void PlayerPrefs::Save() {}
@@ -418,7 +417,7 @@ void PlayerPrefs::BeginTransaction() {
   // The outermost level takes the write lock at once; inner levels are savepoints, so an inner
   // failure undoes only its own writes and the outer level decides about the rest.
   bool isOutermost = store.transactionLevels.empty();
-  sqlite3_stmt* statement = isOutermost ? store.statements.begin : store.statements.savepoint;
+  sqlite3_stmt* statement = isOutermost ? store.statements[kBegin] : store.statements[kSavepoint];
   store.transactionLevels.push_back(Run(store, statement, "starting a transaction"));
 }
 
@@ -429,13 +428,13 @@ void PlayerPrefs::CommitTransaction() {
   store.transactionLevels.pop_back();
   if (!isStarted) return;
   if (!store.transactionLevels.empty()) {
-    Run(store, store.statements.release, "joining a nested transaction");
+    Run(store, store.statements[kRelease], "joining a nested transaction");
     return;
   }
-  if (!Run(store, store.statements.commit, "committing a transaction") &&
+  if (!Run(store, store.statements[kCommit], "committing a transaction") &&
       !sqlite3_get_autocommit(store.db)) {
     // A commit that cannot finish must not leave the writes pending for a later, unrelated one.
-    Run(store, store.statements.rollback, "rolling back a failed commit");
+    Run(store, store.statements[kRollback], "rolling back a failed commit");
   }
 }
 
@@ -446,11 +445,11 @@ void PlayerPrefs::RollbackTransaction() {
   store.transactionLevels.pop_back();
   if (!isStarted) return;
   if (!store.transactionLevels.empty()) {
-    Run(store, store.statements.rollbackTo, "undoing a nested transaction");
-    Run(store, store.statements.release, "closing a nested transaction");
+    Run(store, store.statements[kRollbackTo], "undoing a nested transaction");
+    Run(store, store.statements[kRelease], "closing a nested transaction");
     return;
   }
-  Run(store, store.statements.rollback, "rolling back a transaction");
+  Run(store, store.statements[kRollback], "rolling back a transaction");
 }
 
 }  // namespace engine
