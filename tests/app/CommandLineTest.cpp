@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+
+namespace brine {
+namespace {
+
+TEST(CommandLineTest, ParsesEveryOption) {
+  CommandLine commandLine;
+  ASSERT_TRUE(
+      commandLine.Parse({"--headless", "--platform", "android", "--data-dir", "/tmp/b", "--backend",
+                         "http://127.0.0.1:9", "--seed", "42", "--autoplay", "--mode", "adventure",
+                         "3", "--seconds", "2.5", "--screenshot", "out.png", "--print-progress"}))
+      << commandLine.error();
+  const CommandLineOptions& o = commandLine.options();
+  EXPECT_TRUE(o.isHeadless);
+  EXPECT_EQ(o.platform, engine::RuntimePlatform::kAndroid);
+  EXPECT_EQ(o.dataDir, "/tmp/b");
+  EXPECT_EQ(o.backendUrl, "http://127.0.0.1:9");
+  EXPECT_TRUE(o.hasSeed);
+  EXPECT_EQ(o.seed, 42u);
+  EXPECT_TRUE(o.isAutoplay);
+  EXPECT_EQ(o.mode, RunMode::kAdventure);
+  EXPECT_EQ(o.modeNumber, 3);
+  EXPECT_DOUBLE_EQ(o.seconds, 2.5);
+  EXPECT_EQ(o.screenshotPath, "out.png");
+  EXPECT_TRUE(o.isPrintProgress);
+}
+
+TEST(CommandLineTest, DefaultsAndModesWithoutNumbers) {
+  CommandLine commandLine;
+  ASSERT_TRUE(commandLine.Parse(std::vector<std::string>{}));
+  EXPECT_EQ(commandLine.options().mode, RunMode::kWild);
+  EXPECT_DOUBLE_EQ(commandLine.options().seconds, 1.0);
+  EXPECT_FALSE(commandLine.options().hasSeed);
+  ASSERT_TRUE(commandLine.Parse({"--mode", "battle", "--headless"}));
+  EXPECT_EQ(commandLine.options().mode, RunMode::kBattle);
+  EXPECT_EQ(commandLine.options().modeNumber, 0);
+  EXPECT_TRUE(commandLine.options().isHeadless);
+}
+
+TEST(CommandLineTest, BadOptionsAreRefusedWithAMessageNamingTheOption) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* mentioned;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "--bogus"},
+      {{"--platform", "windows"}, "--platform"},
+      {{"--platform"}, "--platform"},
+      {{"--seed", "-3"}, "--seed"},
+      {{"--seed", "12x"}, "--seed"},
+      {{"--seconds", "soon"}, "--seconds"},
+      {{"--seconds", "-1"}, "--seconds"},
+      {{"--mode", "adventure"}, "adventure"},
+      {{"--mode", "adventure", "13"}, "adventure"},
+      {{"--mode", "arcade"}, "arcade"},
+      {{"--data-dir", "--headless"}, "--data-dir"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.front() + (c.arguments.size() > 1 ? " " + c.arguments[1] : ""));
+    CommandLine commandLine;
+    EXPECT_FALSE(commandLine.Parse(c.arguments));
+    EXPECT_NE(commandLine.error().find(c.mentioned), std::string::npos) << commandLine.error();
+  }
+}
+
+// Runs the built executable and returns its exit code and standard output.
+int RunBrine(const std::string& arguments, std::string* output) {
+  std::string command = std::string(BRINE_EXECUTABLE) + " " + arguments + " 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return -1;
+  std::array<char, 512> buffer{};
+  while (fgets(buffer.data(), buffer.size(), pipe)) output->append(buffer.data());
+  int status = pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(BrineExecutableTest, HelpVersionBadOptionAndAHeadlessRun) {
+  std::string help;
+  EXPECT_EQ(RunBrine("--help", &help), 0);
+  for (const char* option :
+       {"--headless", "--platform", "--data-dir", "--backend", "--seed", "--autoplay", "--mode",
+        "--seconds", "--screenshot", "--print-progress", "--version"}) {
+    EXPECT_NE(help.find(option), std::string::npos) << option;
+  }
+  std::string version;
+  EXPECT_EQ(RunBrine("--version", &version), 0);
+  EXPECT_EQ(version.rfind("brine ", 0), 0u);
+  std::string ignored;
+  EXPECT_EQ(RunBrine("--frobnicate", &ignored), 2);
+  std::string run;
+  EXPECT_EQ(RunBrine("--headless --seconds 0.5 --seed 7", &run), 0);
+  EXPECT_NE(run.find("ran 30 frames"), std::string::npos) << run;
+  EXPECT_NE(run.find("'Empty'"), std::string::npos) << run;
+}
+
+}  // namespace
+}  // namespace brine
