@@ -277,6 +277,8 @@ void Engine::DestroyMarked() {
     }
   }
   delayedDestroys_ = std::move(waiting);
+  // Most frames destroy nothing; the scenes are not even scanned then.
+  if (markedForDestroy_.empty()) return;
   // Handlers may destroy more; they go in this same end of frame.
   while (!markedForDestroy_.empty()) {
     std::vector<Object*> batch = std::move(markedForDestroy_);
