@@ -46,6 +46,11 @@ Vector2 InputState::gamepadStick(int stick) const {
   return sticks_[static_cast<size_t>(stick)];
 }
 
+const InputState::ButtonState& InputState::NeverPressed() {
+  static const ButtonState kNever;
+  return kNever;
+}
+
 void InputState::Press(ButtonState& state) {
   // Repeats of a held key (key auto-repeat) are not new presses.
   if (state.isHeld) return;
@@ -60,17 +65,19 @@ void InputState::Release(ButtonState& state) {
 }
 
 const InputState::ButtonState& InputState::Key(KeyCode key) const {
-  return keys_[static_cast<size_t>(key)];
+  // A number cast into a KeyCode may name no key at all.
+  const auto index = static_cast<size_t>(key);
+  return index < keys_.size() ? keys_[index] : NeverPressed();
 }
 
 const InputState::ButtonState& InputState::MouseButton(int button) const {
-  static const ButtonState kNever;
-  if (button < 0 || button >= kMouseButtonCount) return kNever;
+  if (button < 0 || button >= kMouseButtonCount) return NeverPressed();
   return mouseButtons_[static_cast<size_t>(button)];
 }
 
 const InputState::ButtonState& InputState::Pad(GamepadButton button) const {
-  return padButtons_[static_cast<size_t>(button)];
+  const auto index = static_cast<size_t>(button);
+  return index < padButtons_.size() ? padButtons_[index] : NeverPressed();
 }
 
 void InputState::StartFrame() {
@@ -92,10 +99,13 @@ void InputState::Apply(const InputEvent& event) {
   const auto index = static_cast<size_t>(event.index);
   switch (event.type) {
     case Type::kKeyDown:
-      if (event.key != KeyCode::None) Press(keys_[static_cast<size_t>(event.key)]);
-      break;
     case Type::kKeyUp:
-      if (event.key != KeyCode::None) Release(keys_[static_cast<size_t>(event.key)]);
+      if (event.key == KeyCode::None || static_cast<size_t>(event.key) >= keys_.size()) break;
+      if (event.type == Type::kKeyDown) {
+        Press(keys_[static_cast<size_t>(event.key)]);
+      } else {
+        Release(keys_[static_cast<size_t>(event.key)]);
+      }
       break;
     case Type::kMouseMove:
       // Until the pointer is first seen its position is unknown, not the origin: the jump

@@ -62,6 +62,8 @@ class InputState {
     TouchPhase deferredPhase = TouchPhase::Ended;
   };
 
+  // What a key, button or index that does not exist reads as.
+  static const ButtonState& NeverPressed();
   static void Press(ButtonState& state);
   static void Release(ButtonState& state);
   const ButtonState& Key(KeyCode key) const;

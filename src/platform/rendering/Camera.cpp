@@ -59,19 +59,31 @@ Vector3 Camera::WorldToScreenPoint(Vector3 position) const {
   return {viewport.x * pixelWidth, viewport.y * pixelHeight, viewport.z};
 }
 
-Ray Camera::ViewportPointToRay(Vector3 viewportPoint) const {
+Vector3 Camera::ViewportOffset(Vector3 viewportPoint) const {
   const float halfHeight = Mathf::Tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
   // The point on the plane one unit in front of the camera, in the camera's own frame.
   const Vector3 local{(viewportPoint.x * 2.0f - 1.0f) * halfHeight * aspect,
                       (viewportPoint.y * 2.0f - 1.0f) * halfHeight, 1.0f};
-  const Vector3 direction = transform()->rotation() * local;
+  return transform()->rotation() * local;
+}
+
+Vector3 Camera::ScreenToViewport(Vector3 screenPoint) const {
+  const float width = pixelWidth > 0 ? static_cast<float>(pixelWidth) : 1.0f;
+  const float height = pixelHeight > 0 ? static_cast<float>(pixelHeight) : 1.0f;
+  return {screenPoint.x / width, screenPoint.y / height, screenPoint.z};
+}
+
+Ray Camera::ViewportPointToRay(Vector3 viewportPoint) const {
+  const Vector3 direction = ViewportOffset(viewportPoint);
   return Ray(transform()->position() + direction * nearClipPlane, direction);
 }
 
 Ray Camera::ScreenPointToRay(Vector3 screenPoint) const {
-  const float width = pixelWidth > 0 ? static_cast<float>(pixelWidth) : 1.0f;
-  const float height = pixelHeight > 0 ? static_cast<float>(pixelHeight) : 1.0f;
-  return ViewportPointToRay({screenPoint.x / width, screenPoint.y / height, 0.0f});
+  return ViewportPointToRay(ScreenToViewport(screenPoint));
+}
+
+Vector3 Camera::ScreenToWorldPoint(Vector3 screenPoint) const {
+  return transform()->position() + ViewportOffset(ScreenToViewport(screenPoint)) * screenPoint.z;
 }
 
 }  // namespace engine

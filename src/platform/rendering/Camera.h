@@ -63,6 +63,9 @@ class Camera : public Component {
   Vector3 WorldToScreenPoint(Vector3 position) const;
   // Like WorldToScreenPoint with x, y in [0, 1] across the view.
   Vector3 WorldToViewportPoint(Vector3 position) const;
+  // The point at screenPoint.z world units in front of the camera (along its forward) that
+  // shows at pixel (x, y): the inverse of WorldToScreenPoint.
+  Vector3 ScreenToWorldPoint(Vector3 screenPoint) const;
   // From the near plane through the screen point (z is ignored).
   Ray ScreenPointToRay(Vector3 screenPoint) const;
   Ray ViewportPointToRay(Vector3 viewportPoint) const;
@@ -73,6 +76,10 @@ class Camera : public Component {
 
  private:
   friend class VisibilitySystem;
+
+  // World offset from the camera to the point of the viewport one unit ahead.
+  Vector3 ViewportOffset(Vector3 viewportPoint) const;
+  Vector3 ScreenToViewport(Vector3 screenPoint) const;
 
   VisibilitySystem* system_ = nullptr;
   bool hasReportedUnusableView_ = false;

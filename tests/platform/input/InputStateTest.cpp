@@ -137,6 +137,10 @@ TEST(InputStateTest, OutOfRangeQueriesAreIdleAndDoNotCrash) {
   state.ApplyFrame({InputEvent::MouseButtonDown(9), InputEvent::GamepadStick(7, {1, 1}),
                     InputEvent::TouchMove(4, {1, 1}), InputEvent::TouchUp(4, {1, 1}),
                     InputEvent::GamepadStick(0, {3.0f, -2.0f})});
+  const auto noKey = static_cast<KeyCode>(200);
+  state.ApplyFrame({InputEvent::KeyDown(noKey)});
+  EXPECT_FALSE(state.GetKey(noKey));
+  EXPECT_FALSE(state.GetGamepadButton(static_cast<GamepadButton>(99)));
   EXPECT_FALSE(state.GetMouseButton(9));
   EXPECT_FALSE(state.GetMouseButton(-1));
   EXPECT_EQ(state.gamepadStick(7), Vector2::zero);

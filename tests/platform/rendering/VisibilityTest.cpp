@@ -315,6 +315,9 @@ TEST(CameraTest, ScreenPointsAndRaysAgree) {
     const Vector3 back = camera->WorldToScreenPoint(ray.GetPoint(25.0f));
     EXPECT_NEAR(back.x, screen.x, 0.05f);
     EXPECT_NEAR(back.y, screen.y, 0.05f);
+    const Vector3 world = camera->ScreenToWorldPoint({screen.x, screen.y, 12.0f});
+    EXPECT_LT((camera->WorldToScreenPoint(world) - Vector3(screen.x, screen.y, 12.0f)).magnitude(),
+              0.05f);
     // Rays start on the near plane.
     EXPECT_NEAR(camera->WorldToScreenPoint(ray.origin).z, camera->nearClipPlane, 1e-4f);
   }
