@@ -178,6 +178,11 @@ void UISystem::Unregister(Widget* widget) {
   ReleasePointersOf(widget->gameObject());
 }
 
+void UISystem::Forget(Widget* widget) {
+  widget->system_ = nullptr;
+  std::erase(widgets_, widget);
+}
+
 UISystem::Pointer& UISystem::PointerFor(int pointerId) {
   if (Pointer* existing = FindPointer(pointerId)) return *existing;
   Pointer& created = pointers_.emplace_back();

@@ -73,6 +73,8 @@ class UISystem : public EngineSystem {
 
   void Register(Widget* widget);
   void Unregister(Widget* widget);
+  // Drops a widget without touching its object (called from its destructor).
+  void Forget(Widget* widget);
   Pointer& PointerFor(int pointerId);
   Pointer* FindPointer(int pointerId);
   void UpdateHover(Pointer& pointer);

@@ -124,7 +124,8 @@ Widget::Widget(const Widget& other)
       isRaycastTarget(other.isRaycastTarget) {}
 
 Widget::~Widget() {
-  if (system_) system_->Unregister(this);
+  // Normally OnDisable already unregistered; the object may be half torn down by now.
+  if (system_) system_->Forget(this);
 }
 
 UIRect Widget::layoutRect() const { return OwnFrame(*this).rect; }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "UiTestScene.h"
+#include "platform/core/SceneManager.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Sprite.h"
@@ -140,6 +141,41 @@ TEST_F(JoystickTest, DeflectionInsideTheDeadZoneReadsZero) {
   ASSERT_EQ(receiver_->names(), (Names{"Start", "Move", "End"}));
   EXPECT_EQ(receiver_->entries[0].move.joystickAxis, Vector2::zero);
   EXPECT_NEAR(receiver_->entries[1].move.joystickAxis.x, 0.5f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace engine_test
+
+namespace engine_test {
+namespace {
+
+class JoystickSceneTest : public EngineFixture {};
+
+TEST_F(JoystickSceneTest, LeavingTheSceneWhileHeldEndsOnlyForSurvivingReceivers) {
+  auto& input = engine().GetSystem<engine::InputSystem>().UseScriptedInput();
+  MessageRecorder* kept = nullptr;
+  MessageRecorder* dying = nullptr;
+  LoadScene("Game", [&] {
+    GameObject* root = MakeRoot();
+    auto* first = MakeWidget<Joystick>("Kept", root, {0, 0}, {100, 100});
+    auto* second = MakeWidget<Joystick>("Dying", root, {0, 0}, {100, 100});
+    GameObject* keeper = GameObject::Create("Keeper");
+    engine::Object::DontDestroyOnLoad(keeper);
+    kept = keeper->AddComponent<MessageRecorder>();
+    dying = GameObject::Create("SceneReceiver")->AddComponent<MessageRecorder>();
+    first->receiver = keeper;
+    second->receiver = dying->gameObject();
+  });
+  engine::Ref<MessageRecorder> dyingRef = dying;
+  input.PressKey(0, KeyCode::W);
+  Step(2);
+  ASSERT_EQ(dying->names(), (Names{"Start", "Move"}));
+  engine::SceneManager::RegisterScene("Menu", [] {});
+  ASSERT_TRUE(engine().LoadSceneNow("Menu"));
+  Step(2);
+  EXPECT_FALSE(dyingRef);
+  EXPECT_EQ(kept->names(), (Names{"Start", "Move", "End"}));
+  EXPECT_EQ(engine::UISystem::Get().widgets().size(), 0u);
 }
 
 }  // namespace
