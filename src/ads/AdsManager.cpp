@@ -46,6 +46,12 @@ void AdsManager::Initialize(bool adsAllowed, const std::string& networkAAppId,
 
 bool AdsManager::AreAdsRemoved() { return engine::PlayerPrefs::HasKey(adsRemovedKey); }
 
+bool AdsManager::ShowInterstitial() {
+  if (instance == nullptr || instance->areAdsRemoved) return false;
+  // The network selection joins here with the networks themselves.
+  return false;
+}
+
 void AdsManager::ResetForTesting() {
   instance = nullptr;
   Facade().reset();

@@ -22,6 +22,9 @@ class AdsManager {
                          bool showAdOnLaunch);
   // Presence of the ads-removed marker.
   static bool AreAdsRemoved();
+  // True when a network was asked to show an interstitial. No network is driven yet, so this
+  // answers false: without a facade, with ads removed, or with no interstitial available.
+  static bool ShowInterstitial();
 
   // The one facade; none until Initialize with ads allowed.
   static inline AdsManager* instance = nullptr;
