@@ -125,7 +125,10 @@ bool UISystem::Tap(Button* button) {
   const Vector2 centre = area->screenRect().center();
   PointerDown(centre, kTapPointerId);
   PointerUp(centre, kTapPointerId);
-  return button->clickCount() > clicksBefore;
+  if (button->clickCount() > clicksBefore) return true;
+  Log::Write("UISystem: tap on button '" + button->name() +
+             "' did not click it (disabled, or covered by another widget)");
+  return false;
 }
 
 bool UISystem::Click(Button* button) {

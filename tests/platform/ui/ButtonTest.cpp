@@ -270,5 +270,30 @@ TEST_F(ButtonTest, TouchTapFromTheInputFacadeClicks) {
   EXPECT_EQ(clicks, 1);
 }
 
+class ButtonSceneTest : public EngineFixture {};
+
+TEST_F(ButtonSceneTest, NormalColourIsTheOneTheSceneSetAfterAddingTheButton) {
+  Button* button = nullptr;
+  LoadScene("Menu", [&] {
+    GameObject* root = MakeRoot();
+    auto* sprite = MakeWidget<Sprite>("Play", root, {0, 0}, {100, 40});
+    button = sprite->gameObject()->AddComponent<Button>();
+    // A scene sets fields after adding components, as a scene file would.
+    sprite->color = Color::blue;
+    button->duration = 0.0f;
+  });
+  Step();
+  EXPECT_EQ(button->defaultColor(), Color::blue);
+  button->SetState(ButtonState::kPressed, false);
+  button->SetState(ButtonState::kNormal, false);
+  EXPECT_EQ(button->GetComponent<Sprite>()->color, Color::blue);
+  // Covered by a raycast target above it, a tap reaches the cover instead.
+  auto* cover = MakeWidget<Sprite>("Cover", button->gameObject(), {0, 0}, {400, 400});
+  cover->isRaycastTarget = true;
+  cover->depth = 3;
+  EXPECT_FALSE(UISystem::Get().Tap(button));
+  EXPECT_TRUE(engine::Log::CapturedContains("did not click it"));
+}
+
 }  // namespace
 }  // namespace engine_test
