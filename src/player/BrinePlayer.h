@@ -131,8 +131,8 @@ class BrinePlayer : public engine::Component {
 
   // Animation and audio.
   void GetAllAnimations();
-  // Cross-fades model to animation index; the clip's length in seconds at speed 1, or -1 when
-  // the index or the animation component is missing.
+  // Cross-fades model to animation index; the clip's length in seconds at speed 1, or 0 (logged)
+  // when the index or the animation component is missing.
   float PlayAnimation(int index);
   void SetupAudioSources();
   engine::AudioSource* GetAudioSource(const engine::AudioClipPtr& clip, float volume, bool loop);
