@@ -1,0 +1,91 @@
+#include "gamesupport/GameplaySceneFixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "ads/AdsManager.h"
+#include "ads/RemoteConfigManager.h"
+#include "gamedata/BrinePlayerPrefs.h"
+#include "gamedata/Controller.h"
+#include "gameplay/GameController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/legacy/SharedPrefsHelperLibController.h"
+#include "platform/storage/PlayerPrefs.h"
+
+namespace brine_test {
+
+namespace {
+
+void ResetProcessState() {
+  brine::Controller::ResetForTesting();
+  brine::RemoteConfigManager::ResetForTesting();
+  brine::AdsManager::ResetForTesting();
+  brine::BrinePlayerPrefs::oldEntries.clear();
+  brine::BrinePlayerPrefs::Callback = nullptr;
+  brine::BrinePlayerPrefs::SetWriteObserver(nullptr);
+}
+
+}  // namespace
+
+void GameplaySceneFixture::SetUp() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "brine-gameplay-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  folder = pattern;
+  engine::Application::SetPersistentDataPath(folder);
+  engine::Application::SetPlatform(engine::RuntimePlatform::kDesktop);
+  engine::PlayerPrefs::Open(folder);
+  engine::SharedPrefsHelperLibController::SetPreferencesFilePath("");
+  ResetProcessState();
+  engine::Log::ClearCaptured();
+  engine::SceneManager::RegisterScene(kMenuSceneName, [this] {
+    ++menuLoads;
+    engine::GameObject::Create("MenuMarker");
+  });
+  engine::SceneManager::RegisterScene(kGameplaySceneName,
+                                      [this] { scene = GameplayScene::Build(); });
+}
+
+void GameplaySceneFixture::TearDown() {
+  // The scene goes with the engine; the store must outlive it.
+  RestartEngine();
+  ResetProcessState();
+  engine::Application::SetPlatform(engine::RuntimePlatform::kDesktop);
+  engine::PlayerPrefs::Close();
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+}
+
+void GameplaySceneFixture::LoadGameplay(brine::Constants::GameType type,
+                                        engine::RuntimePlatform platform, int adventureNumber) {
+  engine::Application::SetPlatform(platform);
+  brine::Controller::gameType = type;
+  brine::Controller::adventureNumber = adventureNumber;
+  ASSERT_TRUE(engine().LoadSceneNow(kGameplaySceneName));
+}
+
+engine::ScriptedInput& GameplaySceneFixture::input() {
+  return engine().GetSystem<engine::InputSystem>().UseScriptedInput();
+}
+
+bool GameplaySceneFixture::StepUntilStarted(double maxSeconds) {
+  int frames = static_cast<int>(maxSeconds / engine().options().frameSeconds);
+  for (int i = 0; i < frames; ++i) {
+    if (scene.controller != nullptr &&
+        scene.controller->state == brine::Constants::GameState::kGameStateStarted) {
+      return true;
+    }
+    Step();
+  }
+  return false;
+}
+
+std::string GameplaySceneFixture::ActiveSceneName() const {
+  return engine::SceneManager::GetActiveSceneName();
+}
+
+}  // namespace brine_test

@@ -1,0 +1,41 @@
+#pragma once
+// A headless engine with a real preference store in a fresh folder, the process-wide game state
+// reset, and the gameplay scene of GameplayScene registered as "GamePlayScene" beside an empty
+// "MenuScene". LoadGameplay chooses the game type, the platform and the adventure the way the
+// menu would, then loads the scene; `scene` always points into the scene now loaded.
+#include <string>
+
+#include "gamedata/Constants.h"
+#include "gamesupport/GameplayScene.h"
+#include "platform/core/Application.h"
+#include "support/EngineFixture.h"
+
+namespace engine {
+class ScriptedInput;
+}
+
+namespace brine_test {
+
+class GameplaySceneFixture : public engine_test::EngineFixture {
+ protected:
+  static constexpr const char* kGameplaySceneName = "GamePlayScene";
+  static constexpr const char* kMenuSceneName = "MenuScene";
+
+  void SetUp() override;
+  void TearDown() override;
+
+  void LoadGameplay(brine::Constants::GameType type,
+                    engine::RuntimePlatform platform = engine::RuntimePlatform::kDesktop,
+                    int adventureNumber = 1);
+  engine::ScriptedInput& input();
+  // Steps until the run is in progress (at most maxSeconds); false if it never got there.
+  bool StepUntilStarted(double maxSeconds = 10.0);
+  std::string ActiveSceneName() const;
+
+  GameplayScene scene;
+  // Times "MenuScene" was built.
+  int menuLoads = 0;
+  std::string folder;
+};
+
+}  // namespace brine_test
