@@ -4,6 +4,7 @@
 #include <string>
 
 #include "camera/BrineCamera.h"
+#include "enemies/Enemy.h"
 #include "enemies/EnemyGenerator.h"
 #include "gameplay/BrineSlider.h"
 #include "gameplay/EffectsHandler.h"
@@ -22,6 +23,8 @@
 #include "platform/physics/TerrainCollider.h"
 #include "platform/rendering/Camera.h"
 #include "platform/rendering/Material.h"
+#include "platform/rendering/MeshBuilder.h"
+#include "platform/rendering/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Label.h"
@@ -255,6 +258,19 @@ GameplayScene GameplayScene::Build() {
   BuildOrca(scene);
   BuildRun(scene);
   return scene;
+}
+
+brine::Enemy* GameplayScene::AddCreature(Vector3 position, brine::Constants::EnemyType type) {
+  GameObject* object = GameObject::Create(brine::Constants::EnemyTag(type));
+  object->SetTag(brine::Constants::EnemyTag(type));
+  object->SetLayer(kEnemyLayer);
+  object->transform()->SetPosition(position);
+  object->AddComponent<engine::BoxCollider>()->SetSize(Vector3(2.0f, 2.0f, 2.0f));
+  object->AddComponent<engine::MeshRenderer>(
+      std::make_shared<engine::Mesh>(engine::MeshBuilder::Box(Vector3(2.0f, 2.0f, 2.0f))));
+  auto* enemy = object->AddComponent<brine::Enemy>();
+  enemy->type = type;
+  return enemy;
 }
 
 }  // namespace brine_test

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gamedata/Constants.h"
+#include "platform/math/Vector3.h"
 
 namespace engine {
 class Button;
@@ -26,6 +27,7 @@ class AdventuresPanel;
 class BrineCamera;
 class BrinePlayer;
 class BrineSlider;
+class Enemy;
 class EffectsHandler;
 class EnemyGenerator;
 class GameController;
@@ -78,6 +80,9 @@ struct GameplayScene {
   std::vector<engine::GameObject*> snowEffects;
 
   static GameplayScene Build();
+  // A creature on the creature layer with a box collider and a renderer, for sensing and help
+  // tests; call inside a builder or a running scene.
+  static brine::Enemy* AddCreature(engine::Vector3 position, brine::Constants::EnemyType type);
 };
 
 }  // namespace brine_test
