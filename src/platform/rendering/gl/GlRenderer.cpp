@@ -1,0 +1,439 @@
+#include "platform/rendering/gl/GlRenderer.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "platform/animation/Animation.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/math/Matrix4x4.h"
+#include "platform/rendering/Camera.h"
+#include "platform/rendering/MeshRenderer.h"
+#include "platform/rendering/RenderSettings.h"
+#include "platform/rendering/gl/GlMeshCache.h"
+#include "platform/rendering/gl/GlProgram.h"
+#include "platform/rendering/gl/GlUiPainter.h"
+#include "platform/ui/UISystem.h"
+
+namespace engine {
+
+namespace {
+
+const char* const kMeshVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uNormalMatrix;
+uniform mat4 uViewProjection;
+uniform vec4 uUvTransform;
+// x: body bend, y: tail beat, z and w: the mesh's extent along z.
+uniform vec4 uBend;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+  vec3 p = aPosition;
+  float len = max(uBend.w - uBend.z, 1e-4);
+  float t = clamp((p.z - uBend.z) / len, 0.0, 1.0);
+  float tail = 1.0 - t;
+  p.x += (uBend.x * (t - 0.5) * (t - 0.5) * 0.6 + uBend.y * tail * tail * tail * 0.35) * len;
+  vec4 world = uModel * vec4(p, 1.0);
+  vWorld = world.xyz;
+  vNormal = mat3(uNormalMatrix) * aNormal;
+  vColor = aColor;
+  vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kMeshFragmentShader = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform vec3 uLightDirection;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 outColor;
+void main() {
+  vec4 base = uColor * vColor * texture(uTexture, vUv);
+  vec3 n = normalize(vNormal);
+  // Wrapped so faces turned from the sun keep some shape.
+  float diffuse = max(dot(n, uLightDirection) * 0.75 + 0.25, 0.0);
+  vec3 lit = base.rgb * min(uAmbient + vec3(diffuse), vec3(1.0));
+  float distanceToCamera = distance(vWorld, uCameraPosition);
+  float fog = clamp((distanceToCamera - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3),
+                    0.0, 1.0);
+  outColor = vec4(mix(lit, uFogColor, fog), base.a);
+}
+)";
+
+const char* const kSkyVertexShader = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+  // One triangle covering the screen.
+  vec2 corners[3] = vec2[3](vec2(-1.0, -1.0), vec2(3.0, -1.0), vec2(-1.0, 3.0));
+  vNdc = corners[gl_VertexID];
+  gl_Position = vec4(vNdc, 0.0, 1.0);
+}
+)";
+
+const char* const kSkyFragmentShader = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+out vec4 outColor;
+void main() {
+  vec4 nearPoint = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
+  vec4 farPoint = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+  vec3 direction = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+  float t = smoothstep(0.0, 0.5, direction.y);
+  outColor = vec4(mix(uHorizon, uZenith, t), 1.0);
+}
+)";
+
+// From above, a little from the left and from behind a camera looking along +z.
+const Vector3 kSunDirection = Vector3{-0.3f, 0.8f, -0.5f}.normalized();
+constexpr int kPatternSize = 64;
+
+Matrix4x4 LocalToWorld(const Transform* transform) {
+  Matrix4x4 local = Matrix4x4::TRS(transform->localPosition(), transform->localRotation(),
+                                   transform->localScale());
+  return transform->parent() != nullptr ? LocalToWorld(transform->parent()) * local : local;
+}
+
+// The horizon is the zenith colour washed towards white, as haze does.
+Color HorizonOf(Color zenith) { return Color::Lerp(zenith, Color::white, 0.35f); }
+
+GLuint MakeTexture(int width, int height, const std::uint8_t* rgba) {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  return texture;
+}
+
+// Soft ripples that tile seamlessly, so a scrolled offset reads as moving water.
+std::vector<std::uint8_t> WaterPattern() {
+  std::vector<std::uint8_t> pixels(kPatternSize * kPatternSize * 4);
+  const float k = 2.0f * 3.14159265f / kPatternSize;
+  for (int y = 0; y < kPatternSize; ++y) {
+    for (int x = 0; x < kPatternSize; ++x) {
+      float wave = std::sin(k * x * 2.0f + std::sin(k * y) * 1.5f) * 0.5f +
+                   std::sin(k * (x + y) * 3.0f) * 0.25f;
+      auto value = static_cast<std::uint8_t>(std::clamp(215.0f + wave * 40.0f, 0.0f, 255.0f));
+      std::uint8_t* p = &pixels[(y * kPatternSize + x) * 4];
+      p[0] = p[1] = p[2] = value;
+      p[3] = 255;
+    }
+  }
+  return pixels;
+}
+
+struct DrawItem {
+  MeshRenderer* renderer;
+  Material* material;
+  float sortDistance;
+};
+
+}  // namespace
+
+struct GlRenderer::State {
+  bool isInitialised = false;
+  bool isBroken = false;
+  bool hasReportedNoContext = false;
+  int width = 0;
+  int height = 0;
+  int drawnCount = 0;
+  GlProgram meshProgram;
+  GlProgram skyProgram;
+  GLuint skyVertexArray = 0;
+  GLuint whiteTexture = 0;
+  GLuint patternTexture = 0;
+  struct MaterialTexture {
+    std::weak_ptr<const Material> material;
+    std::uint32_t version = 0;
+    GLuint texture = 0;
+  };
+  std::map<const Material*, MaterialTexture> materialTextures;
+  GlMeshCache meshes;
+  GlUiPainter ui;
+  std::vector<MeshRenderer*> renderers;
+  std::vector<DrawItem> opaque;
+  std::vector<DrawItem> blended;
+  int framesSincePrune = 0;
+  struct {
+    int model, normalMatrix, viewProjection, uvTransform, bend, color, lightDirection, ambient,
+        cameraPosition, fogColor, fogRange;
+  } mesh{};
+  struct {
+    int inverseViewProjection, zenith, horizon;
+  } sky{};
+
+  bool ReadViewportSize();
+  bool Init();
+  void Release();
+  void CollectRenderers();
+  GLuint TextureFor(const std::shared_ptr<Material>& material);
+  void DrawSky(const Camera& camera, Color zenith);
+  void DrawCamera(const Camera& camera, bool isFirst, float fogStart, float fogEnd);
+  void DrawItemNow(const DrawItem& item);
+};
+
+bool GlRenderer::State::ReadViewportSize() {
+  SDL_Window* window = SDL_GL_GetCurrentWindow();
+  if (window == nullptr || SDL_GL_GetCurrentContext() == nullptr) return false;
+  int w = 0;
+  int h = 0;
+  SDL_GL_GetDrawableSize(window, &w, &h);
+  if (w < 1 || h < 1) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
+bool GlRenderer::State::Init() {
+  if (isInitialised) return !isBroken;
+  isInitialised = true;
+  isBroken = !meshProgram.Build("mesh", kMeshVertexShader, kMeshFragmentShader) ||
+             !skyProgram.Build("sky", kSkyVertexShader, kSkyFragmentShader) || !ui.Init();
+  if (isBroken) {
+    Log::Write("GL: the renderer could not start; nothing will be drawn");
+    return false;
+  }
+  const GLuint p = meshProgram.id();
+  mesh = {glGetUniformLocation(p, "uModel"),          glGetUniformLocation(p, "uNormalMatrix"),
+          glGetUniformLocation(p, "uViewProjection"), glGetUniformLocation(p, "uUvTransform"),
+          glGetUniformLocation(p, "uBend"),           glGetUniformLocation(p, "uColor"),
+          glGetUniformLocation(p, "uLightDirection"), glGetUniformLocation(p, "uAmbient"),
+          glGetUniformLocation(p, "uCameraPosition"), glGetUniformLocation(p, "uFogColor"),
+          glGetUniformLocation(p, "uFogRange")};
+  sky = {skyProgram.UniformLocation("uInverseViewProjection"),
+         skyProgram.UniformLocation("uZenith"), skyProgram.UniformLocation("uHorizon")};
+  glGenVertexArrays(1, &skyVertexArray);
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  whiteTexture = MakeTexture(1, 1, white);
+  std::vector<std::uint8_t> pattern = WaterPattern();
+  patternTexture = MakeTexture(kPatternSize, kPatternSize, pattern.data());
+  return true;
+}
+
+void GlRenderer::State::Release() {
+  if (skyVertexArray != 0) glDeleteVertexArrays(1, &skyVertexArray);
+  if (whiteTexture != 0) glDeleteTextures(1, &whiteTexture);
+  if (patternTexture != 0) glDeleteTextures(1, &patternTexture);
+  for (auto& [key, entry] : materialTextures) glDeleteTextures(1, &entry.texture);
+}
+
+void GlRenderer::State::CollectRenderers() {
+  renderers.clear();
+  Engine& engine = Engine::Current();
+  for (Scene* scene : {&engine.activeScene(), &engine.dontDestroyScene()}) {
+    for (const auto& object : scene->objects()) {
+      if (!object->activeInHierarchy() || object->isMarkedForDestroy()) continue;
+      for (const auto& component : object->components()) {
+        auto* renderer = dynamic_cast<MeshRenderer*>(component.get());
+        if (renderer != nullptr && renderer->isVisible() && renderer->mesh) {
+          renderers.push_back(renderer);
+        }
+      }
+    }
+  }
+}
+
+GLuint GlRenderer::State::TextureFor(const std::shared_ptr<Material>& material) {
+  if (!material) return whiteTexture;
+  if (!material->hasPixels()) {
+    return material->mainTextureName.empty() ? whiteTexture : patternTexture;
+  }
+  MaterialTexture& entry = materialTextures[material.get()];
+  bool isSame = !entry.material.owner_before(material) && !material.owner_before(entry.material);
+  if (entry.texture == 0 || !isSame || entry.version != material->pixelsVersion()) {
+    if (entry.texture != 0) glDeleteTextures(1, &entry.texture);
+    entry.texture =
+        MakeTexture(material->textureWidth(), material->textureHeight(), material->pixels().data());
+    entry.material = material;
+    entry.version = material->pixelsVersion();
+  }
+  return entry.texture;
+}
+
+void GlRenderer::State::DrawSky(const Camera& camera, Color zenith) {
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  skyProgram.Use();
+  Matrix4x4 inverse = camera.viewProjectionMatrix().inverse();
+  glUniformMatrix4fv(sky.inverseViewProjection, 1, GL_FALSE, inverse.data());
+  Color horizon = HorizonOf(zenith);
+  glUniform3f(sky.zenith, zenith.r, zenith.g, zenith.b);
+  glUniform3f(sky.horizon, horizon.r, horizon.g, horizon.b);
+  glBindVertexArray(skyVertexArray);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::State::DrawItemNow(const DrawItem& item) {
+  const GlMeshCache::Entry* entry = meshes.Get(item.renderer->mesh);
+  if (entry == nullptr) return;
+  const Mesh& shape = *item.renderer->mesh;
+  Matrix4x4 model = LocalToWorld(item.renderer->transform());
+  Matrix4x4 normalMatrix = model.inverse().transpose();
+  glUniformMatrix4fv(mesh.model, 1, GL_FALSE, model.data());
+  glUniformMatrix4fv(mesh.normalMatrix, 1, GL_FALSE, normalMatrix.data());
+  const Material& material = *item.material;
+  glUniform4f(mesh.color, material.color.r, material.color.g, material.color.b, material.color.a);
+  glUniform4f(mesh.uvTransform, material.mainTextureScale.x, material.mainTextureScale.y,
+              material.mainTextureOffset.x, material.mainTextureOffset.y);
+  float bend = 0.0f;
+  float tail = 0.0f;
+  if (const auto* animation = item.renderer->GetComponentInParent<Animation>()) {
+    const PoseValues& pose = animation->pose().channels;
+    bend = pose[PoseChannel::kBodyBend];
+    tail = pose[PoseChannel::kTailBeat];
+  }
+  Bounds box = shape.bounds();
+  glUniform4f(mesh.bend, bend, tail, box.min().z, box.max().z);
+  glBindVertexArray(entry->vertexArray);
+  glDrawElements(GL_TRIANGLES, entry->indexCount, GL_UNSIGNED_INT, nullptr);
+  ++drawnCount;
+}
+
+void GlRenderer::State::DrawCamera(const Camera& camera, bool isFirst, float fogStart,
+                                   float fogEnd) {
+  std::shared_ptr<Material> skybox = RenderSettings::skybox();
+  Color zenith = skybox ? skybox->color : camera.backgroundColor;
+  Color fogColor = skybox ? HorizonOf(zenith) : camera.backgroundColor;
+  glViewport(0, 0, width, height);
+  if (isFirst) {
+    glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (skybox) DrawSky(camera, zenith);
+  } else {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  if (!camera.hasUsableView()) return;
+  Vector3 eye = camera.transform()->position();
+  opaque.clear();
+  blended.clear();
+  static const Material kDefaultMaterial("Default", Color::white);
+  for (MeshRenderer* renderer : renderers) {
+    std::shared_ptr<Material> material = renderer->material();
+    Material* used = material ? material.get() : const_cast<Material*>(&kDefaultMaterial);
+    float distance = Vector3::Distance(renderer->bounds().center, eye);
+    (used->color.a < 1.0f ? blended : opaque).push_back({renderer, used, distance});
+  }
+  std::sort(blended.begin(), blended.end(),
+            [](const DrawItem& a, const DrawItem& b) { return a.sortDistance > b.sortDistance; });
+
+  meshProgram.Use();
+  Matrix4x4 viewProjection = camera.viewProjectionMatrix();
+  glUniformMatrix4fv(mesh.viewProjection, 1, GL_FALSE, viewProjection.data());
+  glUniform3f(mesh.lightDirection, kSunDirection.x, kSunDirection.y, kSunDirection.z);
+  Color ambient = RenderSettings::ambientLight();
+  glUniform3f(mesh.ambient, ambient.r, ambient.g, ambient.b);
+  glUniform3f(mesh.cameraPosition, eye.x, eye.y, eye.z);
+  glUniform3f(mesh.fogColor, fogColor.r, fogColor.g, fogColor.b);
+  glUniform2f(mesh.fogRange, camera.farClipPlane * fogStart, camera.farClipPlane * fogEnd);
+  glActiveTexture(GL_TEXTURE0);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  // Meshes are built in a left-handed frame and some are open shells: both sides are drawn.
+  glDisable(GL_CULL_FACE);
+  for (const DrawItem& item : opaque) {
+    glBindTexture(GL_TEXTURE_2D, TextureFor(item.renderer->material()));
+    DrawItemNow(item);
+  }
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (const DrawItem& item : blended) {
+    glBindTexture(GL_TEXTURE_2D, TextureFor(item.renderer->material()));
+    DrawItemNow(item);
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+}
+
+GlRenderer::GlRenderer() : state_(std::make_unique<State>()) {}
+
+GlRenderer::~GlRenderer() {
+  // Deleting GL objects without their context would crash; the driver frees them with it.
+  if (SDL_GL_GetCurrentContext() != nullptr) {
+    state_->Release();
+  } else {
+    // Every GL call would fail without a context; the driver freed the objects with it, so the
+    // wrappers are let go without touching GL.
+    Log::Write("GL: renderer ended after its context; its GL objects went with the context");
+    static_cast<void>(state_.release());
+  }
+}
+
+void GlRenderer::AfterLateUpdate() {
+  State& s = *state_;
+  if (!s.ReadViewportSize()) return;
+  float aspect = static_cast<float>(s.width) / static_cast<float>(s.height);
+  for (Camera* camera : Camera::allCameras()) {
+    camera->aspect = aspect;
+    camera->pixelWidth = s.width;
+    camera->pixelHeight = s.height;
+  }
+  UISystem::Get().SetScreenSize({static_cast<float>(s.width), static_cast<float>(s.height)});
+}
+
+void GlRenderer::Draw() {
+  State& s = *state_;
+  s.drawnCount = 0;
+  if (!s.ReadViewportSize()) {
+    if (!s.hasReportedNoContext) Log::Write("GL: no current context, nothing drawn");
+    s.hasReportedNoContext = true;
+    return;
+  }
+  if (!s.Init()) return;
+  std::vector<Camera*> cameras = Camera::allCameras();
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  s.CollectRenderers();
+  if (cameras.empty()) {
+    glViewport(0, 0, s.width, s.height);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  for (size_t i = 0; i < cameras.size(); ++i) {
+    s.DrawCamera(*cameras[i], i == 0, fogStartFraction, fogEndFraction);
+  }
+  s.ui.Paint(s.width, s.height);
+  if (++s.framesSincePrune >= 300) {
+    s.framesSincePrune = 0;
+    s.meshes.Prune();
+  }
+}
+
+int GlRenderer::viewportWidth() const { return state_->width; }
+int GlRenderer::viewportHeight() const { return state_->height; }
+int GlRenderer::drawnRendererCount() const { return state_->drawnCount; }
+int GlRenderer::meshUploadCount() const { return state_->meshes.uploadCount(); }
+int GlRenderer::paintedWidgetCount() const { return state_->ui.paintedWidgetCount(); }
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+// Draws the scene into the current GL context (the Window's) in the engine's Draw hook, which only
+// windowed engines run. Contract:
+// - Each frame, before the visibility pass, every camera gets the viewport's aspect and pixel
+//   size and the UISystem its screen size, so culling, screen points and UI layout match what is
+//   drawn.
+// - For each enabled camera in ascending depth: the first clears and draws the sky (the
+//   RenderSettings skybox's colour as a zenith-to-horizon gradient, or the camera's background
+//   colour without one), later ones clear depth only. Then every visible MeshRenderer on an
+//   active object: opaque materials first, then those with alpha below 1 back to front, blended.
+//   Lighting is one fixed sun plus the scene's ambient light; fog fades far geometry into the
+//   horizon colour. A named texture stands for the built-in water pattern (so a scrolling uv
+//   offset shows); a material's own pixels are uploaded once per pixels version.
+// - A mesh under an Animation is bent along its z axis by the pose's BodyBend and TailBeat.
+// - Then the UI, with GlUiPainter.
+// - GL objects are made on the first Draw and deleted with the system, which therefore must end
+//   (with its Engine) while the window's context exists; without a current context it skips
+//   drawing and says so once.
+#include <memory>
+
+#include "platform/core/EngineSystem.h"
+
+namespace engine {
+
+class GlRenderer : public EngineSystem {
+ public:
+  // AfterLateUpdate must come before the visibility pass (priority 0).
+  static constexpr int kPriority = -10;
+
+  GlRenderer();
+  ~GlRenderer() override;
+
+  int priority() const override { return kPriority; }
+  void AfterLateUpdate() override;
+  void Draw() override;
+
+  // Fog starts and is complete at these fractions of a camera's far plane.
+  float fogStartFraction = 0.45f;
+  float fogEndFraction = 1.0f;
+
+  int viewportWidth() const;
+  int viewportHeight() const;
+  // Mesh renderers drawn by the last Draw, over all cameras.
+  int drawnRendererCount() const;
+  // Meshes uploaded to the GPU so far (re-uploads included).
+  int meshUploadCount() const;
+  int paintedWidgetCount() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace engine

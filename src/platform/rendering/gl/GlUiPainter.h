@@ -1,0 +1,30 @@
+#pragma once
+// Draws the UI over the 3D frame with Dear ImGui's draw lists: every widget of the UISystem's
+// draw list, back to front, at its screen rect scaled from the UI's screen size to the viewport.
+// Sprites and progress bars fill their rect in their final colour (sprites cut by fillAmount),
+// labels draw their text, the joystick its base and knob; panels and plain widgets draw nothing.
+// The painter keeps its own ImGui context (no settings file) and its own GL objects; it needs a
+// current GL 3.3 context from Init on and must be destroyed while that context is current.
+#include <memory>
+
+namespace engine {
+
+class GlUiPainter {
+ public:
+  GlUiPainter();
+  ~GlUiPainter();
+  GlUiPainter(const GlUiPainter&) = delete;
+  GlUiPainter& operator=(const GlUiPainter&) = delete;
+
+  // False, with a log line, when the GL objects cannot be made.
+  bool Init();
+  void Paint(int viewportWidth, int viewportHeight);
+  // Widgets drawn by the last Paint.
+  int paintedWidgetCount() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace engine

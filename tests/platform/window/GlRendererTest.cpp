@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "WindowTestSupport.h"
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/rendering/Camera.h"
+#include "platform/rendering/Material.h"
+#include "platform/rendering/MeshBuilder.h"
+#include "platform/rendering/MeshRenderer.h"
+#include "platform/rendering/RenderSettings.h"
+#include "platform/rendering/gl/GlRenderer.h"
+#include "platform/rendering/gl/GlScreenshot.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/UIRoot.h"
+#include "platform/window/SdlEventPusher.h"
+#include "platform/window/WindowedRunner.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector3;
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+
+struct Rgb {
+  int r;
+  int g;
+  int b;
+};
+
+engine::EngineOptions Windowed() {
+  engine::EngineOptions options;
+  options.isHeadless = false;
+  return options;
+}
+
+Rgb Bytes(Color color) {
+  std::uint8_t r, g, b, a;
+  color.ToBytes(r, g, b, a);
+  return {r, g, b};
+}
+
+::testing::AssertionResult Near(Rgb actual, Rgb expected, int tolerance = 3) {
+  if (std::abs(actual.r - expected.r) <= tolerance &&
+      std::abs(actual.g - expected.g) <= tolerance &&
+      std::abs(actual.b - expected.b) <= tolerance) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure()
+         << "pixel (" << actual.r << ", " << actual.g << ", " << actual.b << ") expected ("
+         << expected.r << ", " << expected.g << ", " << expected.b << ")";
+}
+
+class GlRendererTest : public engine_test::EngineFixture {
+ protected:
+  GlRendererTest() : engine_test::EngineFixture(Windowed()) {}
+
+  void SetUp() override {
+    window_ = engine_test::MakeOffscreenWindow(kWidth, kHeight);
+    ASSERT_NE(window_, nullptr) << "offscreen window unavailable";
+    runner_ = std::make_unique<engine::WindowedRunner>(*window_, engine(), false);
+  }
+  void TearDown() override {
+    runner_.reset();
+    engine::Application::ClearQuitRequest();
+    // The renderer's GL objects must go while the window's context exists.
+    RestartEngine();
+  }
+
+  // Draws one frame and reads it back before the swap, as a screenshot does.
+  void DrawFrame() {
+    engine().RunFrame(1.0 / 60.0);
+    pixels_ = engine::GlScreenshot::ReadBackBuffer(kWidth, kHeight);
+    window_->Swap();
+  }
+  // x, y from the bottom-left corner, like screen points.
+  Rgb Pixel(int x, int y) const {
+    const std::uint8_t* p = &pixels_[(static_cast<size_t>(y) * kWidth + x) * 4];
+    return {p[0], p[1], p[2]};
+  }
+
+  static engine::Camera* MakeCamera() {
+    GameObject* object = GameObject::Create("Main Camera");
+    object->SetTag("MainCamera");
+    return object->AddComponent<engine::Camera>();
+  }
+  static engine::MeshRenderer* MakeBox(Vector3 position, Color color) {
+    GameObject* box = GameObject::Create("Box");
+    box->transform()->SetPosition(position);
+    auto mesh = std::make_shared<engine::Mesh>(engine::MeshBuilder::Box({1.0f, 1.0f, 1.0f}));
+    return box->AddComponent<engine::MeshRenderer>(
+        mesh, std::make_shared<engine::Material>("Box", color));
+  }
+
+  std::unique_ptr<engine::Window> window_;
+  std::unique_ptr<engine::WindowedRunner> runner_;
+  std::vector<std::uint8_t> pixels_;
+};
+
+TEST_F(GlRendererTest, RedBoxAheadOfTheCameraIsRedAtTheCentreWithTheBackgroundAround) {
+  engine::Camera* camera = nullptr;
+  LoadScene("Box", [&] {
+    camera = MakeCamera();
+    MakeBox({0.0f, 0.0f, 5.0f}, Color::red);
+  });
+  DrawFrame();
+  DrawFrame();
+  Rgb centre = Pixel(kWidth / 2, kHeight / 2);
+  EXPECT_GT(centre.r, 120) << centre.g << " " << centre.b;
+  EXPECT_LT(centre.g, 40);
+  EXPECT_LT(centre.b, 40);
+  EXPECT_TRUE(Near(Pixel(0, 0), Bytes(camera->backgroundColor)));
+  EXPECT_TRUE(Near(Pixel(kWidth - 1, kHeight - 1), Bytes(camera->backgroundColor)));
+  // The window keeps the cameras' shape in step with its own.
+  EXPECT_FLOAT_EQ(camera->aspect, static_cast<float>(kWidth) / kHeight);
+  EXPECT_EQ(camera->pixelHeight, kHeight);
+}
+
+TEST_F(GlRendererTest, SkyboxColourIsTheZenithAndFadesTowardsWhiteAtTheHorizon) {
+  const Color zenith{0.1f, 0.3f, 0.8f, 1.0f};
+  LoadScene("Sky", [&] {
+    MakeCamera();
+    engine::RenderSettings::SetSkybox(std::make_shared<engine::Material>("Sky", zenith));
+  });
+  DrawFrame();
+  // A level camera with a 60 degree view sees 30 degrees up at its top row.
+  EXPECT_TRUE(Near(Pixel(kWidth / 2, kHeight - 1), Bytes(zenith), 4));
+  EXPECT_TRUE(
+      Near(Pixel(kWidth / 2, kHeight / 2 - 2), Bytes(Color::Lerp(zenith, Color::white, 0.35f)), 4));
+}
+
+TEST_F(GlRendererTest, HiddenAndOutOfViewBoxesAreNotDrawn) {
+  engine::MeshRenderer* hidden = nullptr;
+  LoadScene("Boxes", [&] {
+    MakeCamera();
+    MakeBox({0.0f, 0.0f, 5.0f}, Color::red);
+    MakeBox({0.0f, 0.0f, -5.0f}, Color::green);
+    hidden = MakeBox({1.0f, 0.0f, 5.0f}, Color::blue);
+  });
+  hidden->gameObject()->SetActive(false);
+  DrawFrame();
+  DrawFrame();
+  EXPECT_EQ(engine().GetSystem<engine::GlRenderer>().drawnRendererCount(), 1);
+}
+
+TEST_F(GlRendererTest, MeshIsUploadedOnceAndAgainOnlyWhenReplaced) {
+  engine::MeshRenderer* box = nullptr;
+  LoadScene("Box", [&] {
+    MakeCamera();
+    box = MakeBox({0.0f, 0.0f, 5.0f}, Color::red);
+  });
+  auto& renderer = engine().GetSystem<engine::GlRenderer>();
+  for (int i = 0; i < 3; ++i) DrawFrame();
+  EXPECT_EQ(renderer.meshUploadCount(), 1);
+
+  box->mesh = std::make_shared<engine::Mesh>(engine::MeshBuilder::Sphere(0.5f));
+  DrawFrame();
+  DrawFrame();
+  EXPECT_EQ(renderer.meshUploadCount(), 2);
+}
+
+TEST_F(GlRendererTest, BrokenMeshIsSkippedWithOneLogLine) {
+  engine::MeshRenderer* box = nullptr;
+  LoadScene("Box", [&] {
+    MakeCamera();
+    box = MakeBox({0.0f, 0.0f, 5.0f}, Color::red);
+  });
+  box->mesh->triangles.push_back(9999);
+  box->mesh->triangles.push_back(0);
+  box->mesh->triangles.push_back(1);
+  engine::Log::ClearCaptured();
+  for (int i = 0; i < 3; ++i) DrawFrame();
+  int lines = 0;
+  for (const std::string& line : engine::Log::Captured()) {
+    lines += line.find("is not drawn") != std::string::npos ? 1 : 0;
+  }
+  EXPECT_EQ(lines, 1);
+  EXPECT_EQ(engine().GetSystem<engine::GlRenderer>().drawnRendererCount(), 0);
+}
+
+TEST_F(GlRendererTest, SpriteFillsItsScreenRectInItsColourCutByFillAmount) {
+  engine::Sprite* sprite = nullptr;
+  LoadScene("Ui", [&] {
+    MakeCamera();
+    GameObject* root = GameObject::Create("UIRoot");
+    root->AddComponent<engine::UIRoot>();
+    GameObject* object = GameObject::Create("Sprite");
+    object->transform()->SetParent(root->transform(), false);
+    object->transform()->SetLocalPosition({-200.0f, 100.0f, 0.0f});
+    sprite = object->AddComponent<engine::Sprite>();
+    sprite->size = {200.0f, 120.0f};
+    sprite->color = Color::green;
+  });
+  DrawFrame();
+  engine::UIRect rect = sprite->screenRect();
+  ASSERT_GT(rect.width, 10.0f);
+  auto at = [&](float fx, float fy) {
+    return Pixel(static_cast<int>(rect.x + rect.width * fx),
+                 static_cast<int>(rect.y + rect.height * fy));
+  };
+  EXPECT_TRUE(Near(at(0.5f, 0.5f), {0, 255, 0}));
+  EXPECT_TRUE(Near(at(0.05f, 0.95f), {0, 255, 0}));
+  EXPECT_FALSE(Near(at(1.2f, 0.5f), {0, 255, 0}));
+
+  sprite->SetFillAmount(0.5f);
+  DrawFrame();
+  EXPECT_TRUE(Near(at(0.25f, 0.5f), {0, 255, 0}));
+  EXPECT_FALSE(Near(at(0.75f, 0.5f), {0, 255, 0}));
+}
+
+TEST_F(GlRendererTest, RunStopsOnWindowCloseAndSavesTheLastFrameAsPng) {
+  LoadScene("Box", [&] {
+    MakeCamera();
+    MakeBox({0.0f, 0.0f, 5.0f}, Color::red);
+  });
+  std::string path = ::testing::TempDir() + "brine_window_shot.png";
+  std::remove(path.c_str());
+  engine::SdlEventPusher::PushWindowClose();
+  engine::WindowedRunOptions options;
+  options.screenshotPath = path;
+  EXPECT_EQ(runner_->Run(options), 1);
+  EXPECT_TRUE(runner_->screenshotSaved());
+  std::ifstream file(path, std::ios::binary);
+  char signature[8] = {};
+  file.read(signature, 8);
+  EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+}
+
+TEST_F(GlRendererTest, ScreenshotToAnUnwritablePathFailsWithALogLine) {
+  LoadScene("Empty", [] { MakeCamera(); });
+  engine::Log::ClearCaptured();
+  runner_->RunOneFrame(1.0 / 60.0, "/nonexistent-folder/shot.png");
+  EXPECT_FALSE(runner_->screenshotSaved());
+  EXPECT_TRUE(engine::Log::CapturedContains("Screenshot: could not write"));
+}
+
+}  // namespace
