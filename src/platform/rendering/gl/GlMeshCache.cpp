@@ -77,6 +77,9 @@ const GlMeshCache::Entry* GlMeshCache::Get(const std::shared_ptr<Mesh>& mesh) {
 }
 
 bool GlMeshCache::Upload(const Mesh& mesh, Entry& entry) {
+  // An error left by earlier drawing must not be taken for a failed upload.
+  while (glGetError() != GL_NO_ERROR) {
+  }
   if (entry.vertexArray == 0) {
     glGenVertexArrays(1, &entry.vertexArray);
     glGenBuffers(1, &entry.vertexBuffer);
