@@ -74,6 +74,7 @@ bool CommandLine::Parse(const std::vector<std::string>& arguments) {
       if (!value(&text) || !ParseSeconds(text, &options_.seconds)) {
         return Fail("--seconds expects a number of seconds of 0 or more");
       }
+      options_.hasSeconds = true;
     } else if (option == "--screenshot") {
       if (!value(&options_.screenshotPath)) return Fail("--screenshot expects a file name");
     } else if (option == "--mode") {
@@ -118,12 +119,13 @@ std::string CommandLine::HelpText() {
          "  --data-dir DIR          folder for saves and caches (default ~/.local/share/brine)\n"
          "  --backend URL           remote configuration, cloud files and ads (not yet used)\n"
          "  --seed N                seed of the random numbers, for repeatable runs\n"
-         "  --autoplay              a bot plays (not yet used)\n"
+         "  --autoplay              a bot plays one run and a summary is printed\n"
          "  --mode wild|battle [N]|adventure N\n"
-         "                          which run to start (not yet used)\n"
-         "  --seconds S             real seconds to run before exiting (default 1)\n"
+         "                          which run the bot plays (battle N: creature type 1-9)\n"
+         "  --seconds S             seconds to run before exiting (default 1; autoplay:\n"
+         "                          until the run ends)\n"
          "  --screenshot FILE       save the last frame as PNG (not yet used)\n"
-         "  --print-progress        print the stored progress and exit (not yet used)\n"
+         "  --print-progress        print the stored progress and exit; the save is not changed\n"
          "  --help                  this text\n"
          "  --version               the version\n";
 }

@@ -23,8 +23,10 @@ struct CommandLineOptions {
   RunMode mode = RunMode::kWild;
   // The battle or adventure number given after the mode; 0 when none.
   int modeNumber = 0;
-  // Seconds of real time to run; default one.
+  // Seconds to run; default one (autoplay: until the run ends). Headless, game time and real
+  // time advance together, one fixed frame at a time.
   double seconds = 1.0;
+  bool hasSeconds = false;
   std::string screenshotPath;
   bool isPrintProgress = false;
   bool isHelp = false;

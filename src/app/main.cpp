@@ -1,25 +1,82 @@
-// The game executable. For now it starts the engine headless, loads an empty scene, runs it for
-// --seconds of frames and exits; the real scenes and the window come with the game code.
+// The game executable. Headless it loads the gameplay scene and lets the autoplay bot play one
+// run (--autoplay), prints the stored progress (--print-progress), or runs an empty scene for
+// --seconds; the window comes with the windowed runner.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "app/AutoplayRun.h"
 #include "app/CommandLine.h"
+#include "app/ProgressReport.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/storage/PlayerPrefs.h"
 
 namespace {
 
 constexpr const char* kEmptySceneName = "Empty";
+constexpr int kBattleTypeCount = 9;
 
-int Run(const brine::CommandLineOptions& options) {
-  engine::Application::SetPlatform(options.platform);
-  if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
-  engine::Random::InitState(options.hasSeed ? options.seed : 0);
-  engine::Engine engine(engine::EngineOptions{.isHeadless = true});
+// The engine's default data folder, found without creating it: a report must leave no trace.
+std::string DataFolder(const brine::CommandLineOptions& options) {
+  if (!options.dataDir.empty()) return options.dataDir;
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/brine";
+  const char* home = std::getenv("HOME");
+  return std::string(home != nullptr && home[0] != '\0' ? home : ".") + "/.local/share/brine";
+}
+
+int PrintProgress(const brine::CommandLineOptions& options) {
+  const brine::ProgressReport report = brine::ProgressReport::ReadFolder(DataFolder(options));
+  std::fputs(report.ToText().c_str(), stdout);
+  return report.source == brine::ProgressReport::Source::kUnreadable ? 1 : 0;
+}
+
+bool ToSettings(const brine::CommandLineOptions& options, brine::AutoplaySettings* settings) {
+  using brine::Constants;
+  switch (options.mode) {
+    case brine::RunMode::kWild:
+      settings->gameType = Constants::GameType::kGameTypeNormal;
+      break;
+    case brine::RunMode::kBattle:
+      if (options.modeNumber > kBattleTypeCount) {
+        std::fprintf(stderr, "brine: --mode battle expects a creature type from 1 to 9\n");
+        return false;
+      }
+      settings->gameType = Constants::GameType::kGameTypeBattles;
+      settings->battleType = static_cast<Constants::EnemyType>(options.modeNumber);
+      break;
+    case brine::RunMode::kAdventure:
+      settings->gameType = Constants::GameType::kGameTypeAdventures;
+      settings->adventureNumber = options.modeNumber;
+      break;
+  }
+  settings->seed = options.hasSeed ? options.seed : 0;
+  settings->maxSeconds = options.hasSeconds ? options.seconds : 0.0;
+  return true;
+}
+
+int Autoplay(const brine::CommandLineOptions& options, engine::Engine& engine) {
+  brine::AutoplaySettings settings;
+  if (!ToSettings(options, &settings)) return 2;
+  // The summary repeats every line of the run; echoing them as well would print them twice.
+  engine::Log::SetEchoToStderr(false);
+  bool isPlayed = false;
+  const brine::RunSummary summary = brine::AutoplayRun::Play(engine, settings, &isPlayed);
+  engine::Log::SetEchoToStderr(true);
+  if (!isPlayed) {
+    std::fprintf(stderr, "brine: %s\n", summary.endReason.c_str());
+    return 1;
+  }
+  std::fputs(summary.ToText().c_str(), stdout);
+  return 0;
+}
+
+int RunEmptyScene(const brine::CommandLineOptions& options, engine::Engine& engine) {
   engine::SceneManager::RegisterScene(kEmptySceneName, [] {});
   if (!engine.LoadSceneNow(kEmptySceneName)) return 1;
   engine.StepSeconds(options.seconds);
@@ -28,6 +85,20 @@ int Run(const brine::CommandLineOptions& options) {
               engine::SceneManager::GetActiveSceneName().c_str(),
               engine::Application::PlatformName(options.platform));
   return 0;
+}
+
+int Run(const brine::CommandLineOptions& options) {
+  if (options.isPrintProgress) return PrintProgress(options);
+  engine::Application::SetPlatform(options.platform);
+  if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
+  engine::Random::InitState(options.hasSeed ? options.seed : 0);
+  int status = 0;
+  {
+    engine::Engine engine(engine::EngineOptions{.isHeadless = true});
+    status = options.isAutoplay ? Autoplay(options, engine) : RunEmptyScene(options, engine);
+  }
+  engine::PlayerPrefs::Close();
+  return status;
 }
 
 }  // namespace

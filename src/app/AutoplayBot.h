@@ -1,0 +1,95 @@
+#pragma once
+// The autoplay bot: plays the gameplay scene the way a player would, through the joystick and the
+// on-screen buttons. Contract:
+// - Lives on its own object in the gameplay scene and goes with it. Each frame, while the run is
+//   in progress, it steers towards the nearest living creature (or, with none alive, patrols a
+//   square around where the orca started) by setting the gamepad's left stick in the scripted
+//   input it was given, so the joystick sends its notifications as for a real stick.
+// - It clicks the attack button when that creature is within bite distance and the orca is not
+//   already biting, and the family-call button when an unlocked member could come and some
+//   creature is within the orca's sensing radius, at most once per kCallInterval.
+// - On an adventure's start face it presses play; at no other time does it press play, home or
+//   restart, so the run ends only by its own rules.
+// - Buttons are found by object name (kAttackButtonNames, kCallButtonNames); a scene without them
+//   gets the click handler's operation called directly, which is what the button would do.
+// - No randomness: the same run with the same seed takes the same decisions.
+#include <array>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
+
+namespace engine {
+class Button;
+class ScriptedInput;
+}  // namespace engine
+
+namespace brine {
+
+class BrinePlayer;
+class Enemy;
+class GameController;
+class GameplayClickHandler;
+
+class AutoplayBot : public engine::Component {
+ public:
+  static constexpr std::array<const char*, 3> kAttackButtonNames = {"AttackButton", "Attack",
+                                                                    "BiteButton"};
+  static constexpr std::array<const char*, 4> kCallButtonNames = {"CallButton", "HelpButton",
+                                                                  "FamilyButton", "Call"};
+  // World units between the orca and a creature within which the bot bites: inside the orca's
+  // bite reach, which is measured from its collider's centre to the creature's collider.
+  static constexpr float kBiteDistance = 8.0f;
+  // Seconds of game time between two family calls.
+  static constexpr float kCallInterval = 3.0f;
+  // Degrees off the heading at which the stick is fully sideways.
+  static constexpr float kFullTurnAngle = 30.0f;
+  // Beyond this angle the orca slows to a walk so it turns within a tighter circle.
+  static constexpr float kSlowTurnAngle = 20.0f;
+  static constexpr float kWalkDeflection = 0.25f;
+  // Half side of the patrol square, world units, and how near a corner counts as reached.
+  static constexpr float kPatrolHalfSide = 150.0f;
+  static constexpr float kCornerReached = 20.0f;
+  // Frames between two scans of the scene for creatures.
+  static constexpr int kScanInterval = 15;
+
+  explicit AutoplayBot(engine::ScriptedInput* input);
+
+  int attackClicks() const { return attackClicks_; }
+  int helpCalls() const { return helpCalls_; }
+  // The creature steered to in the last frame, or null.
+  Enemy* target() const { return target_.get(); }
+
+ protected:
+  void Update() override;
+
+ private:
+  void PressPlayOnStartFace(GameController& controller);
+  void ScanCreatures();
+  Enemy* NearestLiving(engine::Vector3 from) const;
+  engine::Vector3 PatrolPoint(engine::Vector3 orcaPosition);
+  void SetStick(engine::Vector2 deflection);
+  engine::Vector2 SteerTowards(const BrinePlayer& player, engine::Vector3 point) const;
+  void MaybeAttack(BrinePlayer& player, Enemy* enemy);
+  void MaybeCallFamily(BrinePlayer& player, Enemy* enemy);
+  bool IsAnyMemberReady(const BrinePlayer& player) const;
+  engine::Button* FindButton(const char* const* names, size_t count) const;
+  GameplayClickHandler* ClickHandler(GameController& controller) const;
+
+  engine::ScriptedInput* input_;
+  std::vector<engine::Ref<Enemy>> creatures_;
+  engine::Ref<Enemy> target_;
+  int framesUntilScan_ = 0;
+  float sinceCall_ = kCallInterval;
+  bool hasPatrolOrigin_ = false;
+  engine::Vector3 patrolOrigin_;
+  int patrolCorner_ = 0;
+  engine::Vector2 lastStick_;
+  bool hasPressedPlay_ = false;
+  int attackClicks_ = 0;
+  int helpCalls_ = 0;
+};
+
+}  // namespace brine

@@ -1,0 +1,122 @@
+#include "app/AutoplayRun.h"
+
+#include "app/AutoplayBot.h"
+#include "gamedata/Controller.h"
+#include "gameplay/BrineSlider.h"
+#include "gameplay/GameController.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/input/InputSystem.h"
+#include "player/BrinePlayer.h"
+
+namespace brine {
+
+namespace {
+
+using GameState = Constants::GameState;
+
+void Record(RunSummary& summary, const GameController* controller) {
+  if (controller == nullptr) return;
+  summary.runMeat = controller->collectedCurrency;
+  summary.battleWonCount = controller->battleWonCount;
+  if (const BrineSlider* bar = controller->staminaSlider.get()) {
+    summary.staminaLeft = bar->changingVal > 0.0f ? bar->changingVal : 0.0f;
+  }
+  if (controller->state != GameState::kGameStateNotStarted) summary.hasStarted = true;
+}
+
+}  // namespace
+
+double AutoplayRun::TimeLimit(const AutoplaySettings& settings, const ProgressReport& before) {
+  if (settings.maxSeconds > 0.0) return settings.maxSeconds;
+  // A fresh install starts with the first-run stamina.
+  const int32_t stamina =
+      before.stamina.value > 0 ? before.stamina.value : Controller::staminaStartingValue;
+  return stamina + kMarginSeconds;
+}
+
+std::string AutoplayRun::EndReason(const RunSummary& summary) {
+  if (summary.gameType == Constants::GameType::kGameTypeBattles &&
+      summary.battleWonCount >= Controller::battleEnemyCount) {
+    return "battle won";
+  }
+  if (summary.gameType == Constants::GameType::kGameTypeAdventures && summary.staminaLeft > 0.0f) {
+    return "adventure completed";
+  }
+  return "stamina ran out, the orca died";
+}
+
+RunSummary AutoplayRun::Play(engine::Engine& engine, const AutoplaySettings& settings,
+                             bool* isPlayed) {
+  RunSummary summary;
+  summary.gameType = settings.gameType;
+  summary.battleType = settings.battleType;
+  summary.adventureNumber = settings.adventureNumber;
+  summary.seed = settings.seed;
+  if (isPlayed != nullptr) *isPlayed = false;
+
+  const ProgressReport before = ProgressReport::ReadOpenStore();
+  const bool isAdventure = settings.gameType == Constants::GameType::kGameTypeAdventures;
+  const int index = settings.adventureNumber - 1;
+  if (isAdventure && (index < 0 || index >= ProgressReport::kAdventureCount ||
+                      (index > 0 && before.adventures[index] == 0))) {
+    summary.endReason = "adventure " + std::to_string(settings.adventureNumber) +
+                        " is locked; the menu would not start it";
+    return summary;
+  }
+  if (!engine::SceneManager::HasScene(settings.sceneName)) {
+    summary.endReason = "no scene named \"" + settings.sceneName + "\" is registered";
+    return summary;
+  }
+
+  engine::Random::InitState(settings.seed);
+  Controller::SetGameType(settings.gameType);
+  Controller::SetBattleType(settings.battleType);
+  Controller::adventureNumber = settings.adventureNumber;
+  engine::ScriptedInput& input = engine.GetSystem<engine::InputSystem>().UseScriptedInput();
+  engine::Log::ClearCaptured();
+  if (!engine.LoadSceneNow(settings.sceneName)) {
+    summary.endReason = "the scene \"" + settings.sceneName + "\" could not be loaded";
+    return summary;
+  }
+  if (isPlayed != nullptr) *isPlayed = true;
+  auto* bot = engine::GameObject::Create("AutoplayBot")->AddComponent<AutoplayBot>(&input);
+  engine::Ref<AutoplayBot> botRef(bot);
+
+  const double limit = TimeLimit(settings, before);
+  const double startTime = engine::Time::time();
+  GameController* controller = GameController::SharedController();
+  engine::Ref<GameController> controllerRef(controller);
+  while (true) {
+    engine.Step();
+    ++summary.frames;
+    summary.seconds = engine::Time::time() - startTime;
+    controller = controllerRef.get();
+    Record(summary, controller);
+    if (controller == nullptr) {
+      summary.endReason = "the gameplay scene was left";
+      break;
+    }
+    if (controller->state == GameState::kGameStateEnded) {
+      summary.endReason = EndReason(summary);
+      break;
+    }
+    if (summary.seconds >= limit) {
+      summary.endReason = "time limit of " + std::to_string(static_cast<int>(limit)) + " s";
+      break;
+    }
+  }
+  if (AutoplayBot* liveBot = botRef.get()) {
+    summary.attackClicks = liveBot->attackClicks();
+    summary.helpCalls = liveBot->helpCalls();
+  }
+  summary.CountProgress(before, ProgressReport::ReadOpenStore());
+  summary.logLines = engine::Log::Captured();
+  return summary;
+}
+
+}  // namespace brine

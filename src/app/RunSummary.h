@@ -1,0 +1,50 @@
+#pragma once
+// What one autoplay run did, for the headless summary: why and when it ended, the kills per kind,
+// the meat, the bosses and family members newly marked in the store, and the log lines written
+// during the run. Built from two store reports (before and after) and the run controller's
+// figures; the text form is stable, so two runs with the same seed print the same text.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/ProgressReport.h"
+#include "gamedata/Constants.h"
+
+namespace brine {
+
+class RunSummary {
+ public:
+  // The store differences between two reports of the same store.
+  void CountProgress(const ProgressReport& before, const ProgressReport& after);
+  std::string ToText() const;
+
+  std::string endReason;
+  // Game time from the scene load to the end, seconds.
+  double seconds = 0.0;
+  int frames = 0;
+  Constants::GameType gameType = Constants::GameType::kGameTypeNormal;
+  Constants::EnemyType battleType = Constants::EnemyType::kEnemyNone;
+  int32_t adventureNumber = 0;
+  uint64_t seed = 0;
+  // True when the run reached the started state.
+  bool hasStarted = false;
+
+  // The run controller's meat label (this run's rewards and an adventure bonus).
+  int32_t runMeat = 0;
+  int32_t battleWonCount = 0;
+  // Stamina left on the bar, seconds; 0 when there is no bar.
+  float staminaLeft = 0.0f;
+  // Differences of the store.
+  std::array<int32_t, ProgressReport::kKindCount> kills{};
+  int32_t meatGained = 0;
+  std::vector<std::string> bossesBeaten;
+  std::vector<int> familyFound;
+
+  // What the bot did.
+  int attackClicks = 0;
+  int helpCalls = 0;
+
+  std::vector<std::string> logLines;
+};
+
+}  // namespace brine
