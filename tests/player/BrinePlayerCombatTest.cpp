@@ -132,11 +132,16 @@ TEST_F(BrinePlayerCombatTest, DamageReactsOnlyWhenIdleAndReturnsAfterTheClipAndE
 TEST_F(BrinePlayerCombatTest, DeathStopsTheOrcaPlaysItsSoundAndSendsTheFamilyBackAfterASecond) {
   BrinePlayer* player = nullptr;
   FamilyMember* member = nullptr;
+  Enemy* held = nullptr;
   Build([&] {
     player = MakeOrca();
     member = MakeMember(1, true);
     player->familyMembers = {member};
+    // Far from the orca's bite and too strong to die of the member's bites within the test.
+    held = MakeEnemy("Held", {50.0f, 60.0f, 0.0f});
+    held->health = 1000;
   });
+  member->targetTransform = held->transform();
   member->state = Constants::FamilyMemberState::kFamilyMemberAttacking;
   body->SetVelocity({1.0f, 0.0f, 2.0f});
   const int sourcesBefore = AudioSourceCount(player);
