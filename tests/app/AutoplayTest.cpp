@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ads/AdsManager.h"
+#include "ads/RemoteConfigManager.h"
+#include "app/AutoplayRun.h"
+#include "enemies/Enemy.h"
+#include "gamedata/Controller.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GameplayClickHandler.h"
+#include "gamesupport/GameplaySceneFixture.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneManager.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/ui/Button.h"
+#include "player/BrinePlayer.h"
+
+namespace {
+
+using brine::AutoplayRun;
+using brine::AutoplaySettings;
+using brine::Controller;
+using brine::Enemy;
+using brine::RunSummary;
+using GameType = brine::Constants::GameType;
+using EnemyType = brine::Constants::EnemyType;
+using engine::PlayerPrefs;
+using engine::Vector3;
+
+constexpr const char* kHuntSceneName = "HuntScene";
+
+class AutoplayTest : public brine_test::GameplaySceneFixture {
+ protected:
+  void SetUp() override {
+    GameplaySceneFixture::SetUp();
+    RegisterScenes();
+  }
+
+  // The fixture's scene with the start face's play button bound as the game binds it.
+  void BuildBoundScene() {
+    scene = brine_test::GameplayScene::Build();
+    scene.playButton->AddOnClick(scene.clickHandler, "AdventuresPlayClicked");
+  }
+
+  void RegisterScenes() {
+    engine::SceneManager::RegisterScene(kGameplaySceneName, [this] { BuildBoundScene(); });
+    RegisterHuntScene();
+  }
+
+  // A save past its first start, so the run controller's Init keeps the stamina given.
+  void StoreSave(int32_t stamina) {
+    PlayerPrefs::SetString(Controller::firstRunKey, Controller::firstRunMarker);
+    PlayerPrefs::SetInt(Controller::strengthKey, Controller::strengthStartingValue);
+    PlayerPrefs::SetInt(Controller::speedKey, Controller::speedStartingValue);
+    PlayerPrefs::SetInt(Controller::staminaKey, stamina);
+  }
+
+  // The fixture's scene with living creatures: a near one off to the right and a far one ahead,
+  // at places drawn from the seeded generator so that the seed changes the run.
+  void RegisterHuntScene() {
+    engine::SceneManager::RegisterScene(kHuntSceneName, [this] {
+      BuildBoundScene();
+      const float y = brine_test::GameplayScene::kMinYPos + 1.0f;
+      near = brine_test::GameplayScene::AddCreature(
+          Vector3(engine::Random::Range(10.0f, 30.0f), y, engine::Random::Range(30.0f, 50.0f)),
+          EnemyType::kEnemyPufferFish);
+      far = brine_test::GameplayScene::AddCreature(Vector3(-60.0f, y, 120.0f),
+                                                   EnemyType::kEnemyTurtle);
+      for (Enemy* enemy : {near, far}) {
+        enemy->state = brine::Constants::EnemyState::kEnemyIdle;
+        enemy->maxHealth = enemy->health = 1000;
+      }
+    });
+  }
+
+  RunSummary Play(GameType type, int32_t adventure = 0, double maxSeconds = 0.0,
+                  const std::string& sceneName = kGameplaySceneName, uint64_t seed = 1,
+                  bool* isPlayed = nullptr) {
+    AutoplaySettings settings;
+    settings.gameType = type;
+    settings.battleType =
+        type == GameType::kGameTypeBattles ? EnemyType::kEnemyShark : EnemyType::kEnemyNone;
+    settings.adventureNumber = adventure;
+    settings.maxSeconds = maxSeconds;
+    settings.sceneName = sceneName;
+    settings.seed = seed;
+    return AutoplayRun::Play(engine(), settings, isPlayed);
+  }
+
+  // A fresh process and a fresh save of the same content, for a second run to compare.
+  void StartOver(int32_t stamina) {
+    RestartEngine();
+    Controller::ResetForTesting();
+    brine::RemoteConfigManager::ResetForTesting();
+    brine::AdsManager::ResetForTesting();
+    PlayerPrefs::DeleteAll();
+    StoreSave(stamina);
+    RegisterScenes();
+  }
+
+  Enemy* near = nullptr;
+  Enemy* far = nullptr;
+};
+
+TEST_F(AutoplayTest, EveryGameTypeEndsByItselfWhenTheStaminaRunsOut) {
+  const struct {
+    GameType type;
+    int32_t adventure;
+    // 3 s of stamina, after 1 s of loading; an adventure starts when its play button is pressed.
+    double seconds;
+  } cases[] = {{GameType::kGameTypeNormal, 0, 4.0},
+               {GameType::kGameTypeBattles, 0, 4.0},
+               {GameType::kGameTypeAdventures, 1, 3.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.type));
+    StartOver(3);
+    bool isPlayed = false;
+    RunSummary summary = Play(c.type, c.adventure, 0.0, kGameplaySceneName, 1, &isPlayed);
+    ASSERT_TRUE(isPlayed) << summary.endReason;
+    // The adventure only starts because the bot pressed play on its start face.
+    EXPECT_TRUE(summary.hasStarted);
+    EXPECT_EQ(summary.endReason, "stamina ran out, the orca died");
+    // Nowhere near the safety limit.
+    EXPECT_NEAR(summary.seconds, c.seconds, 0.2);
+    EXPECT_EQ(scene.controller->state, brine::Constants::GameState::kGameStateEnded);
+    EXPECT_EQ(scene.player->State(), brine::Constants::PlayerState::kPlayerDead);
+    EXPECT_NE(summary.ToText().find("end: stamina ran out"), std::string::npos);
+  }
+}
+
+TEST_F(AutoplayTest, LockedAdventureIsRefusedLikeTheMenuWouldAndNothingIsLoaded) {
+  StoreSave(3);
+  bool isPlayed = true;
+  RunSummary summary =
+      Play(GameType::kGameTypeAdventures, 2, 0.0, kGameplaySceneName, 1, &isPlayed);
+  EXPECT_FALSE(isPlayed);
+  EXPECT_NE(summary.endReason.find("locked"), std::string::npos) << summary.endReason;
+  EXPECT_EQ(scene.controller, nullptr);
+}
+
+TEST_F(AutoplayTest, BotSteersToTheNearestLivingCreatureAndBitesIt) {
+  StoreSave(200);
+  RunSummary summary = Play(GameType::kGameTypeNormal, 0, 40.0, kHuntSceneName);
+  EXPECT_EQ(summary.endReason.rfind("time limit", 0), 0u) << summary.endReason;
+  EXPECT_GT(summary.attackClicks, 0);
+  // Each bite takes the strength stat; the far creature was never in reach.
+  EXPECT_LT(near->health, near->maxHealth);
+  EXPECT_EQ((near->maxHealth - near->health) % Controller::strengthStartingValue, 0);
+  EXPECT_EQ(far->health, far->maxHealth);
+  EXPECT_LT(Vector3::Distance(scene.orca->transform()->position(), near->transform()->position()),
+            brine::BrinePlayer::kBiteReach + 5.0f);
+}
+
+TEST_F(AutoplayTest, SameSeedPlaysTheSameRunAndAnotherSeedAnother) {
+  StartOver(200);
+  const std::string first = Play(GameType::kGameTypeNormal, 0, 20.0, kHuntSceneName, 7).ToText();
+  const Vector3 firstOrca = scene.orca->transform()->position();
+  StartOver(200);
+  const std::string again = Play(GameType::kGameTypeNormal, 0, 20.0, kHuntSceneName, 7).ToText();
+  EXPECT_EQ(again, first);
+  EXPECT_TRUE(scene.orca->transform()->position() == firstOrca);
+  StartOver(200);
+  Play(GameType::kGameTypeNormal, 0, 20.0, kHuntSceneName, 8);
+  EXPECT_FALSE(scene.orca->transform()->position() == firstOrca);
+}
+
+}  // namespace
