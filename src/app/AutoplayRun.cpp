@@ -19,6 +19,15 @@ namespace {
 
 using GameState = Constants::GameState;
 
+// The orca's horizontal position, or nothing when there is none.
+bool OrcaPosition(const GameController* controller, engine::Vector3* position) {
+  const BrinePlayer* player = controller != nullptr ? controller->player.get() : nullptr;
+  if (player == nullptr) return false;
+  *position = player->transform()->position();
+  position->y = 0.0f;
+  return true;
+}
+
 void Record(RunSummary& summary, const GameController* controller) {
   if (controller == nullptr) return;
   summary.runMeat = controller->collectedCurrency;
@@ -91,12 +100,20 @@ RunSummary AutoplayRun::Play(engine::Engine& engine, const AutoplaySettings& set
   const double startTime = engine::Time::time();
   GameController* controller = GameController::SharedController();
   engine::Ref<GameController> controllerRef(controller);
+  engine::Vector3 lastOrca;
+  bool hasOrca = OrcaPosition(controller, &lastOrca);
   while (true) {
     engine.Step();
     ++summary.frames;
     summary.seconds = engine::Time::time() - startTime;
     controller = controllerRef.get();
     Record(summary, controller);
+    engine::Vector3 orca;
+    if (OrcaPosition(controller, &orca)) {
+      if (hasOrca) summary.distanceSwum += engine::Vector3::Distance(orca, lastOrca);
+      lastOrca = orca;
+      hasOrca = true;
+    }
     if (controller == nullptr) {
       summary.endReason = "the gameplay scene was left";
       break;

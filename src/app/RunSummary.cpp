@@ -69,7 +69,8 @@ std::string RunSummary::ToText() const {
   out << "\nfamily found: ";
   if (familyFound.empty()) out << "none";
   for (size_t i = 0; i < familyFound.size(); ++i) out << (i ? ", " : "") << familyFound[i];
-  out << "\nbot: " << attackClicks << " attacks, " << helpCalls << " family calls\n";
+  out << "\nbot: swam " << Seconds(distanceSwum) << " m, " << attackClicks << " attacks, "
+      << helpCalls << " family calls\n";
   out << "log (" << logLines.size() << " lines):\n";
   for (const std::string& line : logLines) out << "  " << line << "\n";
   return out.str();

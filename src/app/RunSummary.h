@@ -40,7 +40,8 @@ class RunSummary {
   std::vector<std::string> bossesBeaten;
   std::vector<int> familyFound;
 
-  // What the bot did.
+  // What the bot did; the distance is the orca's horizontal path, world units.
+  float distanceSwum = 0.0f;
   int attackClicks = 0;
   int helpCalls = 0;
 
