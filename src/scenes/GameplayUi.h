@@ -1,0 +1,61 @@
+#pragma once
+// The gameplay screen on the 1280 × 720 design resolution: the loading, message, pause and
+// game-over panels, the adventure panel, the meat, help and achievement labels, the stamina
+// bar (BrineSlider on a progress bar), the on-screen joystick sending to the run controller's
+// object, and the buttons bound by name to GameplayClickHandler (attack, family call, camera,
+// pause, resume, home, restart, upgrades, adventure play). Panels and the joystick start the way
+// the run controller expects: only the loading panel shown.
+#include <vector>
+
+namespace engine {
+class Button;
+class GameObject;
+class Joystick;
+class Label;
+class ProgressBar;
+class Sprite;
+class Transform;
+}  // namespace engine
+
+namespace brine {
+
+class AdventuresPanel;
+class BrineSlider;
+class GameplayClickHandler;
+
+class GameplayUi {
+ public:
+  engine::GameObject* root = nullptr;
+  engine::GameObject* loadingPanel = nullptr;
+  engine::GameObject* messagePanel = nullptr;
+  engine::GameObject* pausePanel = nullptr;
+  engine::GameObject* gameOverPanel = nullptr;
+  engine::Transform* gameOverSprite = nullptr;
+  AdventuresPanel* adventuresPanel = nullptr;
+  engine::Label* currencyLabel = nullptr;
+  engine::Label* gameOverLabel = nullptr;
+  engine::Label* helpLabel = nullptr;
+  engine::Label* msgLabel = nullptr;
+  engine::GameObject* joystickObject = nullptr;
+  engine::Joystick* joystick = nullptr;
+  engine::ProgressBar* staminaBar = nullptr;
+  BrineSlider* staminaSlider = nullptr;
+  engine::Button* attackButton = nullptr;
+  engine::Button* callButton = nullptr;
+  engine::Button* cameraButton = nullptr;
+  engine::Button* pauseButton = nullptr;
+  // Every button of the screen, for tests that check their bindings.
+  std::vector<engine::Button*> buttons;
+
+  // receiver gets the joystick's messages; handler's operations are bound to the buttons.
+  static GameplayUi Build(engine::GameObject* receiver, GameplayClickHandler* handler);
+
+ private:
+  engine::Button* AddButton(const char* name, engine::GameObject* parent, float x, float y,
+                            float size, const char* operation, GameplayClickHandler* handler);
+  void BuildHud(engine::GameObject* receiver, GameplayClickHandler* handler);
+  void BuildPanels(GameplayClickHandler* handler);
+  void BuildAdventuresPanel(GameplayClickHandler* handler);
+};
+
+}  // namespace brine
