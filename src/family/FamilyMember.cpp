@@ -152,15 +152,24 @@ void FamilyMember::CheckObstacles() {
       ChangeDirection(other->transform()->position());
       return;
     }
-    state = prevState;
+    RestoreSavedState();
   } else {
     if (state == MemberState::kFamilyMemberChangingDirection) {
-      state = prevState;
+      RestoreSavedState();
       return;
     }
     if (!targetTransform) return;
   }
   if (targetTransform && IsTargetGone()) BecomeIdle(true);
+}
+
+void FamilyMember::RestoreSavedState() {
+  state = prevState;
+  // Idle sets no velocity: without this the member would glide on at its last swimming speed.
+  if (state == MemberState::kFamilyMemberIdle) {
+    if (myRigidBody) myRigidBody->SetVelocity(Vector3::zero);
+    Freeze(true);
+  }
 }
 
 void FamilyMember::ChangeDirection(Vector3 obstaclePosition) {

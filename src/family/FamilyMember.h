@@ -132,6 +132,8 @@ class FamilyMember : public engine::Component {
   void StartAtHome();
   void AlignToSlope(float dt);
   void CheckObstacles();
+  // Back to prevState after a sidestep or at a dead creature; an idle member also stops.
+  void RestoreSavedState();
   void KeepMinimumHeight();
   void EaseModel(float dt);
   void RunToTarget(float dt);
