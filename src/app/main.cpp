@@ -15,6 +15,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "scenes/GameScenes.h"
 
 namespace {
 
@@ -95,6 +96,7 @@ int Run(const brine::CommandLineOptions& options) {
   int status = 0;
   {
     engine::Engine engine(engine::EngineOptions{.isHeadless = true});
+    brine::RegisterScenes();
     status = options.isAutoplay ? Autoplay(options, engine) : RunEmptyScene(options, engine);
   }
   engine::PlayerPrefs::Close();

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "BrineProcess.h"
+#include "gamedata/Controller.h"
+#include "platform/storage/PlayerPrefs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using brine::Controller;
+using brine_app_test::RunBrine;
+using engine::PlayerPrefs;
+
+// The game's executable playing the real gameplay scene headless, on a save made here.
+class AutoplayProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "brine-autoplay-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder = pattern;
+  }
+  void TearDown() override {
+    PlayerPrefs::Close();
+    fs::remove_all(folder);
+  }
+
+  // A save past its first start with a small stamina, so a run ends within seconds.
+  void WriteSave(int32_t stamina) {
+    fs::remove_all(folder);
+    PlayerPrefs::Open(folder.string());
+    PlayerPrefs::SetString(Controller::firstRunKey, Controller::firstRunMarker);
+    PlayerPrefs::SetInt(Controller::strengthKey, Controller::strengthStartingValue);
+    PlayerPrefs::SetInt(Controller::speedKey, Controller::speedStartingValue);
+    PlayerPrefs::SetInt(Controller::staminaKey, stamina);
+    PlayerPrefs::Close();
+  }
+
+  brine_app_test::ProcessResult Autoplay(const std::string& arguments) {
+    return RunBrine("--headless --autoplay --data-dir " + folder.string() + " " + arguments);
+  }
+
+  fs::path folder;
+};
+
+TEST_F(AutoplayProcessTest, WildRunEndsByItselfWhenTheStaminaRunsOut) {
+  WriteSave(4);
+  const auto result = Autoplay("--mode wild --seed 5");
+  ASSERT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_NE(result.output.find("run: wild, seed 5\n"), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("end: stamina ran out, the orca died\n"), std::string::npos)
+      << result.output;
+  EXPECT_EQ(result.output.find("never started"), std::string::npos) << result.output;
+  // The run was counted in the store the bot played on.
+  PlayerPrefs::Open(folder.string());
+  EXPECT_EQ(PlayerPrefs::GetInt(Controller::gamePlayCountKey), 1);
+}
+
+TEST_F(AutoplayProcessTest, SameSeedGivesTheSameSummary) {
+  WriteSave(6);
+  const auto first = Autoplay("--mode battle 7 --seed 11");
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  WriteSave(6);
+  const auto second = Autoplay("--mode battle 7 --seed 11");
+  EXPECT_EQ(second.output, first.output);
+  EXPECT_NE(first.output.find("bot: swam"), std::string::npos) << first.output;
+}
+
+TEST_F(AutoplayProcessTest, RefusedRunsSayWhyAndExitWithAnError) {
+  WriteSave(4);
+  const struct {
+    const char* arguments;
+    int exitCode;
+  } cases[] = {{"--mode adventure 5", 1}, {"--mode battle 12", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const auto result = Autoplay(c.arguments);
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_TRUE(result.output.empty()) << result.output;
+  }
+}
+
+}  // namespace
