@@ -9,7 +9,6 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipSynth.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"

@@ -210,6 +210,22 @@ TEST_F(GamePlaySceneTest, LockedFamilyMembersWaitOnOpenWaterAndHomesAreAtSea) {
   }
 }
 
+TEST_F(GamePlaySceneTest, FoundFamilyMemberStartsTheRunAtItsHomeSpot) {
+  Controller::Init();
+  Controller::UnlockFamilyMember(3);
+  LoadGameplay(GameType::kGameTypeNormal);
+  StepSeconds(2.0);
+  const FamilyRig::Member& found = built.family.members[2];
+  EXPECT_TRUE(found.member->CanHelp());
+  const Vector3 position = found.member->transform()->position();
+  const Vector3 home = FamilyRig::HomeSpots()[2];
+  EXPECT_NEAR(position.x, home.x, 0.05f);
+  EXPECT_NEAR(position.z, home.z, 0.05f);
+  EXPECT_NEAR(position.y, SeaWorld::kMinYPos, 0.05f);
+  const Vector3 waiting = built.family.members[1].member->transform()->position();
+  EXPECT_NEAR(waiting.z, FamilyRig::StartingPlaces()[1].z, 0.05f) << "a locked one stays put";
+}
+
 TEST_F(GamePlaySceneTest, TheSeaCoversAtLeastASquareKilometre) {
   LoadGameplay(GameType::kGameTypeNormal);
   Step();
