@@ -16,6 +16,7 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "player/BrinePlayer.h"
+#include "scenes/GamePlaySceneBuilder.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ using engine::PlayerPrefs;
 using engine::Vector3;
 
 constexpr const char* kHuntSceneName = "HuntScene";
+constexpr const char* kRealHuntSceneName = "RealHuntScene";
 
 class AutoplayTest : public brine_test::GameplaySceneFixture {
  protected:
@@ -164,6 +166,26 @@ TEST_F(AutoplayTest, SameSeedPlaysTheSameRunAndAnotherSeedAnother) {
   StartOver(200);
   Play(GameType::kGameTypeNormal, 0, 20.0, kHuntSceneName, 8);
   EXPECT_FALSE(scene.orca->transform()->position() == firstOrca);
+}
+
+// The game's own scene, whose attack button the bot must find and press as a player would.
+TEST_F(AutoplayTest, BotBitesThroughTheRealSceneAttackButton) {
+  StoreSave(200);
+  brine::GamePlaySceneBuilder built;
+  engine::SceneManager::RegisterScene(kRealHuntSceneName, [&] {
+    built = brine::GamePlaySceneBuilder::Build();
+    Vector3 orca = built.orca.orca->transform()->position();
+    near = brine_test::GameplayScene::AddCreature(orca + Vector3(15.0f, 1.0f, 40.0f),
+                                                  EnemyType::kEnemyPufferFish);
+    near->state = brine::Constants::EnemyState::kEnemyIdle;
+    near->maxHealth = near->health = 100000;
+  });
+  RunSummary summary = Play(GameType::kGameTypeNormal, 0, 40.0, kRealHuntSceneName);
+  engine::GameObject* attackButton = engine::GameObject::Find("AttackButton");
+  ASSERT_NE(attackButton, nullptr);
+  EXPECT_GT(summary.attackClicks, 0);
+  EXPECT_EQ(attackButton->GetComponent<engine::Button>()->clickCount(), summary.attackClicks);
+  EXPECT_LT(near->health, near->maxHealth);
 }
 
 }  // namespace
