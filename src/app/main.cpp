@@ -1,13 +1,15 @@
-// The game executable. Headless it loads the gameplay scene and lets the autoplay bot play one
-// run (--autoplay), prints the stored progress (--print-progress), or runs an empty scene for
-// --seconds; the window comes with the windowed runner.
+// The game executable. With a display it opens a window and plays the gameplay scene with the
+// chosen run settings; headless it lets the autoplay bot play one run (--autoplay), prints the
+// stored progress (--print-progress), or runs an empty scene for --seconds.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "app/AutoplayRun.h"
 #include "app/CommandLine.h"
 #include "app/ProgressReport.h"
+#include "gamedata/Controller.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -15,6 +17,8 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/window/Window.h"
+#include "platform/window/WindowedRunner.h"
 #include "scenes/GameScenes.h"
 
 namespace {
@@ -88,13 +92,47 @@ int RunEmptyScene(const brine::CommandLineOptions& options, engine::Engine& engi
   return 0;
 }
 
+// The player's own run in a window: the run settings go where the menu would put them, then
+// the gameplay scene runs until the window closes (or --seconds of real time pass).
+int PlayInWindow(const brine::CommandLineOptions& options, engine::Window& window) {
+  brine::AutoplaySettings settings;
+  if (!ToSettings(options, &settings)) return 2;
+  engine::Engine engine(engine::EngineOptions{.isHeadless = false});
+  brine::RegisterScenes();
+  brine::Controller::SetGameType(settings.gameType);
+  brine::Controller::SetBattleType(settings.battleType);
+  brine::Controller::adventureNumber = settings.adventureNumber;
+  if (!engine.LoadSceneNow(settings.sceneName)) return 1;
+  engine::WindowedRunner runner(window, engine);
+  engine::WindowedRunOptions run;
+  run.seconds = options.hasSeconds ? options.seconds : 0.0;
+  run.screenshotPath = options.screenshotPath;
+  runner.Run(run);
+  return !options.screenshotPath.empty() && !runner.screenshotSaved() ? 1 : 0;
+}
+
+// A window when one can be had and is wanted; null means headless. The bot plays headless only.
+std::unique_ptr<engine::Window> OpenWindow(const brine::CommandLineOptions& options) {
+  if (options.isHeadless || options.isAutoplay) return nullptr;
+  engine::WindowOptions windowOptions;
+  // A screenshot needs drawing even where no display exists.
+  windowOptions.isOffscreenAllowed = !options.screenshotPath.empty();
+  std::unique_ptr<engine::Window> window = engine::Window::Create(windowOptions);
+  if (!window) engine::Log::Write("brine: no window could be opened; running headless");
+  return window;
+}
+
 int Run(const brine::CommandLineOptions& options) {
   if (options.isPrintProgress) return PrintProgress(options);
   engine::Application::SetPlatform(options.platform);
   if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
   engine::Random::InitState(options.hasSeed ? options.seed : 0);
   int status = 0;
-  {
+  // Declared before the engine: the engine must end before its window.
+  std::unique_ptr<engine::Window> window = OpenWindow(options);
+  if (window) {
+    status = PlayInWindow(options, *window);
+  } else {
     engine::Engine engine(engine::EngineOptions{.isHeadless = true});
     brine::RegisterScenes();
     status = options.isAutoplay ? Autoplay(options, engine) : RunEmptyScene(options, engine);

@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "BrineProcess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using brine_app_test::RunBrine;
+
+// Guards the windowed path of the executable: the gameplay scene drawn through the GL renderer
+// into a real frame, on SDL's offscreen driver so no display is needed.
+TEST(WindowedRunTest, ScreenshotOfTheGameplaySceneIsWrittenAsPng) {
+  std::string pattern = (fs::temp_directory_path() / "brine-windowed-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path folder = pattern;
+  const fs::path shot = folder / "shot.png";
+
+  // The child inherits these, so the run needs neither a display nor a sound card.
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const auto result = RunBrine("--data-dir " + (folder / "data").string() + " --screenshot " +
+                               shot.string() + " --seconds 1.5");
+  ASSERT_EQ(result.exitCode, 0) << result.output;
+  ASSERT_TRUE(fs::exists(shot));
+  std::ifstream in(shot, std::ios::binary);
+  std::string signature(8, '\0');
+  in.read(signature.data(), 8);
+  EXPECT_EQ(signature, std::string("\x89PNG\r\n\x1a\n", 8));
+  EXPECT_GT(fs::file_size(shot), 10000u) << "a frame of the scene is more than a blank image";
+  fs::remove_all(folder);
+}
+
+}  // namespace
