@@ -1,6 +1,7 @@
 #include "scenes/GameplayUi.h"
 
 #include <string>
+#include <utility>
 
 #include "gameplay/BrineSlider.h"
 #include "gameplay/GameplayClickHandler.h"
@@ -55,6 +56,18 @@ GameObject* AddPanel(const std::string& name, GameObject* parent, bool isShown, 
   return panel->gameObject();
 }
 
+// What each button says on screen: the sprites are plain fills, so the word is the icon.
+const char* CaptionOf(const std::string& buttonName) {
+  static const std::pair<const char*, const char*> kCaptions[] = {
+      {"AttackButton", "Bite"},   {"CallButton", "Help"},     {"CameraButton", "View"},
+      {"PauseButton", "II"},      {"ResumeButton", "Resume"}, {"HomeButton", "Home"},
+      {"RestartButton", "Again"}, {"UpgradesButton", "Shop"}, {"PlayButton", "Play"}};
+  for (const auto& [name, caption] : kCaptions) {
+    if (buttonName == name) return caption;
+  }
+  return "";
+}
+
 }  // namespace
 
 engine::Button* GameplayUi::AddButton(const char* name, GameObject* parent, float x, float y,
@@ -63,6 +76,12 @@ engine::Button* GameplayUi::AddButton(const char* name, GameObject* parent, floa
   auto* sprite = AddWidget<engine::Sprite>(name, parent, UIAnchor::kNone, {x, y}, {size, size});
   sprite->spriteName = name;
   sprite->depth = 10;
+  // Dark and see-through, so the sea stays visible behind the thumb-sized buttons.
+  sprite->color = engine::Color(0.05f, 0.2f, 0.3f, 0.75f);
+  auto* caption = AddLabel("Caption", sprite->gameObject(), UIAnchor::kStretch, {}, {},
+                           CaptionOf(name), size * 0.3f);
+  caption->depth = 11;
+  caption->isRaycastTarget = false;
   auto* button = sprite->gameObject()->AddComponent<engine::Button>();
   button->AddOnClick(handler, operation);
   buttons.push_back(button);
@@ -76,6 +95,8 @@ void GameplayUi::BuildHud(GameObject* receiver, GameplayClickHandler* handler) {
   auto* meatIcon = AddWidget<engine::Sprite>("MeatIcon", root, UIAnchor::kTopLeft, {40.0f, -90.0f},
                                              {44.0f, 44.0f});
   meatIcon->spriteName = "Meat";
+  // Raw-meat red, the colour the player learns to read as the run's earnings.
+  meatIcon->color = engine::Color(0.8f, 0.25f, 0.25f);
   helpLabel =
       AddLabel("HelpLabel", root, UIAnchor::kCenter, {0.0f, 120.0f}, {700.0f, 60.0f}, "", 30.0f);
   helpLabel->gameObject()->SetActive(false);
