@@ -1,0 +1,120 @@
+#include "platform/ui/HealthBar.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Transform.h"
+#include "platform/rendering/Camera.h"
+#include "platform/ui/UISystem.h"
+
+namespace engine {
+namespace {
+
+// Enabled bars in enabling order; bars leave it when disabled or destroyed, so it never holds a
+// dangling pointer across engines.
+std::vector<HealthBar*>& Registry() {
+  static std::vector<HealthBar*> bars;
+  return bars;
+}
+
+float Sanitized(float value) { return std::isnan(value) ? 0.0f : value; }
+
+}  // namespace
+
+HealthBar::HealthBar(const HealthBar& other)
+    : Component(other),
+      size(other.size),
+      screenOffset(other.screenOffset),
+      backgroundColor(other.backgroundColor),
+      value_(other.value_),
+      maxValue_(other.maxValue_),
+      color_(other.color_),
+      isShown_(other.isShown_) {}
+
+HealthBar::~HealthBar() { Unregister(); }
+
+void HealthBar::Show(float maxValue, float current, Color color) {
+  maxValue_ = std::max(0.0f, Sanitized(maxValue));
+  color_ = color;
+  isShown_ = true;
+  SetValue(current);
+}
+
+void HealthBar::SetValue(float current) {
+  value_ = std::clamp(Sanitized(current), 0.0f, maxValue_);
+}
+
+void HealthBar::SetColor(Color color) { color_ = color; }
+
+void HealthBar::Hide() { isShown_ = false; }
+
+float HealthBar::fraction() const { return maxValue_ > 0.0f ? value_ / maxValue_ : 0.0f; }
+
+bool HealthBar::isDrawn() const { return isShown_ && isOnScreen_ && isActiveAndEnabled(); }
+
+UIRect HealthBar::backgroundRect() const {
+  return {screenPosition_.x - size.x * 0.5f, screenPosition_.y - size.y * 0.5f, size.x, size.y};
+}
+
+UIRect HealthBar::fillRect() const {
+  UIRect rect = backgroundRect();
+  rect.width *= fraction();
+  return rect;
+}
+
+void HealthBar::UpdateScreenPosition() {
+  isOnScreen_ = false;
+  const Camera* camera = Camera::main();
+  if (camera == nullptr || camera->pixelWidth <= 0 || camera->pixelHeight <= 0) {
+    return;
+  }
+  const Vector3 point = camera->WorldToScreenPoint(transform()->position());
+  // Behind the camera the projection mirrors x and y, so such a point must never be drawn.
+  if (!(point.z > 0.0f)) {
+    return;
+  }
+  const Vector2 uiSize = UISystem::Get().screenSize();
+  screenPosition_ =
+      Vector2{point.x * uiSize.x / camera->pixelWidth, point.y * uiSize.y / camera->pixelHeight} +
+      screenOffset;
+  const UIRect rect = backgroundRect();
+  isOnScreen_ = rect.x + rect.width > 0.0f && rect.y + rect.height > 0.0f && rect.x < uiSize.x &&
+                rect.y < uiSize.y;
+}
+
+std::vector<HealthBar*> HealthBar::drawnBars() {
+  std::vector<HealthBar*> drawn;
+  for (HealthBar* bar : Registry()) {
+    if (bar->isDrawn()) {
+      drawn.push_back(bar);
+    }
+  }
+  return drawn;
+}
+
+void HealthBar::OnEnable() { Register(); }
+
+void HealthBar::OnDisable() {
+  Unregister();
+  isOnScreen_ = false;
+}
+
+void HealthBar::OnDestroy() { Unregister(); }
+
+void HealthBar::LateUpdate() { UpdateScreenPosition(); }
+
+void HealthBar::Register() {
+  if (!isRegistered_) {
+    Registry().push_back(this);
+    isRegistered_ = true;
+  }
+}
+
+void HealthBar::Unregister() {
+  if (isRegistered_) {
+    std::erase(Registry(), this);
+    isRegistered_ = false;
+  }
+}
+
+}  // namespace engine

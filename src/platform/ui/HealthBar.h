@@ -1,0 +1,84 @@
+#pragma once
+// A bar floating over a 3D object (a creature's health): put it on a child object placed where the
+// bar should hover. Contract:
+// - Show(max, current, colour) makes it visible with those values; SetValue / SetColor change a
+//   shown or hidden bar; Hide() hides it until the next Show. Values are clamped to [0, max], a
+//   maximum below 0 (or NaN) reads as 0, a NaN value as 0.
+// - Each frame, late (after every Update, before drawing), the object's world position is
+//   projected through Camera::main() into UI screen space (pixels of UISystem::screenSize(),
+//   origin bottom-left, y up). With no main camera, or the point behind it, the bar is not on
+//   screen that frame.
+// - isDrawn() bars are listed by HealthBar::drawnBars() for the painter, which fills
+//   backgroundRect() in backgroundColor and fillRect() in color().
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/math/Color.h"
+#include "platform/math/Vector2.h"
+#include "platform/ui/UIRect.h"
+
+namespace engine {
+
+class HealthBar : public Component {
+ public:
+  HealthBar() = default;
+  // A copy (Instantiate) takes the settings, values and colour; it is projected at its next
+  // late update.
+  HealthBar(const HealthBar& other);
+  ~HealthBar() override;
+
+  // In UI screen pixels.
+  Vector2 size{60.0f, 8.0f};
+  // Extra offset in UI screen pixels from the projected point to the bar's centre.
+  Vector2 screenOffset{0.0f, 0.0f};
+  Color backgroundColor{0.0f, 0.0f, 0.0f, 0.6f};
+
+  void Show(float maxValue, float current, Color color);
+  void SetValue(float current);
+  void SetColor(Color color);
+  void Hide();
+
+  // Shown by Show and not hidden since (whether or not it is on screen).
+  bool isShown() const { return isShown_; }
+  float value() const { return value_; }
+  float maxValue() const { return maxValue_; }
+  Color color() const { return color_; }
+  // value / max in [0, 1]; 0 when the maximum is 0.
+  float fraction() const;
+
+  // The last projection put the bar in front of the main camera.
+  bool isOnScreen() const { return isOnScreen_; }
+  // Shown, active and enabled, and on screen: the painter draws it.
+  bool isDrawn() const;
+  // Centre of the bar from the last projection, in UI screen pixels.
+  Vector2 screenPosition() const { return screenPosition_; }
+  UIRect backgroundRect() const;
+  // The left part of the background, fraction() of its width.
+  UIRect fillRect() const;
+
+  // Projects now (LateUpdate does it each frame); tests and late movers may call it.
+  void UpdateScreenPosition();
+
+  // Every bar to draw this frame, in the order they were enabled.
+  static std::vector<HealthBar*> drawnBars();
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+  void LateUpdate() override;
+
+ private:
+  void Register();
+  void Unregister();
+
+  float value_ = 0.0f;
+  float maxValue_ = 0.0f;
+  Color color_ = Color::green;
+  bool isShown_ = false;
+  bool isOnScreen_ = false;
+  bool isRegistered_ = false;
+  Vector2 screenPosition_{0.0f, 0.0f};
+};
+
+}  // namespace engine
