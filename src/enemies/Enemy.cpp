@@ -1,14 +1,611 @@
 #include "enemies/Enemy.h"
 
+#include <cmath>
+#include <cstdlib>
+
+#include "enemies/EnergyBar.h"
+#include "gamedata/Controller.h"
+#include "gameplay/GameController.h"
+#include "platform/animation/Animation.h"
+#include "platform/animation/AnimationClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/math/Color.h"
+#include "platform/math/Quaternion.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/rendering/Renderer.h"
+#include "player/BrinePlayer.h"
+
 namespace brine {
 
-bool Enemy::ApplyDamage(int32_t damage) {
-  if (state == Constants::EnemyState::kEnemyDead) return false;
-  health -= damage;
-  if (health > 0) return false;
-  health = 0;
-  state = Constants::EnemyState::kEnemyDead;
-  return true;
+namespace {
+
+using engine::Quaternion;
+using engine::RigidbodyConstraints;
+using engine::Vector3;
+using EnemyState = Constants::EnemyState;
+
+struct BossMark {
+  const char* objectName;
+  void (*unlock)();
+};
+
+// The big creatures by their exact object names; the marks are not all of the same kind.
+constexpr BossMark kBossMarks[] = {
+    {"dolphin_Big", &Controller::UnlockOrcaBoss},
+    {"SEAGULLBig", &Controller::UnlockSeaGullBoss},
+    {"stingray_Big", &Controller::UnlockStingRayBoss},
+    {"shark_Big", &Controller::UnlockDolphinBoss},
+    {"octopus_Big", &Controller::UnlockSharkBoss},
+    {"turtle_anim_fbxBig", &Controller::UnlockOctoBoss},
+};
+
+bool IsRunningOrAttacking(EnemyState state) {
+  return state == EnemyState::kEnemyRunning || state == EnemyState::kEnemyAttacking;
+}
+
+bool IsIdleOrFree(EnemyState state) {
+  return state == EnemyState::kEnemyFree || state == EnemyState::kEnemyIdle;
+}
+
+}  // namespace
+
+Enemy::Enemy() {
+  RegisterMethod("CheckForRemoval", &Enemy::CheckForRemoval);
+  RegisterMethod("DecreasePlayerHealth", &Enemy::DecreasePlayerHealth);
+  RegisterMethod("ContinueIdleAnimation", &Enemy::ContinueIdleAnimation);
+  RegisterMethod("RepeatIdleAnimation", &Enemy::RepeatIdleAnimation);
+  RegisterMethod("HideRenderer", &Enemy::HideRenderer);
+  RegisterMethod("Provoked", &Enemy::Provoked);
+  RegisterMethod("Stop", &Enemy::Stop);
+  RegisterMethod("Remove", &Enemy::Remove);
+}
+
+void Enemy::RemapReferences(const engine::CloneMap& map) {
+  lineCastEnd = map.Remap(lineCastEnd);
+  energyBar = map.Remap(energyBar);
+  dieEffect = map.Remap(dieEffect);
+  bloodEffect = map.Remap(bloodEffect);
+  deathSource = map.Remap(deathSource);
+  attackSource = map.Remap(attackSource);
+  enemyRenderer = map.Remap(enemyRenderer);
+  // The template's own body and transform are not the copy's; Reset caches the copy's.
+  myRigidbody.reset();
+  myTransform.reset();
+}
+
+void Enemy::Start() {
+  if (!isColliderTriggerEnemy) return;
+  Reset();
+  Init();
+}
+
+void Enemy::Reset() {
+  CancelInvoke();
+  PlayerTransform();
+  state = EnemyState::kEnemyFree;
+  PlayIdleAnimation();
+
+  shouldStop = false;
+  isGrounded = true;
+  health = maxHealth;
+  inAirTime = 0.0f;
+  if (engine::Collider* collider = MainCollider()) collider->SetIsTrigger(false);
+
+  myTransform = transform();
+  myRigidbody = GetComponent<engine::Rigidbody>();
+  if (!enemyRenderer) enemyRenderer = FirstRenderer();
+  typeNumber = GameController::GetEnemyTypeNumber(type);
+
+  if (engine::Animation* animation = Anim()) {
+    if (engine::AnimationState* running = animation->GetState(runningAnimName)) {
+      running->speed = runAnimSpeed;
+    }
+  }
+  if (myRigidbody) myRigidbody->SetConstraints(RigidbodyConstraints::kFreezeRotation);
+
+  engine::Collider* collider = MainCollider();
+  const float extent = collider ? collider->bounds().extents.y : 0.0f;
+  lineCastOffset_ =
+      isSmall ? extent * 0.5f * static_cast<float>(smallColliderMultiplier) : -extent * 0.5f;
+  ShowRendererAgain();
+  if (lineCastEnd && collider) {
+    const Vector3 end = lineCastEnd->position();
+    lineCastEnd->SetPosition(Vector3(end.x, collider->bounds().center.y + lineCastOffset_, end.z));
+  }
+  if (!isColliderTriggerEnemy) gameObject()->SetActive(false);
+}
+
+void Enemy::Init() {
+  isSafe = true;
+  transform()->SetRotation(Quaternion::identity);
+  gameObject()->SetTag(GameController::GetEnemyTag(type));
+  state = EnemyState::kEnemyIdle;
+  if (energyBar) energyBar->Show(maxHealth, health, engine::Color::green);
+
+  if (!isColliderTriggerEnemy) {
+    engine::RaycastHit hit;
+    const bool isHit = engine::Physics::Raycast(transform()->position(), Vector3::down, &hit);
+    const engine::GameObject* ground = isHit && hit.collider ? hit.collider->gameObject() : nullptr;
+    if (ground && ground->CompareTag("Terrain") && IsSeaGull()) {
+      transform()->SetPosition(hit.point);
+      SetTerrainYPos();
+    } else if (ground && ground->CompareTag("Water")) {
+      transform()->SetPosition(hit.point + Vector3(0.0f, kWaterLandingRaise, 0.0f));
+      SetWaterYPos();
+    } else {
+      // Land (for anything but a sea gull) or nothing below: no place to live here.
+      Die(false);
+      Remove();
+    }
+  }
+
+  SetNormalColliderHeight();
+  isGrounded = true;
+  if (canDrown) {
+    if (engine::BoxCollider* box = Box()) box->SetIsTrigger(false);
+  }
+  const float period = canAttack ? kPredatorRemovalPeriod : kPreyRemovalPeriod;
+  InvokeRepeating("CheckForRemoval", period, period);
+}
+
+bool Enemy::CanProvoke() const {
+  return state == EnemyState::kEnemyIdle && !isColliderTriggerEnemy;
+}
+
+void Enemy::Provoked(bool isForced) {
+  const bool canAct =
+      state == EnemyState::kEnemyIdle || (isForced && state != EnemyState::kEnemyDead);
+  if (!canAct) return;
+  if (canAttack) {
+    targetDir = transform()->forward();
+  } else if (engine::Transform* player = PlayerTransform()) {
+    // Prey bolt off the way the orca is heading, then turn away from it.
+    targetDir = player->forward();
+  }
+  state = EnemyState::kEnemyRunning;
+  CancelInvoke("ContinueIdleAnimation");
+  CrossFade(runningAnimName);
+  SetFlyingColliderHeight();
+}
+
+void Enemy::Update() {
+  const EnemyState stateAtStart = state;
+  if (IsPredatorInPlay()) CheckForAttack();
+  const bool wasMoving = stateAtStart == EnemyState::kEnemyRunning ||
+                         stateAtStart == EnemyState::kEnemyAttacking ||
+                         stateAtStart == EnemyState::kEnemyChangingDirection;
+  GameController* controller = GameController::SharedController();
+  if (wasMoving && state != EnemyState::kEnemyAttacking && controller &&
+      controller->CanInteract()) {
+    RotateOnSlope();
+  }
+  if (!isGrounded) inAirTime += engine::Time::deltaTime();
+}
+
+void Enemy::FixedUpdate() { DoPhysics(); }
+
+bool Enemy::IsPredatorInPlay() const { return canAttack && IsRunningOrAttacking(state); }
+
+void Enemy::DoPhysics() {
+  engine::Rigidbody* body = Body();
+  const float dt = engine::Time::fixedDeltaTime();
+  switch (state) {
+    case EnemyState::kEnemyRunning: {
+      if (canAttack) {
+        if (engine::Transform* player = PlayerTransform()) {
+          targetDir = (player->position() - transform()->position()).normalized();
+          targetDir.y = 0.0f;
+        }
+      } else {
+        ComputeFleeDirection();
+      }
+      if (!shouldStop) {
+        transform()->SetForward(
+            Vector3::Slerp(transform()->forward(), targetDir, kTurnFactor * dt));
+        if (body) body->SetVelocity(transform()->forward() * static_cast<float>(speed) * dt);
+      } else {
+        if (body)
+          body->SetVelocity(Vector3::Lerp(body->velocity(), Vector3::zero,
+                                          kBrakeFactor * engine::Time::fixedDeltaTime()));
+        const std::string& heldClip =
+            canAttack ? attackAnimName : (idleAnimName.empty() ? std::string() : idleAnimName[0]);
+        engine::Animation* animation = Anim();
+        if (animation && !heldClip.empty() && !animation->IsPlaying(heldClip)) {
+          CrossFade(heldClip);
+        }
+      }
+      ApplyFallRule();
+      break;
+    }
+    case EnemyState::kEnemyIdle:
+      ApplyFallRule();
+      break;
+    case EnemyState::kEnemyDead:
+      if (canDrown && body) body->SetVelocity(Vector3(0.0f, -kDrownSpeed, 0.0f));
+      break;
+    default:
+      // Free, attacking and changing direction keep whatever the body has.
+      break;
+  }
+}
+
+void Enemy::ApplyFallRule() {
+  if (inAirTime <= kAirTimeLimit) return;
+  engine::Rigidbody* body = Body();
+  if (!body) return;
+  const Vector3 v = body->velocity();
+  if (state == EnemyState::kEnemyRunning) {
+    // The sink rate follows the forward (z) speed, so a fast swimmer drops as fast as it goes.
+    body->SetVelocity(Vector3(v.x, -std::fabs(v.z), v.z));
+  } else {
+    body->SetVelocity(Vector3(0.0f, -kFallSpeed, 0.0f));
+  }
+}
+
+void Enemy::ComputeFleeDirection() {
+  engine::Transform* player = PlayerTransform();
+  if (!player) return;
+  engine::Transform* self = transform();
+  const Vector3 n = (self->position() - player->position()).normalized();
+  if (n.y <= kLevelTolerance && n.y >= -kLevelTolerance) return;
+  const Vector3 f = self->InverseTransformDirection(self->forward());
+  const float side =
+      self->InverseTransformPoint(player->position()).x < 0.0f ? kFleeSide : -kFleeSide;
+  targetDir = self->TransformDirection(Vector3(side, f.y, f.z));
+}
+
+void Enemy::CheckForAttack() {
+  engine::Transform* player = PlayerTransform();
+  if (!player) return;
+  const float d = DistanceToPlayer();
+  const float r = distanceCheckValue;
+  if (d <= r) {
+    if (state != EnemyState::kEnemyAttacking) StartAttacking();
+    targetDir = (player->position() - transform()->position()).normalized();
+    transform()->SetForward(
+        Vector3::Slerp(transform()->forward(), targetDir, kTurnFactor * engine::Time::deltaTime()));
+  } else if (d >= 2.0f * r && state == EnemyState::kEnemyAttacking) {
+    CancelInvoke("DecreasePlayerHealth");
+    if (isColliderTriggerEnemy) {
+      Provoked(true);
+    } else {
+      BecomeSafe();
+    }
+  }
+}
+
+void Enemy::StartAttacking() {
+  state = EnemyState::kEnemyAttacking;
+  if (engine::Animation* animation = Anim()) {
+    if (engine::AnimationState* attack = animation->GetState(attackAnimName)) {
+      attack->speed = attackAnimSpeed;
+    }
+  }
+  CancelInvoke("ContinueIdleAnimation");
+  CrossFade(attackAnimName);
+  SetNormalColliderHeight();
+  CancelInvoke("DecreasePlayerHealth");
+  LookRequest();
+  float period = ClipLength(attackAnimName) * 0.5f;
+  if (period <= 0.0f) {
+    engine::Log::Write("Enemy - '" + name() + "' has no attack clip '" + attackAnimName +
+                       "'; it bites every " + std::to_string(kFallbackBitePeriod) + " s");
+    period = kFallbackBitePeriod;
+  }
+  InvokeRepeating("DecreasePlayerHealth", period, period);
+  FreezeRotationUnlessSeaGull();
+  if (attackSource) attackSource->Play();
+}
+
+void Enemy::LookRequest() {
+  if (BrinePlayer* player = Player()) player->MakeLookAt(this);
+  FreezeRotationUnlessSeaGull();
+}
+
+void Enemy::FreezeRotationUnlessSeaGull() {
+  if (IsSeaGull()) return;
+  if (engine::Rigidbody* body = Body()) body->SetConstraints(RigidbodyConstraints::kFreezeRotation);
+}
+
+void Enemy::DecreasePlayerHealth() {
+  BrinePlayer* player = Player();
+  const bool canTakeDamage = player && player->CanTakeDamage();
+  if (state == EnemyState::kEnemyAttacking && canTakeDamage &&
+      DistanceToPlayer() <= distanceCheckValue) {
+    if (GameController* controller = GameController::SharedController()) {
+      controller->ApplyPlayerDamage(damageValue / 2);
+    }
+    player->TakeDamage();
+    LookRequest();
+  } else if (!canTakeDamage) {
+    BecomeSafe();
+  } else if (!shouldStop) {
+    BecomeSafe();
+    if (isColliderTriggerEnemy) Provoked(true);
+  }
+}
+
+void Enemy::BecomeSafe() {
+  if (!IsRunningOrAttacking(state)) return;
+  state = EnemyState::kEnemyIdle;
+  isSafe = true;
+  FreezeRotationUnlessSeaGull();
+  PlayIdleAnimation();
+  if (BrinePlayer* player = Player()) player->StopLookAt(this);
+}
+
+void Enemy::CheckForRemoval() {
+  if (!isSafe && !isColliderTriggerEnemy) {
+    const float limit = canAttack ? kPredatorCalmDistance : kPreyCalmDistance;
+    if (PlayerTransform() && DistanceToPlayer() > limit) BecomeSafe();
+  }
+  GameController* controller = GameController::SharedController();
+  if (!controller) return;
+  const Vector3 position = transform()->position();
+  // Only the upper bounds: the sea's far edges, where the islands' height field ends.
+  if (position.x > controller->maxTerrainXPos || position.z > controller->maxTerrainZPos) {
+    Die(false);
+  }
+}
+
+void Enemy::RotateOnSlope() {
+  engine::Collider* collider = MainCollider();
+  if (!collider) return;
+  const engine::Bounds bounds = collider->bounds();
+  engine::RaycastHit hit;
+  if (!engine::Physics::Raycast(bounds.center, Vector3::down, &hit, bounds.extents.y * 2.0f)) {
+    return;
+  }
+  engine::Transform* self = transform();
+  if (hit.collider && hit.collider->gameObject()->CompareTag("Terrain")) {
+    const Quaternion current = self->rotation();
+    const Quaternion q = Quaternion::FromToRotation(self->up(), hit.normal) * current;
+    const Vector3 angles = q.eulerAngles();
+    const Quaternion goal = Quaternion::Euler(angles.x, angles.y, current.z);
+    self->SetRotation(Quaternion::Lerp(current, goal, kSlopeFactor * engine::Time::deltaTime()));
+  } else {
+    const Vector3 angles = self->localEulerAngles();
+    self->SetLocalEulerAngles(Vector3(0.0f, angles.y, 0.0f));
+  }
+}
+
+bool Enemy::ApplyDamage(int32_t playerDamage) {
+  if (state == EnemyState::kEnemyDead) return false;
+  health -= playerDamage;
+  if (energyBar) energyBar->SetValue(health);
+  if (health < 1) {
+    Die(true);
+    UpdateStats();
+    return true;
+  }
+  if (health < kLowHealth && energyBar && !(energyBar->barColor == engine::Color::red)) {
+    energyBar->SetColor(engine::Color::red);
+  }
+  return false;
+}
+
+void Enemy::Die(bool shouldPlaySound) {
+  if (energyBar) energyBar->Hide();
+  state = EnemyState::kEnemyDead;
+  engine::Rigidbody* body = Body();
+  if (body) {
+    body->SetVelocity(Vector3::zero);
+    // Flyers fall and drowners sink; everything else stays where it died.
+    body->SetConstraints(canFly || canDrown ? RigidbodyConstraints::kFreezeRotation |
+                                                  RigidbodyConstraints::kFreezePositionX |
+                                                  RigidbodyConstraints::kFreezePositionZ
+                                            : RigidbodyConstraints::kFreezeAll);
+  }
+  if (shouldPlaySound) {
+    if (deathSource) deathSource->Play();
+    SetBossMark();
+  }
+
+  engine::Animation* animation = Anim();
+  if (animation && !deathAnimName.empty() && animation->clip(deathAnimName)) {
+    CancelInvoke("ContinueIdleAnimation");
+    CrossFade(deathAnimName);
+    SetNormalColliderHeight();
+  } else if (dieEffect) {
+    if (engine::Collider* collider = MainCollider()) collider->SetIsTrigger(true);
+    if (dieEffect->activeSelf()) dieEffect->SetActive(false);
+    dieEffect->SetActive(true);
+    Invoke("HideRenderer", kDieEffectHideDelay);
+  }
+  gameObject()->SetTag("Untagged");
+  if (canDrown) {
+    if (engine::BoxCollider* box = Box()) box->SetIsTrigger(true);
+  }
+  if (BrinePlayer* player = Player()) player->StopLookAt(this);
+}
+
+void Enemy::SetBossMark() {
+  for (const BossMark& mark : kBossMarks) {
+    if (name() != mark.objectName) continue;
+    mark.unlock();
+    if (GameController* controller = GameController::SharedController()) {
+      controller->ShowBossAlert();
+    }
+    return;
+  }
+}
+
+void Enemy::HideRenderer() {
+  if (engine::Renderer* renderer = FirstRenderer()) renderer->SetEnabled(false);
+}
+
+void Enemy::ShowRendererAgain() {
+  engine::Renderer* renderer = FirstRenderer();
+  if (renderer && !renderer->enabled()) renderer->SetEnabled(true);
+}
+
+void Enemy::UpdateStats() {
+  Controller::UpdateKills(typeNumber, 1);
+  Controller::UpdateCurrency(rewardValue);
+  if (GameController* controller = GameController::SharedController()) {
+    controller->UpdateData(rewardValue, type, extra);
+  }
+}
+
+void Enemy::Remove() {
+  if (state != EnemyState::kEnemyDead) return;
+  if (!isColliderTriggerEnemy) {
+    if (GameController* controller = GameController::SharedController()) {
+      controller->ReduceEnemies(this);
+    }
+  }
+  gameObject()->SetActive(false);
+}
+
+void Enemy::Stop() {
+  if (shouldStop) return;
+  shouldStop = true;
+  if (engine::Rigidbody* body = Body()) body->SetConstraints(RigidbodyConstraints::kFreezeAll);
+}
+
+bool Enemy::IsVisible() const {
+  // A creature that was never reset has not cached its renderer yet; its body still tells.
+  const engine::Renderer* renderer = enemyRenderer ? enemyRenderer.get() : FirstRenderer();
+  return renderer && renderer->isVisible();
+}
+
+void Enemy::CheckInFront() {
+  engine::Collider* collider = MainCollider();
+  if (!collider || !lineCastEnd) return;
+  const Vector3 start = collider->bounds().center + Vector3(0.0f, lineCastOffset_, 0.0f);
+  engine::RaycastHit hit;
+  bool isBlocked = false;
+  if (engine::Physics::Linecast(start, lineCastEnd->position(), &hit) && hit.collider) {
+    engine::GameObject* other = hit.collider->gameObject();
+    isBlocked = other != gameObject() &&
+                (other->CompareTag("Player") || other->GetComponent<Enemy>() != nullptr ||
+                 other->CompareTag("Terrain"));
+  }
+  if (isBlocked) {
+    state = EnemyState::kEnemyChangingDirection;
+    transform()->Rotate(Vector3::up, kChangeDirectionTurnSpeed * engine::Time::deltaTime());
+  } else if (state == EnemyState::kEnemyChangingDirection) {
+    state = EnemyState::kEnemyRunning;
+  }
+}
+
+void Enemy::PlayIdleAnimation() {
+  if (!IsIdleOrFree(state) || idleAnimName.empty()) return;
+  CrossFade(idleAnimName[0]);
+  SetNormalColliderHeight();
+  if (idleAnimName.size() >= 2) {
+    CancelInvoke("ContinueIdleAnimation");
+    Invoke("ContinueIdleAnimation", ClipLength(idleAnimName[0]));
+  }
+}
+
+void Enemy::ContinueIdleAnimation() {
+  if (!IsIdleOrFree(state) || idleAnimName.size() < 2) return;
+  CrossFade(idleAnimName[1]);
+  SetNormalColliderHeight();
+  Invoke("RepeatIdleAnimation", ClipLength(idleAnimName[1]));
+}
+
+void Enemy::SetWaterYPos() {
+  if (!canChangeWaterYPos) return;
+  if (engine::BoxCollider* box = Box()) {
+    const Vector3 c = box->center();
+    box->SetCenter(Vector3(c.x, waterYPos, c.z));
+  }
+}
+
+void Enemy::SetTerrainYPos() {
+  if (!canChangeWaterYPos) return;
+  if (engine::BoxCollider* box = Box()) {
+    const Vector3 c = box->center();
+    box->SetCenter(Vector3(c.x, terrainYPos, c.z));
+  }
+}
+
+void Enemy::SetFlyingColliderHeight() {
+  if (!canFly) return;
+  if (engine::BoxCollider* box = Box()) {
+    const Vector3 s = box->size();
+    box->SetSize(Vector3(s.x, flyingColliderHeight, s.z));
+  }
+}
+
+void Enemy::SetNormalColliderHeight() {
+  if (!canFly) return;
+  if (engine::BoxCollider* box = Box()) {
+    const Vector3 s = box->size();
+    box->SetSize(Vector3(s.x, normalColliderHeight, s.z));
+  }
+}
+
+void Enemy::OnCollisionEnter(const engine::Collision& collision) {
+  if (!collision.gameObject) return;
+  if (collision.gameObject->CompareTag("Terrain")) {
+    inAirTime = 0.0f;
+    isGrounded = true;
+  } else if (collision.gameObject->CompareTag("Water")) {
+    SetWaterYPos();
+  }
+}
+
+void Enemy::OnCollisionExit(const engine::Collision& collision) {
+  if (!collision.gameObject) return;
+  if (collision.gameObject->CompareTag("Terrain")) {
+    isGrounded = false;
+  } else if (collision.gameObject->CompareTag("Water")) {
+    SetTerrainYPos();
+  }
+}
+
+void Enemy::CrossFade(const std::string& clipName) {
+  engine::Animation* animation = Anim();
+  if (!animation || clipName.empty() || !animation->clip(clipName)) return;
+  animation->CrossFade(clipName);
+}
+
+float Enemy::ClipLength(const std::string& clipName) const {
+  engine::Animation* animation = Anim();
+  const engine::AnimationClip* clip = animation ? animation->clip(clipName) : nullptr;
+  return clip ? clip->length : 0.0f;
+}
+
+float Enemy::DistanceToPlayer() {
+  engine::Transform* player = PlayerTransform();
+  if (!player) return 0.0f;
+  return Vector3::Distance(transform()->position(), player->position());
+}
+
+BrinePlayer* Enemy::Player() const {
+  GameController* controller = GameController::SharedController();
+  return controller ? controller->player.get() : nullptr;
+}
+
+engine::Transform* Enemy::PlayerTransform() {
+  if (!playerTransform) {
+    if (BrinePlayer* player = Player()) playerTransform = player->transform();
+  }
+  return playerTransform.get();
+}
+
+engine::Rigidbody* Enemy::Body() const {
+  if (myRigidbody) return myRigidbody.get();
+  return GetComponent<engine::Rigidbody>();
+}
+
+engine::Collider* Enemy::MainCollider() const { return GetComponent<engine::Collider>(); }
+
+engine::BoxCollider* Enemy::Box() const { return GetComponent<engine::BoxCollider>(); }
+
+engine::Animation* Enemy::Anim() const { return GetComponentInChildren<engine::Animation>(true); }
+
+engine::Renderer* Enemy::FirstRenderer() const {
+  return GetComponentInChildren<engine::Renderer>(true);
 }
 
 }  // namespace brine

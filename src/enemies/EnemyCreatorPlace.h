@@ -1,0 +1,31 @@
+#pragma once
+// A hand-placed group of trigger creatures: small ones and one big one, woken separately by the
+// place's EnemyTrigger volumes. Waking a creature lets the physics move it and provokes it, which
+// acts only on an idle creature.
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace brine {
+
+class Enemy;
+
+class EnemyCreatorPlace : public engine::Component {
+ public:
+  EnemyCreatorPlace();
+
+  std::vector<engine::Ref<Enemy>> smallEnemies;
+  engine::Ref<Enemy> bigEnemy;
+
+  void ProvokeSmallEnemies();
+  void ProvokeBigEnemy();
+
+ protected:
+  void RemapReferences(const engine::CloneMap& map) override;
+
+ private:
+  static void Wake(Enemy* enemy);
+};
+
+}  // namespace brine

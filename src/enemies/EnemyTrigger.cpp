@@ -1,0 +1,26 @@
+#include "enemies/EnemyTrigger.h"
+
+#include "enemies/EnemyCreatorPlace.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/physics/SphereCollider.h"
+
+namespace brine {
+
+void EnemyTrigger::RemapReferences(const engine::CloneMap& map) {
+  creatorPlace = map.Remap(creatorPlace);
+}
+
+void EnemyTrigger::OnTriggerEnter(engine::Collider* other) {
+  if (!other || !other->gameObject()->CompareTag("Player")) return;
+  if (!creatorPlace) {
+    engine::Log::Write("EnemyTrigger - '" + name() + "' has no creator place to wake");
+  } else if (type == Constants::EnemyTriggerType::kEnemyTriggerBig) {
+    creatorPlace->ProvokeBigEnemy();
+  } else {
+    creatorPlace->ProvokeSmallEnemies();
+  }
+  if (auto* volume = GetComponent<engine::SphereCollider>()) volume->SetEnabled(false);
+}
+
+}  // namespace brine
