@@ -29,14 +29,6 @@ bool IsContactTag(const engine::GameObject* object) {
   return object && (object->CompareTag("Terrain") || object->CompareTag("Water"));
 }
 
-// The creature's own zero-health query and hold arrive with its behaviour; until then these
-// give the same answers from what a creature already exposes.
-bool IsHealthZero(const Enemy& enemy) { return enemy.health <= 0; }
-
-void StopCreature(Enemy& enemy) {
-  enemy.SendMessage("Stop", {}, engine::SendMessageOptions::kDontRequireReceiver);
-}
-
 // Side offset of the jump spot behind the orca, so that members do not land on each other.
 float HelpingSideOffset(int32_t familyNumber) {
   switch (familyNumber) {
@@ -238,7 +230,7 @@ void FamilyMember::RunToTarget(float dt) {
   if (distance < kAttackDistance) {
     if (myRigidBody) myRigidBody->SetVelocity(Vector3::zero);
     myTransform->LookAt(targetTransform.get());
-    if (Enemy* creature = TargetEnemy()) StopCreature(*creature);
+    if (Enemy* creature = TargetEnemy()) creature->Stop();
     state = MemberState::kFamilyMemberAttacking;
     PlayAnimation(kAnimAttack);
     return;
@@ -301,7 +293,7 @@ bool FamilyMember::IsTargetGone() const {
   const engine::Transform* target = targetTransform.get();
   if (!target || !target->gameObject()->activeInHierarchy()) return true;
   const Enemy* creature = TargetEnemy();
-  return creature && IsHealthZero(*creature);
+  return creature && creature->IsHealthZero();
 }
 
 bool FamilyMember::Help(float pChangeVal, Vector3 direction, engine::Transform* myTarget) {

@@ -44,19 +44,6 @@ const std::array<Vector3, 4> kHelpDirections = {
     Vector3(-1.0f, 0.0f, 0.0f), Vector3(0.0f, 0.0f, 1.0f), Vector3(1.0f, 0.0f, 0.0f),
     Vector3(0.0f, 0.0f, -1.0f)};
 
-// The creature's own CanProvoke, Provoked and IsVisible arrive with its behaviour; until then
-// these give the same answers from what a creature already exposes.
-bool CanProvoke(const Enemy& enemy) { return enemy.State() == Constants::EnemyState::kEnemyIdle; }
-
-void Provoke(Enemy& enemy) {
-  enemy.SendMessage("Provoked", false, engine::SendMessageOptions::kDontRequireReceiver);
-}
-
-bool IsVisible(const Enemy& enemy) {
-  const engine::Renderer* renderer = enemy.GetComponentInChildren<engine::Renderer>();
-  return renderer && renderer->isVisible();
-}
-
 bool IsContactTag(const engine::GameObject* object) {
   return object && (object->CompareTag("Terrain") || object->CompareTag("Water"));
 }
@@ -307,7 +294,7 @@ void BrinePlayer::CheckForEnemies() {
   if (state == PlayerState::kPlayerDead) return;
   for (Enemy* enemy : EnemiesWithin(sphereRadius)) {
     if (enemy->extra == Constants::ExtraType::kExtraMate) continue;
-    if (CanProvoke(*enemy)) Provoke(*enemy);
+    if (enemy->CanProvoke()) enemy->Provoked(false);
     enemy->SetIsSafe(false);
   }
 }
@@ -387,7 +374,7 @@ Constants::HelpState BrinePlayer::CallFamilyMembers() {
   float nearest = 0.0f;
   const Vector3 here = transform()->position();
   for (Enemy* enemy : EnemiesWithin(sphereRadius)) {
-    if (enemy->State() == Constants::EnemyState::kEnemyDead || !IsVisible(*enemy)) continue;
+    if (enemy->State() == Constants::EnemyState::kEnemyDead || !enemy->IsVisible()) continue;
     const float distance = Vector3::Distance(enemy->transform()->position(), here);
     if (!target || distance < nearest) {
       target = enemy;

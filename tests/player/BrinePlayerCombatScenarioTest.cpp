@@ -60,6 +60,8 @@ class BrinePlayerCombatScenarioTest : public brine_test::GameplaySceneFixture {
         GameplayScene::AddCreature({orca.x + x, GameplayScene::kMinYPos + 1.0f, orca.z + z},
                                    Constants::EnemyType::kEnemyShark);
     enemy->state = Constants::EnemyState::kEnemyIdle;
+    // Cached by the creature when the spawner resets it; this one is never spawned.
+    enemy->enemyRenderer = enemy->GetComponent<engine::Renderer>();
     return enemy;
   }
 

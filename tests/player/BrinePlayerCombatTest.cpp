@@ -32,7 +32,8 @@ class BrinePlayerCombatTest : public brine_test::OrcaRig {
   // A creature the main camera sees (it looks along +z from the origin).
   Enemy* MakeVisibleEnemy(const std::string& enemyName, Vector3 position) {
     Enemy* enemy = MakeEnemy(enemyName, position);
-    enemy->gameObject()->AddComponent<engine::MeshRenderer>(
+    // Cached by the creature when the spawner resets it; this one is never spawned.
+    enemy->enemyRenderer = enemy->gameObject()->AddComponent<engine::MeshRenderer>(
         std::make_shared<engine::Mesh>(engine::MeshBuilder::Box({1.0f, 1.0f, 1.0f})));
     return enemy;
   }
