@@ -266,6 +266,7 @@ TEST_F(FamilyMemberTest, AMemberSlowsNearTheHelpingPointThenStopsAndHoldsTheCrea
   Step(2);
   EXPECT_NEAR(FlatSpeed(member->myRigidBody), 0.0f, 1e-3f);
   EXPECT_TRUE(made.animation->IsPlaying("attack"));
+  EXPECT_TRUE(creature->shouldStop) << "the creature is held";
   const Vector3 toCreature = creature->transform()->position() - member->transform()->position();
   EXPECT_GT(Vector3::Dot(member->transform()->forward(), toCreature.normalized()), 0.95f)
       << "faces the creature it holds";
