@@ -50,10 +50,11 @@ void HealthBar::Hide() { isShown_ = false; }
 
 float HealthBar::fraction() const { return maxValue_ > 0.0f ? value_ / maxValue_ : 0.0f; }
 
-bool HealthBar::isDrawn() const { return isShown_ && isOnScreen_ && isActiveAndEnabled(); }
+bool HealthBar::isDrawn() const { return isShown_ && isActiveAndEnabled() && isOnScreen(); }
 
 UIRect HealthBar::backgroundRect() const {
-  return {screenPosition_.x - size.x * 0.5f, screenPosition_.y - size.y * 0.5f, size.x, size.y};
+  const Vector2 centre = screenPosition();
+  return {centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y};
 }
 
 UIRect HealthBar::fillRect() const {
@@ -63,23 +64,30 @@ UIRect HealthBar::fillRect() const {
 }
 
 void HealthBar::UpdateScreenPosition() {
-  isOnScreen_ = false;
+  isInFront_ = false;
   const Camera* camera = Camera::main();
-  if (camera == nullptr || camera->pixelWidth <= 0 || camera->pixelHeight <= 0) {
+  if (camera == nullptr) {
     return;
   }
-  const Vector3 point = camera->WorldToScreenPoint(transform()->position());
+  const Vector3 point = camera->WorldToViewportPoint(transform()->position());
   // Behind the camera the projection mirrors x and y, so such a point must never be drawn.
-  if (!(point.z > 0.0f)) {
-    return;
+  isInFront_ = point.z > 0.0f && std::isfinite(point.x) && std::isfinite(point.y);
+  viewportPosition_ = {point.x, point.y};
+}
+
+Vector2 HealthBar::screenPosition() const {
+  const Vector2 uiSize = UISystem::Get().screenSize();
+  return Vector2{viewportPosition_.x * uiSize.x, viewportPosition_.y * uiSize.y} + screenOffset;
+}
+
+bool HealthBar::isOnScreen() const {
+  if (!isInFront_) {
+    return false;
   }
   const Vector2 uiSize = UISystem::Get().screenSize();
-  screenPosition_ =
-      Vector2{point.x * uiSize.x / camera->pixelWidth, point.y * uiSize.y / camera->pixelHeight} +
-      screenOffset;
   const UIRect rect = backgroundRect();
-  isOnScreen_ = rect.x + rect.width > 0.0f && rect.y + rect.height > 0.0f && rect.x < uiSize.x &&
-                rect.y < uiSize.y;
+  return rect.x + rect.width > 0.0f && rect.y + rect.height > 0.0f && rect.x < uiSize.x &&
+         rect.y < uiSize.y;
 }
 
 std::vector<HealthBar*> HealthBar::drawnBars() {
@@ -96,7 +104,7 @@ void HealthBar::OnEnable() { Register(); }
 
 void HealthBar::OnDisable() {
   Unregister();
-  isOnScreen_ = false;
+  isInFront_ = false;
 }
 
 void HealthBar::OnDestroy() { Unregister(); }

@@ -5,9 +5,10 @@
 //   shown or hidden bar; Hide() hides it until the next Show. Values are clamped to [0, max], a
 //   maximum below 0 (or NaN) reads as 0, a NaN value as 0.
 // - Each frame, late (after every Update, before drawing), the object's world position is
-//   projected through Camera::main() into UI screen space (pixels of UISystem::screenSize(),
-//   origin bottom-left, y up). With no main camera, or the point behind it, the bar is not on
-//   screen that frame.
+//   projected through Camera::main() onto its view; read back, that point is in UI screen space
+//   (pixels of the current UISystem::screenSize(), origin bottom-left, y up), so a window resize
+//   between the projection and the drawing moves the bar with the screen. With no main camera,
+//   or the point behind it, the bar is not on screen until the next projection.
 // - isDrawn() bars are listed by HealthBar::drawnBars() for the painter, which fills
 //   backgroundRect() in backgroundColor and fillRect() in color().
 #include <vector>
@@ -46,12 +47,12 @@ class HealthBar : public Component {
   // value / max in [0, 1]; 0 when the maximum is 0.
   float fraction() const;
 
-  // The last projection put the bar in front of the main camera.
-  bool isOnScreen() const { return isOnScreen_; }
+  // The last projection put the bar in front of the main camera, and its rect meets the screen.
+  bool isOnScreen() const;
   // Shown, active and enabled, and on screen: the painter draws it.
   bool isDrawn() const;
   // Centre of the bar from the last projection, in UI screen pixels.
-  Vector2 screenPosition() const { return screenPosition_; }
+  Vector2 screenPosition() const;
   UIRect backgroundRect() const;
   // The left part of the background, fraction() of its width.
   UIRect fillRect() const;
@@ -76,9 +77,10 @@ class HealthBar : public Component {
   float maxValue_ = 0.0f;
   Color color_ = Color::green;
   bool isShown_ = false;
-  bool isOnScreen_ = false;
+  bool isInFront_ = false;
   bool isRegistered_ = false;
-  Vector2 screenPosition_{0.0f, 0.0f};
+  // Where the last projection put the object, as fractions of the view.
+  Vector2 viewportPosition_{0.0f, 0.0f};
 };
 
 }  // namespace engine

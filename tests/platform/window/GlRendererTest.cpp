@@ -19,6 +19,7 @@
 #include "platform/rendering/RenderSettings.h"
 #include "platform/rendering/gl/GlRenderer.h"
 #include "platform/rendering/gl/GlScreenshot.h"
+#include "platform/ui/HealthBar.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UIRoot.h"
 #include "platform/window/SdlEventPusher.h"
@@ -218,6 +219,39 @@ TEST_F(GlRendererTest, SpriteFillsItsScreenRectInItsColourCutByFillAmount) {
   DrawFrame();
   EXPECT_TRUE(Near(at(0.25f, 0.5f), {0, 255, 0}));
   EXPECT_FALSE(Near(at(0.75f, 0.5f), {0, 255, 0}));
+}
+
+TEST_F(GlRendererTest, HealthBarDrawsItsFillInItsColourOverADarkBackgroundAboveItsObject) {
+  engine::HealthBar* bar = nullptr;
+  LoadScene("Bar", [&] {
+    MakeCamera();
+    GameObject* object = GameObject::Create("Bar");
+    object->transform()->SetPosition({0.0f, 0.0f, 10.0f});
+    bar = object->AddComponent<engine::HealthBar>();
+    bar->size = {100.0f, 20.0f};
+    bar->backgroundColor = Color::black;
+  });
+  bar->Show(80, 40, Color::green);
+  DrawFrame();
+  auto& renderer = engine().GetSystem<engine::GlRenderer>();
+  EXPECT_EQ(renderer.paintedOverlayCount(), 1);
+  engine::UIRect rect = bar->backgroundRect();
+  auto at = [&](float fx) {
+    return Pixel(static_cast<int>(rect.x + rect.width * fx),
+                 static_cast<int>(rect.y + rect.height * 0.5f));
+  };
+  EXPECT_TRUE(Near(at(0.25f), {0, 255, 0}));
+  EXPECT_TRUE(Near(at(0.75f), {0, 0, 0}));
+
+  bar->SetColor(Color::red);
+  bar->SetValue(80);
+  DrawFrame();
+  EXPECT_TRUE(Near(at(0.75f), {255, 0, 0}));
+
+  bar->Hide();
+  DrawFrame();
+  EXPECT_EQ(renderer.paintedOverlayCount(), 0);
+  EXPECT_FALSE(Near(at(0.75f), {255, 0, 0}));
 }
 
 TEST_F(GlRendererTest, RunStopsOnWindowCloseAndSavesTheLastFrameAsPng) {

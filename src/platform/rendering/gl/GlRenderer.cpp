@@ -436,4 +436,6 @@ int GlRenderer::drawnRendererCount() const { return state_->drawnCount; }
 int GlRenderer::meshUploadCount() const { return state_->meshes.uploadCount(); }
 int GlRenderer::paintedWidgetCount() const { return state_->ui.paintedWidgetCount(); }
 
+int GlRenderer::paintedOverlayCount() const { return state_->ui.paintedOverlayCount(); }
+
 }  // namespace engine

@@ -45,6 +45,8 @@ class GlRenderer : public EngineSystem {
   // Meshes uploaded to the GPU so far (re-uploads included).
   int meshUploadCount() const;
   int paintedWidgetCount() const;
+  // Health bars and radars painted by the last Draw.
+  int paintedOverlayCount() const;
 
  private:
   struct State;

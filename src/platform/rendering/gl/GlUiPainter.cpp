@@ -9,6 +9,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/rendering/gl/GlProgram.h"
+#include "platform/ui/HealthBar.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressBar.h"
@@ -66,6 +67,7 @@ struct GlUiPainter::State {
   GLuint indexBuffer = 0;
   bool isReady = false;
   int paintedCount = 0;
+  int paintedOverlayCount = 0;
   // Viewport pixels per UI screen pixel, and the viewport height for the y flip.
   float scaleX = 1.0f;
   float scaleY = 1.0f;
@@ -75,6 +77,7 @@ struct GlUiPainter::State {
   void PaintWidget(ImDrawList& list, const Widget& widget);
   void PaintLabel(ImDrawList& list, const Label& label);
   void PaintJoystick(ImDrawList& list, const Joystick& joystick);
+  void PaintHealthBar(ImDrawList& list, const HealthBar& bar);
   void RenderDrawData(const ImDrawData& data, int width, int height);
 };
 
@@ -118,6 +121,16 @@ void GlUiPainter::State::PaintJoystick(ImDrawList& list, const Joystick& joystic
   Vector2 axis = joystick.axis();
   ImVec2 knob(center.x + axis.x * radius, center.y - axis.y * radius);
   list.AddCircleFilled(knob, radius * 0.45f, ToImColor(color));
+}
+
+void GlUiPainter::State::PaintHealthBar(ImDrawList& list, const HealthBar& bar) {
+  PixelRect back = ToPixels(bar.backgroundRect());
+  list.AddRectFilled(back.min, back.max, ToImColor(bar.backgroundColor));
+  if (bar.fraction() > 0.0f) {
+    PixelRect fill = ToPixels(bar.fillRect());
+    list.AddRectFilled(fill.min, fill.max, ToImColor(bar.color()));
+  }
+  ++paintedOverlayCount;
 }
 
 void GlUiPainter::State::PaintWidget(ImDrawList& list, const Widget& widget) {
@@ -244,6 +257,7 @@ bool GlUiPainter::Init() {
 void GlUiPainter::Paint(int viewportWidth, int viewportHeight) {
   State& s = *state_;
   s.paintedCount = 0;
+  s.paintedOverlayCount = 0;
   if (!s.isReady || viewportWidth < 1 || viewportHeight < 1) return;
   UISystem& ui = UISystem::Get();
   Vector2 screen = ui.screenSize();
@@ -257,11 +271,15 @@ void GlUiPainter::Paint(int viewportWidth, int viewportHeight) {
   io.DeltaTime = 1.0f / 60.0f;
   ImGui::NewFrame();
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
+  // Bars float in the scene, so the screen's own widgets cover them.
+  for (const HealthBar* bar : HealthBar::drawnBars()) s.PaintHealthBar(list, *bar);
   for (const Widget* widget : ui.DrawList()) s.PaintWidget(list, *widget);
   ImGui::Render();
   s.RenderDrawData(*ImGui::GetDrawData(), viewportWidth, viewportHeight);
 }
 
 int GlUiPainter::paintedWidgetCount() const { return state_->paintedCount; }
+
+int GlUiPainter::paintedOverlayCount() const { return state_->paintedOverlayCount; }
 
 }  // namespace engine

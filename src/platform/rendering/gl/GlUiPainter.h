@@ -3,6 +3,8 @@
 // draw list, back to front, at its screen rect scaled from the UI's screen size to the viewport.
 // Sprites and progress bars fill their rect in their final colour (sprites cut by fillAmount),
 // labels draw their text, the joystick its base and knob; panels and plain widgets draw nothing.
+// Floating health bars (HealthBar::drawnBars) draw first, under the widgets: a background and a
+// fill in the bar's colour.
 // The painter keeps its own ImGui context (no settings file) and its own GL objects; it needs a
 // current GL 3.3 context from Init on and must be destroyed while that context is current.
 #include <memory>
@@ -21,6 +23,8 @@ class GlUiPainter {
   void Paint(int viewportWidth, int viewportHeight);
   // Widgets drawn by the last Paint.
   int paintedWidgetCount() const;
+  // Health bars drawn by the last Paint.
+  int paintedOverlayCount() const;
 
  private:
   struct State;
