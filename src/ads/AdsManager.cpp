@@ -1,6 +1,7 @@
 #include "ads/AdsManager.h"
 
 #include <memory>
+#include <utility>
 
 #include "platform/core/Log.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -49,6 +50,18 @@ bool AdsManager::AreAdsRemoved() { return engine::PlayerPrefs::HasKey(adsRemoved
 bool AdsManager::ShowInterstitial() {
   if (instance == nullptr || instance->areAdsRemoved) return false;
   // The network selection joins here with the networks themselves.
+  return false;
+}
+
+bool AdsManager::IsRewardedVideoAvailable() {
+  if (instance == nullptr) return false;
+  // The networks' readiness joins here with the networks themselves.
+  return false;
+}
+
+bool AdsManager::ShowRewardedVideo(std::function<void(bool)> Callback) {
+  if (instance == nullptr || !IsRewardedVideoAvailable()) return false;
+  instance->RewardedVideoCallback = std::move(Callback);
   return false;
 }
 

@@ -6,6 +6,7 @@
 // not allowed, or called a second time, Initialize does nothing. The ads-removed marker is the
 // presence of adsRemovedKey in the preference store.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace brine {
@@ -25,10 +26,19 @@ class AdsManager {
   // True when a network was asked to show an interstitial. No network is driven yet, so this
   // answers false: without a facade, with ads removed, or with no interstitial available.
   static bool ShowInterstitial();
+  // No network is driven yet, so no rewarded video is ever ready: false.
+  static bool IsRewardedVideoAvailable();
+  // True when a network was asked to show a rewarded video; Callback then hears true when the
+  // reward is earned. With no video available it answers false and Callback is neither stored
+  // nor called, which the menu reads as "not watched".
+  static bool ShowRewardedVideo(std::function<void(bool)> Callback);
 
   // The one facade; none until Initialize with ads allowed.
   static inline AdsManager* instance = nullptr;
   static constexpr const char* adsRemovedKey = "Brine_Are_Ads_Removed";
+
+  // Completion of the last rewarded video request that reached a network.
+  std::function<void(bool)> RewardedVideoCallback;
 
   std::string networkAAppId;
   std::string networkAInterstitialId;
