@@ -20,6 +20,7 @@
 #include "platform/rendering/gl/GlRenderer.h"
 #include "platform/rendering/gl/GlScreenshot.h"
 #include "platform/ui/HealthBar.h"
+#include "platform/ui/Radar.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UIRoot.h"
 #include "platform/window/SdlEventPusher.h"
@@ -252,6 +253,32 @@ TEST_F(GlRendererTest, HealthBarDrawsItsFillInItsColourOverADarkBackgroundAboveI
   DrawFrame();
   EXPECT_EQ(renderer.paintedOverlayCount(), 0);
   EXPECT_FALSE(Near(at(0.75f), {255, 0, 0}));
+}
+
+TEST_F(GlRendererTest, RadarDrawsItsDiscInTheCornerWithADotForATrackedObjectAhead) {
+  engine::Radar* radar = nullptr;
+  LoadScene("Radar", [&] {
+    MakeCamera();
+    GameObject* orca = GameObject::Create("Orca");
+    radar = orca->AddComponent<engine::Radar>();
+    radar->range = 10.0f;
+    radar->corner = engine::RadarCorner::kBottomLeft;
+    radar->screenRadius = 40.0f;
+    radar->margin = {0.0f, 0.0f};
+    radar->dotRadius = 4.0f;
+    radar->backgroundColor = Color::blue;
+    radar->trackedTags = {{"Enemy", Color::red}};
+    GameObject* enemy = GameObject::Create("Shark");
+    enemy->SetTag("Enemy");
+    enemy->transform()->SetPosition({0.0f, 0.0f, 5.0f});
+  });
+  DrawFrame();
+  EXPECT_EQ(engine().GetSystem<engine::GlRenderer>().paintedOverlayCount(), 1);
+  // Centre (40, 40); the dot half the radius straight up the disc.
+  EXPECT_TRUE(Near(Pixel(40, 60), {255, 0, 0}));
+  EXPECT_TRUE(Near(Pixel(20, 40), {0, 0, 255}));
+  EXPECT_FALSE(Near(Pixel(40, 20), {255, 0, 0}));
+  EXPECT_FALSE(Near(Pixel(90, 40), {0, 0, 255}));
 }
 
 TEST_F(GlRendererTest, RunStopsOnWindowCloseAndSavesTheLastFrameAsPng) {

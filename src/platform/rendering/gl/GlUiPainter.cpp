@@ -13,6 +13,7 @@
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressBar.h"
+#include "platform/ui/Radar.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UISystem.h"
 #include "platform/ui/Widget.h"
@@ -78,6 +79,8 @@ struct GlUiPainter::State {
   void PaintLabel(ImDrawList& list, const Label& label);
   void PaintJoystick(ImDrawList& list, const Joystick& joystick);
   void PaintHealthBar(ImDrawList& list, const HealthBar& bar);
+  void PaintRadar(ImDrawList& list, const Radar& radar);
+  ImVec2 ToPixels(Vector2 point) const;
   void RenderDrawData(const ImDrawData& data, int width, int height);
 };
 
@@ -129,6 +132,22 @@ void GlUiPainter::State::PaintHealthBar(ImDrawList& list, const HealthBar& bar) 
   if (bar.fraction() > 0.0f) {
     PixelRect fill = ToPixels(bar.fillRect());
     list.AddRectFilled(fill.min, fill.max, ToImColor(bar.color()));
+  }
+  ++paintedOverlayCount;
+}
+
+ImVec2 GlUiPainter::State::ToPixels(Vector2 point) const {
+  return ImVec2(point.x * scaleX, viewportHeight - point.y * scaleY);
+}
+
+void GlUiPainter::State::PaintRadar(ImDrawList& list, const Radar& radar) {
+  const ImVec2 centre = ToPixels(radar.screenCentre());
+  const float radius = radar.screenRadius * scaleY;
+  list.AddCircleFilled(centre, radius, ToImColor(radar.backgroundColor), 48);
+  const float dotRadius = std::max(1.0f, radar.dotRadius * scaleY);
+  list.AddCircleFilled(centre, dotRadius, ToImColor(radar.ownerColor));
+  for (const RadarDot& dot : radar.dots()) {
+    list.AddCircleFilled(ToPixels(radar.ToScreen(dot.position)), dotRadius, ToImColor(dot.color));
   }
   ++paintedOverlayCount;
 }
@@ -274,6 +293,7 @@ void GlUiPainter::Paint(int viewportWidth, int viewportHeight) {
   // Bars float in the scene, so the screen's own widgets cover them.
   for (const HealthBar* bar : HealthBar::drawnBars()) s.PaintHealthBar(list, *bar);
   for (const Widget* widget : ui.DrawList()) s.PaintWidget(list, *widget);
+  for (const Radar* radar : Radar::drawnRadars()) s.PaintRadar(list, *radar);
   ImGui::Render();
   s.RenderDrawData(*ImGui::GetDrawData(), viewportWidth, viewportHeight);
 }

@@ -4,7 +4,8 @@
 // Sprites and progress bars fill their rect in their final colour (sprites cut by fillAmount),
 // labels draw their text, the joystick its base and knob; panels and plain widgets draw nothing.
 // Floating health bars (HealthBar::drawnBars) draw first, under the widgets: a background and a
-// fill in the bar's colour.
+// fill in the bar's colour. Radars (Radar::drawnRadars) draw last, over the widgets: their disc,
+// the owner at its centre and a dot per tracked object.
 // The painter keeps its own ImGui context (no settings file) and its own GL objects; it needs a
 // current GL 3.3 context from Init on and must be destroyed while that context is current.
 #include <memory>
@@ -23,7 +24,7 @@ class GlUiPainter {
   void Paint(int viewportWidth, int viewportHeight);
   // Widgets drawn by the last Paint.
   int paintedWidgetCount() const;
-  // Health bars drawn by the last Paint.
+  // Health bars and radars drawn by the last Paint.
   int paintedOverlayCount() const;
 
  private:

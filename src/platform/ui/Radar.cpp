@@ -1,0 +1,100 @@
+#include "platform/ui/Radar.h"
+
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/UISystem.h"
+
+namespace engine {
+namespace {
+
+// Enabled radars in enabling order; they leave it when disabled or destroyed.
+std::vector<Radar*>& Registry() {
+  static std::vector<Radar*> radars;
+  return radars;
+}
+
+}  // namespace
+
+Radar::Radar(const Radar& other)
+    : Component(other),
+      trackedTags(other.trackedTags),
+      range(other.range),
+      corner(other.corner),
+      screenRadius(other.screenRadius),
+      margin(other.margin),
+      dotRadius(other.dotRadius),
+      backgroundColor(other.backgroundColor),
+      ownerColor(other.ownerColor) {}
+
+Radar::~Radar() { Unregister(); }
+
+Vector2 Radar::screenCentre() const {
+  const Vector2 screen = UISystem::Get().screenSize();
+  const float offset = screenRadius;
+  const bool isLeft = corner == RadarCorner::kTopLeft || corner == RadarCorner::kBottomLeft;
+  const bool isBottom = corner == RadarCorner::kBottomLeft || corner == RadarCorner::kBottomRight;
+  return {isLeft ? margin.x + offset : screen.x - margin.x - offset,
+          isBottom ? margin.y + offset : screen.y - margin.y - offset};
+}
+
+Vector2 Radar::ToScreen(Vector2 radarPoint) const {
+  return screenCentre() + radarPoint * screenRadius;
+}
+
+void Radar::Refresh() {
+  dots_.clear();
+  if (!(range > 0.0f)) {
+    return;
+  }
+  const Vector3 origin = transform()->position();
+  const Vector3 forward = transform()->forward();
+  if (forward.x * forward.x + forward.z * forward.z > 1e-8f) {
+    headingRadians_ = std::atan2(forward.x, forward.z);
+  }
+  const float cosHeading = std::cos(headingRadians_);
+  const float sinHeading = std::sin(headingRadians_);
+  for (const RadarTag& tracked : trackedTags) {
+    for (GameObject* object : GameObject::FindGameObjectsWithTag(tracked.tag)) {
+      if (object == gameObject()) {
+        continue;
+      }
+      const Vector3 offset = object->transform()->position() - origin;
+      // Turns the ground-plane offset by minus the heading, so the owner's forward becomes +y.
+      const Vector2 local{offset.x * cosHeading - offset.z * sinHeading,
+                          offset.x * sinHeading + offset.z * cosHeading};
+      if (local.x * local.x + local.y * local.y > range * range) {
+        continue;
+      }
+      dots_.push_back({local / range, tracked.color});
+    }
+  }
+}
+
+std::vector<Radar*> Radar::drawnRadars() { return Registry(); }
+
+void Radar::OnEnable() {
+  if (!isRegistered_) {
+    Registry().push_back(this);
+    isRegistered_ = true;
+  }
+}
+
+void Radar::OnDisable() {
+  Unregister();
+  dots_.clear();
+}
+
+void Radar::OnDestroy() { Unregister(); }
+
+void Radar::LateUpdate() { Refresh(); }
+
+void Radar::Unregister() {
+  if (isRegistered_) {
+    std::erase(Registry(), this);
+    isRegistered_ = false;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+#pragma once
+// A radar overlay for the object it sits on (the orca): a disc in a corner of the screen with a
+// dot for every object carrying one of the tracked tags within range. Contract:
+// - Radar space is the owner's: x to its right, y ahead along its heading (its forward flattened
+//   onto the ground plane), both as fractions of range, so every dot lies in the unit disc.
+//   Heights are ignored; objects farther than range on the ground plane get no dot; the owner's
+//   own object never does. Only objects active in the hierarchy are seen (FindGameObjectsWithTag).
+// - Dots are gathered late in each frame while the radar is enabled (the scene may add it
+//   disabled and enable it later); a disabled radar has no dots and draws nothing.
+// - The painter draws every radar of drawnRadars(): the disc of screenRadius around
+//   screenCentre() in backgroundColor, then each dot in its tag's colour.
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/math/Color.h"
+#include "platform/math/Vector2.h"
+
+namespace engine {
+
+enum class RadarCorner { kTopLeft, kTopRight, kBottomLeft, kBottomRight };
+
+struct RadarTag {
+  std::string tag;
+  Color color = Color::red;
+};
+
+struct RadarDot {
+  // Radar space: x right, y ahead, length at most 1.
+  Vector2 position;
+  Color color;
+};
+
+class Radar : public Component {
+ public:
+  Radar() = default;
+  Radar(const Radar& other);
+  ~Radar() override;
+
+  std::vector<RadarTag> trackedTags;
+  // World units on the ground plane covered by the disc's radius; 0 or below tracks nothing.
+  float range = 100.0f;
+  RadarCorner corner = RadarCorner::kTopRight;
+  // UI screen pixels.
+  float screenRadius = 70.0f;
+  // UI screen pixels between the disc and the screen's edges.
+  Vector2 margin{16.0f, 16.0f};
+  float dotRadius = 4.0f;
+  Color backgroundColor{0.0f, 0.15f, 0.1f, 0.55f};
+  Color ownerColor = Color::white;
+
+  const std::vector<RadarDot>& dots() const { return dots_; }
+  // Centre of the disc in UI screen pixels (origin bottom-left), from the current screen size.
+  Vector2 screenCentre() const;
+  // A radar-space point in UI screen pixels.
+  Vector2 ToScreen(Vector2 radarPoint) const;
+
+  // Gathers the dots now (LateUpdate does it each frame).
+  void Refresh();
+
+  // Enabled radars on active objects, in the order they were enabled.
+  static std::vector<Radar*> drawnRadars();
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+  void LateUpdate() override;
+
+ private:
+  void Unregister();
+
+  std::vector<RadarDot> dots_;
+  bool isRegistered_ = false;
+  // Kept when the owner points straight up or down, where the heading is undefined.
+  float headingRadians_ = 0.0f;
+};
+
+}  // namespace engine
