@@ -1,0 +1,49 @@
+#pragma once
+// The widget makers of the menu screen on the 1280 × 720 design resolution: named objects with
+// a widget at an offset from an anchor, captioned buttons, and full-screen panels parked at a
+// local x. Every call must run inside a scene builder, which owns what it makes.
+#include <string>
+
+#include "platform/core/GameObject.h"
+#include "platform/math/Color.h"
+#include "platform/math/Vector2.h"
+#include "platform/ui/Widget.h"
+#include "scenes/SceneObjects.h"
+
+namespace engine {
+class Button;
+class Label;
+class Sprite;
+}  // namespace engine
+
+namespace brine {
+
+class MenuUiKit {
+ public:
+  template <class W>
+  static W* Add(const std::string& name, engine::GameObject* parent, engine::UIAnchor anchor,
+                engine::Vector2 position, engine::Vector2 size) {
+    engine::GameObject* object =
+        SceneObjects::Child(name, parent, engine::Vector3(position.x, position.y, 0.0f));
+    W* widget = object->AddComponent<W>();
+    widget->anchor = anchor;
+    widget->size = size;
+    return widget;
+  }
+
+  static engine::Label* Text(const std::string& name, engine::GameObject* parent,
+                             engine::Vector2 position, engine::Vector2 size,
+                             const std::string& text, float fontSize);
+  static engine::Sprite* Picture(const std::string& name, engine::GameObject* parent,
+                                 engine::Vector2 position, engine::Vector2 size,
+                                 engine::Color color);
+  // A sprite named after the button with its caption on top; clicks are bound by the caller.
+  static engine::Button* CaptionedButton(const std::string& name, engine::GameObject* parent,
+                                         engine::Vector2 position, engine::Vector2 size,
+                                         const std::string& caption);
+  // A panel filling the screen at local (x, 0), with a title at its top.
+  static engine::GameObject* Screen(const std::string& name, engine::GameObject* parent, float x,
+                                    const std::string& title);
+};
+
+}  // namespace brine
