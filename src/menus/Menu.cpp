@@ -1,0 +1,316 @@
+#include "menus/Menu.h"
+
+#include <functional>
+#include <utility>
+
+#include "ads/AdsManager.h"
+#include "gamedata/Controller.h"
+#include "menus/BossScript.h"
+#include "menus/FamilyPanel.h"
+#include "menus/LevelButton.h"
+#include "menus/Popup.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Application.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Easing.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Tween.h"
+
+namespace brine {
+
+namespace {
+
+using engine::Transform;
+using engine::Vector2;
+
+constexpr Vector2 kVisible{0.0f, 0.0f};
+
+void SetText(engine::Label *label, int32_t value) {
+  if (label != nullptr) label->text = std::to_string(value);
+}
+
+}  // namespace
+
+Menu::Menu() { RegisterMethod("MovementComplete", &Menu::MovementComplete); }
+
+void Menu::Start() {
+  ReportMissingReferences();
+  Controller::Init();
+  sceneToLoad.clear();
+  UpdateData();
+  if (Controller::shouldSwitchToUpgrades) {
+    Controller::shouldSwitchToUpgrades = false;
+    ShowUpgradesMenu(true);
+  }
+}
+
+void Menu::Update() {
+  if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) engine::Application::Quit();
+}
+
+void Menu::ShowUpgradesMenu(bool isInstant) {
+  Move(mainMenuTransform, upgradesMenuTransform, {XPosValue, 0.0f}, kVisible, isInstant);
+}
+void Menu::HideUpgradesMenu() {
+  Move(mainMenuTransform, upgradesMenuTransform, kVisible, {XNegValue, 0.0f}, false);
+}
+void Menu::ShowKillsMenu() {
+  Move(mainMenuTransform, killsMenuTransform, {XPosValue, 0.0f}, kVisible, false);
+}
+void Menu::HideKillsMenu() {
+  Move(mainMenuTransform, killsMenuTransform, kVisible, {XNegValue, 0.0f}, false);
+}
+void Menu::ShowAdventuresMenu() {
+  Move(mainMenuTransform, adventuresMenuTransform, {XNegValue, 0.0f}, kVisible, false);
+}
+void Menu::HideAdventuresMenu() {
+  Move(mainMenuTransform, adventuresMenuTransform, kVisible, {XPosValue, 0.0f}, false);
+}
+void Menu::ShowBattlesMenu() {
+  Move(mainMenuTransform, battlesMenuTransform, {XNegValue, 0.0f}, kVisible, false);
+}
+void Menu::HideBattlesMenu() {
+  Move(mainMenuTransform, battlesMenuTransform, kVisible, {XPosValue, 0.0f}, false);
+}
+
+void Menu::ShowFamilyMenu() {
+  if (familyMenuTransform) {
+    if (auto *panel = familyMenuTransform->GetComponent<FamilyPanel>()) {
+      panel->CheckForVisibleMembers();
+    }
+  }
+  Move(mainMenuTransform, familyMenuTransform, {XNegValue, 0.0f}, kVisible, false);
+}
+void Menu::HideFamilyMenu() {
+  Move(mainMenuTransform, familyMenuTransform, kVisible, {XPosValue, 0.0f}, false);
+}
+void Menu::ShowHowToPlayMenu() {
+  Move(mainMenuTransform, howToPlayMenuTransform, {XNegValue, 0.0f}, kVisible, false);
+}
+void Menu::HideHowToPlayMenu() {
+  Move(mainMenuTransform, howToPlayMenuTransform, kVisible, {XPosValue, 0.0f}, false);
+}
+
+void Menu::ShowBossMenu() {
+  if (bossTransform) {
+    if (auto *bosses = bossTransform->GetComponent<BossScript>()) bosses->UpdateAnimations();
+  }
+  Move(mainMenuTransform, bossTransform, {XNegValue, 0.0f}, kVisible, false);
+}
+void Menu::HideBossMenu() {
+  Move(mainMenuTransform, bossTransform, kVisible, {XPosValue, 0.0f}, false);
+}
+
+void Menu::StartGame(Transform *currentMenuTransform) {
+  sceneToLoad = kGamePlaySceneName;
+  Move(currentMenuTransform, loadingMenuTransform, {XNegValue, 0.0f}, kVisible, false);
+}
+
+void Menu::StartWildPlay() {
+  Controller::SetGameType(Constants::GameType::kGameTypeNormal);
+  StartGame(mainMenuTransform);
+}
+
+void Menu::StartBattle(Constants::EnemyType type) {
+  Controller::SetGameType(Constants::GameType::kGameTypeBattles);
+  Controller::SetBattleType(type);
+  StartGame(battlesMenuTransform);
+}
+
+void Menu::LoadAdventure(int32_t num) {
+  if (!Controller::IsAdventureUnlocked(num)) {
+    engine::Log::Write("still locked " + std::to_string(num));
+    return;
+  }
+  Controller::SetGameType(Constants::GameType::kGameTypeAdventures);
+  Controller::adventureNumber = num;
+  StartGame(adventuresMenuTransform);
+}
+
+void Menu::UpgradeStength() {
+  Upgrade(Controller::GetStrengthUpgradePrice(), &Controller::UpdateStrength);
+}
+void Menu::UpgradeSpeed() { Upgrade(Controller::GetSpeedUpgradePrice(), &Controller::UpdateSpeed); }
+void Menu::UpgradeStamina() {
+  Upgrade(Controller::GetStaminaUpgradePrice(), &Controller::UpdateStamina);
+}
+
+void Menu::Upgrade(int32_t price, void (*applyUpgrade)()) {
+  if (!CanUpdate(price)) {
+    ShowLowMeatPopup();
+    return;
+  }
+  applyUpgrade();
+  UpdateData();
+  PlayUpgradeSound();
+}
+
+bool Menu::CanUpdate(int32_t price) {
+  if (Controller::GetCurrency() < price) return false;
+  Controller::UpdateCurrency(-price);
+  return true;
+}
+
+void Menu::PlayUpgradeSound() {
+  if (auto *source = GetComponent<engine::AudioSource>()) source->Play();
+}
+
+void Menu::ShowLowMeatPopup() {
+  ShowPopup(AdsManager::IsRewardedVideoAvailable() ? kLowMeatWithVideoText : kLowMeatText);
+}
+
+void Menu::ShowRewardedVideo() {
+  if (IsPopupShowing()) return;
+  if (!AdsManager::IsRewardedVideoAvailable()) {
+    ShowPopup(kNoVideoText);
+    return;
+  }
+  // The video may end after the menu is gone (the player left the scene
+  // meanwhile); the meat it earned is paid all the same.
+  engine::Ref<Menu> self(this);
+  AdsManager::ShowRewardedVideo([self](bool isCompleted) {
+    if (!isCompleted) return;
+    if (Menu *menu = self.get()) {
+      menu->RewardedVideoComplete();
+    } else {
+      PayRewardedVideo();
+    }
+  });
+}
+
+void Menu::RewardedVideoComplete() {
+  PayRewardedVideo();
+  UpdateData();
+}
+
+void Menu::PayRewardedVideo() {
+  Controller::UpdateCurrency(Controller::GetRewardVideoValue());
+  Controller::UpdateRewardVideoValue();
+}
+
+bool Menu::IsPopupShowing() const { return upgradesPopup && upgradesPopup->IsPopupActive(); }
+
+void Menu::HideUpgradesPopup() {
+  if (upgradesPopup) upgradesPopup->Hide();
+}
+
+void Menu::ShowPopup(const std::string &text) {
+  if (upgradesPopup) upgradesPopup->Init(text);
+}
+
+void Menu::UpdateData() {
+  SetText(totalKillsLabel, Controller::GetTotalKills());
+  SetText(totalCurrencyLabel, Controller::GetTotalCurrency());
+  SetText(availableCurrencyLabel, Controller::GetCurrency());
+  SetText(rewardVideoLabel, Controller::GetRewardVideoValue());
+  for (size_t i = 0; i < killCounterLabels.size(); ++i) {
+    SetText(killCounterLabels[i], Controller::GetKills(static_cast<int32_t>(i) + 1));
+  }
+  UpdateLevelButtons();
+  const int32_t strength = Controller::GetStrengthPoints();
+  const int32_t speed = Controller::GetSpeedPoints();
+  const int32_t stamina = Controller::GetStaminaPoints();
+  UpdateBars(strengthBarGroup, strength);
+  UpdateBars(speedBarGroup, speed);
+  UpdateBars(staminaBarGroup, stamina);
+  UpdatePriceLabel(strengthUpgradePriceLabel, strength, Controller::GetStrengthUpgradePrice());
+  UpdatePriceLabel(speedUpgradePriceLabel, speed, Controller::GetSpeedUpgradePrice());
+  UpdatePriceLabel(staminaUpgradePriceLabel, stamina, Controller::GetStaminaUpgradePrice());
+}
+
+void Menu::UpdateLevelButtons() {
+  if (!levelButtons) return;
+  for (int n = 1; n - 1 < levelButtons->childCount(); ++n) {
+    Transform *child = levelButtons->Find("LevelButton_" + std::to_string(n));
+    LevelButton *button = child != nullptr ? child->GetComponent<LevelButton>() : nullptr;
+    if (button != nullptr) {
+      button->Init(n, Controller::IsAdventureUnlocked(n), Controller::GetLevelStars(n));
+    }
+  }
+}
+
+void Menu::UpdatePriceLabel(engine::Label *priceLabel, int32_t level, int32_t price) {
+  if (priceLabel == nullptr) return;
+  if (level < kMaxStatLevel) {
+    priceLabel->text = std::to_string(price);
+  } else if (Transform *control = priceLabel->transform()->parent()) {
+    control->gameObject()->SetActive(false);
+  }
+}
+
+void Menu::UpdateBars(Transform *barsParent, int32_t currentValue) {
+  if (barsParent == nullptr) return;
+  for (int i = 1; i - 1 < barsParent->childCount(); ++i) {
+    if (Transform *bar = barsParent->Find("Bar_" + std::to_string(i))) {
+      bar->gameObject()->SetActive(currentValue >= i);
+    }
+  }
+}
+
+void Menu::Move(Transform *panel1, Transform *panel2, Vector2 panel1Target, Vector2 panel2Target,
+                bool isInstant) {
+  if (IsPopupShowing()) return;
+  if (isInstant) {
+    if (panel1 != nullptr) panel1->SetLocalPosition({panel1Target.x, panel1Target.y, 0.0f});
+    if (panel2 != nullptr) panel2->SetLocalPosition({panel2Target.x, panel2Target.y, 0.0f});
+    MovementComplete();
+    return;
+  }
+  Slide(panel1, panel1Target);
+  Slide(panel2, panel2Target);
+}
+
+void Menu::Slide(Transform *panel, Vector2 target) {
+  if (panel == nullptr) return;
+  const engine::Vector3 localTarget(target.x, target.y, panel->localPosition().z);
+  engine::Tween::MoveTo(panel->gameObject(), localTarget, kSlideSeconds,
+                        engine::EaseType::kEaseInOutQuad, gameObject(), "MovementComplete");
+}
+
+void Menu::MovementComplete() {
+  if (sceneToLoad.empty()) return;
+  // Assets are shared by the objects that use them, so the unload of this scene
+  // releases every one nothing else holds; there is nothing to release by hand
+  // first.
+  const std::string scene = std::exchange(sceneToLoad, std::string());
+  engine::SceneManager::LoadScene(scene);
+}
+
+void Menu::ReportMissingReferences() const {
+  const std::pair<const char *, bool> references[] = {
+      {"mainMenuTransform", mainMenuTransform},
+      {"killsMenuTransform", killsMenuTransform},
+      {"upgradesMenuTransform", upgradesMenuTransform},
+      {"adventuresMenuTransform", adventuresMenuTransform},
+      {"loadingMenuTransform", loadingMenuTransform},
+      {"battlesMenuTransform", battlesMenuTransform},
+      {"familyMenuTransform", familyMenuTransform},
+      {"howToPlayMenuTransform", howToPlayMenuTransform},
+      {"bossTransform", bossTransform},
+      {"strengthBarGroup", strengthBarGroup},
+      {"speedBarGroup", speedBarGroup},
+      {"staminaBarGroup", staminaBarGroup},
+      {"upgradesPopup", upgradesPopup},
+      {"levelButtons", levelButtons},
+      {"totalKillsLabel", totalKillsLabel},
+      {"strengthUpgradePriceLabel", strengthUpgradePriceLabel},
+      {"speedUpgradePriceLabel", speedUpgradePriceLabel},
+      {"staminaUpgradePriceLabel", staminaUpgradePriceLabel},
+      {"availableCurrencyLabel", availableCurrencyLabel},
+      {"totalCurrencyLabel", totalCurrencyLabel},
+      {"rewardVideoLabel", rewardVideoLabel},
+  };
+  for (const auto &[field, isSet] : references) {
+    if (!isSet) engine::Log::Write(std::string("Menu: missing reference ") + field);
+  }
+  for (size_t i = 0; i < killCounterLabels.size(); ++i) {
+    if (!killCounterLabels[i]) {
+      engine::Log::Write("Menu: missing reference killCounterLabels " + std::to_string(i));
+    }
+  }
+}
+
+}  // namespace brine
