@@ -144,12 +144,16 @@ void Enemy::Init() {
       Remove();
     }
   }
+  // Handed back already: a removal check on the free creature could kill it again beyond the
+  // bounds and lose it from the pool for good.
+  const bool isHandedBack = state == EnemyState::kEnemyFree;
 
   SetNormalColliderHeight();
   isGrounded = true;
   if (canDrown) {
     if (engine::BoxCollider* box = Box()) box->SetIsTrigger(false);
   }
+  if (isHandedBack) return;
   const float period = canAttack ? kPredatorRemovalPeriod : kPreyRemovalPeriod;
   InvokeRepeating("CheckForRemoval", period, period);
 }
