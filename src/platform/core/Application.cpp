@@ -147,6 +147,8 @@ std::string Application::persistentDataPath() {
 
 void Application::SetPersistentDataPath(const std::string& path) { State().dataPath = path; }
 
+std::string Application::DefaultPersistentDataPath() { return DefaultDataPath(); }
+
 void Application::Quit() { State().isQuitRequested = true; }
 
 bool Application::isQuitRequested() { return State().isQuitRequested; }

@@ -19,6 +19,9 @@ class Application {
   // ~/.local/share/brine.
   static std::string persistentDataPath();
   static void SetPersistentDataPath(const std::string& path);
+  // The folder persistentDataPath() uses when none was set, worked out without creating it (for
+  // readers that must leave no trace).
+  static std::string DefaultPersistentDataPath();
 
   // Asks the loop to end after the current frame.
   static void Quit();

@@ -17,7 +17,7 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kFileName = "prefs.sqlite3";
+constexpr const char* kFileName = PlayerPrefs::kFileName;
 constexpr int kBusyTimeoutMs = 2000;
 
 // The stored type of a value, kept in its own column so that a key holds exactly one typed value.
@@ -50,6 +50,7 @@ struct Store {
   // that failed to start does not end someone else's.
   std::vector<bool> transactionLevels;
   bool isPowerLossDurable = false;
+  bool isReadOnly = false;
 
   ~Store() { Shut(); }
 
@@ -62,6 +63,7 @@ struct Store {
     db = nullptr;
     path.clear();
     transactionLevels.clear();
+    isReadOnly = false;
   }
 };
 
@@ -136,9 +138,9 @@ OpenResult Classify(int code) {
 // deletes the WAL and shared-memory files even when the main file turned out to be garbage,
 // which would destroy the very writes a damaged store may still hold; a read-only one leaves
 // every file as it found it.
-OpenResult Inspect(const std::string& path, std::string* why) {
+OpenResult Inspect(const std::string& path, std::string* why, int extraFlags = 0) {
   sqlite3* db = nullptr;
-  int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | extraFlags, nullptr);
   std::string check;
   if (code == SQLITE_OK) {
     sqlite3_extended_result_codes(db, 1);
@@ -268,9 +270,80 @@ void OpenIn(Store& store, const std::string& folder) {
   store.path = path;
 }
 
+// Leaves the store read-only and empty after a failed read-only open, so that nothing falls
+// back to opening (and so creating) the default store behind the caller's back.
+bool RefuseReadOnly(Store& store, const std::string& why, std::string* outWhy) {
+  store.Shut();
+  Log::Write("PlayerPrefs: " + why + "; nothing was changed, the store reads as empty");
+  std::string ignored;
+  if (OpenDatabase(store, ":memory:", &ignored) != OpenResult::kOk) store.Shut();
+  store.path.clear();
+  store.isReadOnly = true;
+  if (outWhy != nullptr) *outWhy = why;
+  return false;
+}
+
+// A file: URI naming path, with the characters a URI gives meaning to escaped.
+std::string FileUri(const std::string& path, const char* query) {
+  std::string uri = "file:";
+  for (char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      uri += '%';
+      uri += kHex[(static_cast<unsigned char>(c) >> 4) & 0xf];
+      uri += kHex[static_cast<unsigned char>(c) & 0xf];
+    } else {
+      uri += c;
+    }
+  }
+  return uri + query;
+}
+
+bool OpenReadOnlyIn(Store& store, const std::string& folder, std::string* outWhy) {
+  store.Shut();
+  const std::string path = (std::filesystem::path(folder) / kFileName).string();
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    return RefuseReadOnly(store, "no store file at " + path, outWhy);
+  }
+  // Without a WAL everything is in the file itself. A plain read-only connection would still
+  // create an empty WAL and shared-memory file beside a WAL-mode store and leave them behind;
+  // an immutable one touches nothing. With a WAL present its writes must be read, so the
+  // connection joins it the ordinary way.
+  const bool hasWal = std::filesystem::exists(path + "-wal", error);
+  const std::string name = hasWal ? FileUri(path, "") : FileUri(path, "?immutable=1");
+  std::string why;
+  if (Inspect(name, &why, SQLITE_OPEN_URI) != OpenResult::kOk) {
+    return RefuseReadOnly(store, path + " is damaged or unreadable (" + why + ")", outWhy);
+  }
+  int code =
+      sqlite3_open_v2(name.c_str(), &store.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  if (code == SQLITE_OK) {
+    sqlite3_extended_result_codes(store.db, 1);
+    sqlite3_busy_timeout(store.db, kBusyTimeoutMs);
+    // A file without our table is not a store of ours, whatever SQLite thinks of it.
+    code = PrepareAll(store);
+  }
+  if (code != SQLITE_OK) {
+    return RefuseReadOnly(store, path + " is damaged or unreadable (" + ErrorText(store.db) + ")",
+                          outWhy);
+  }
+  store.path = path;
+  store.isReadOnly = true;
+  return true;
+}
+
+// Writers ask first, so a read-only store refuses with one clear line instead of SQLite's.
+bool RefusesWrites(const Store& store, const char* what, const std::string& key = "") {
+  if (!store.isReadOnly) return false;
+  std::string subject = key.empty() ? "" : " '" + key.substr(0, 64) + "'";
+  Log::Write(std::string("PlayerPrefs: ") + what + subject + " refused: the store is read-only");
+  return true;
+}
+
 Store& Opened() {
   Store& store = TheStore();
-  if (store.db == nullptr) OpenIn(store, Application::persistentDataPath());
+  if (store.db == nullptr && !store.isReadOnly) OpenIn(store, Application::persistentDataPath());
   return store;
 }
 
@@ -328,7 +401,7 @@ int32_t PlayerPrefs::GetInt(const std::string& key, int32_t defaultValue) {
 void PlayerPrefs::SetInt(const std::string& key, int32_t value) {
   Store& store = Opened();
   sqlite3_stmt* put = store.statements[kPut];
-  if (put == nullptr || !KeyFits(key)) return;
+  if (put == nullptr || !KeyFits(key) || RefusesWrites(store, "writing", key)) return;
   BindKey(put, key);
   sqlite3_bind_int(put, 2, kTypeInt);
   sqlite3_bind_int(put, 3, value);
@@ -353,7 +426,7 @@ std::string PlayerPrefs::GetString(const std::string& key, const std::string& de
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
   Store& store = Opened();
   sqlite3_stmt* put = store.statements[kPut];
-  if (put == nullptr) return;
+  if (put == nullptr || RefusesWrites(store, "writing", key)) return;
   if (!KeyFits(key) || !KeyFits(value)) {
     Log::Write("PlayerPrefs: value for '" + key.substr(0, 64) + "' not written: too large");
     return;
@@ -374,18 +447,26 @@ bool PlayerPrefs::HasKey(const std::string& key) {
 void PlayerPrefs::DeleteKey(const std::string& key) {
   Store& store = Opened();
   if (store.statements[kErase] == nullptr || !KeyFits(key)) return;
+  if (RefusesWrites(store, "deleting", key)) return;
   BindKey(store.statements[kErase], key);
   Run(store, store.statements[kErase], "deleting", key);
 }
 
 void PlayerPrefs::DeleteAll() {
   Store& store = Opened();
+  if (RefusesWrites(store, "deleting every key")) return;
   Run(store, store.statements[kEraseAll], "deleting every key");
 }
 
 void PlayerPrefs::Save() {}
 
 void PlayerPrefs::Open(const std::string& folder) { OpenIn(TheStore(), folder); }
+
+bool PlayerPrefs::OpenReadOnly(const std::string& folder, std::string* why) {
+  return OpenReadOnlyIn(TheStore(), folder, why);
+}
+
+bool PlayerPrefs::isReadOnly() { return TheStore().isReadOnly; }
 
 void PlayerPrefs::Close() { TheStore().Shut(); }
 
@@ -407,7 +488,7 @@ bool PlayerPrefs::CheckIntegrity() {
 void PlayerPrefs::SetPowerLossDurable(bool durable) {
   Store& store = TheStore();
   store.isPowerLossDurable = durable;
-  if (store.db != nullptr && ApplySynchronous(store) != SQLITE_OK) {
+  if (store.db != nullptr && !store.isReadOnly && ApplySynchronous(store) != SQLITE_OK) {
     Log::Write("PlayerPrefs: cannot change the sync mode: " + ErrorText(store.db));
   }
 }
@@ -417,6 +498,10 @@ void PlayerPrefs::BeginTransaction() {
   // The outermost level takes the write lock at once; inner levels are savepoints, so an inner
   // failure undoes only its own writes and the outer level decides about the rest.
   bool isOutermost = store.transactionLevels.empty();
+  if (RefusesWrites(store, "starting a transaction")) {
+    store.transactionLevels.push_back(false);
+    return;
+  }
   sqlite3_stmt* statement = isOutermost ? store.statements[kBegin] : store.statements[kSavepoint];
   store.transactionLevels.push_back(Run(store, statement, "starting a transaction"));
 }

@@ -12,6 +12,8 @@
 //   the store then starts empty instead of failing.
 // - Main thread only. The store opens itself lazily in Application::persistentDataPath(); tests
 //   point it at another folder with Open() and release it with Close().
+// - OpenReadOnly serves readers that must leave a save exactly as it is (a progress report): it
+//   creates nothing, sets nothing aside and writes nothing; writes are refused with a log line.
 #include <cstdint>
 #include <string>
 
@@ -19,6 +21,9 @@ namespace engine {
 
 class PlayerPrefs {
  public:
+  // Name of the store file inside its folder.
+  static constexpr const char* kFileName = "prefs.sqlite3";
+
   static int32_t GetInt(const std::string& key, int32_t defaultValue = 0);
   static void SetInt(const std::string& key, int32_t value);
   static std::string GetString(const std::string& key, const std::string& defaultValue = "");
@@ -44,6 +49,13 @@ class PlayerPrefs {
 
   // Opens the store file in folder (created when missing), closing any open store first.
   static void Open(const std::string& folder);
+  // Opens the store file in folder for reading only, closing any open store first, and reads
+  // the writes a game that did not close its store left pending too. False, with a log line and
+  // the reason in *why (when given), when there is no store file or it is damaged or
+  // unreadable; the file is then left exactly as it is and the store reads as empty. Either way
+  // the store stays read-only until Close or Open.
+  static bool OpenReadOnly(const std::string& folder, std::string* why = nullptr);
+  static bool isReadOnly();
   // Closes the store; the next access opens it again in the persistent data folder.
   static void Close();
   // Full path of the open store file (opening it when needed); empty when the store had to fall

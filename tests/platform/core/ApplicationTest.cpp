@@ -133,6 +133,22 @@ TEST_F(ApplicationTest, DataPathFollowsXdgAndIsCreatedOnDemand) {
   EXPECT_TRUE(std::filesystem::is_directory(folder + "/given/deeper"));
 }
 
+TEST_F(ApplicationTest, DefaultDataPathIsTheOneUsedWhenNoneIsSetAndIsNotCreated) {
+  ScopedEnv home("HOME", (folder + "/home").c_str());
+  for (const char* xdg : {static_cast<const char*>(nullptr), "XDG"}) {
+    const std::string xdgValue = xdg != nullptr ? folder + "/xdg" : "";
+    ScopedEnv xdgEnv("XDG_DATA_HOME", xdg != nullptr ? xdgValue.c_str() : nullptr);
+    const std::string expected =
+        xdg != nullptr ? folder + "/xdg/brine" : folder + "/home/.local/share/brine";
+    SCOPED_TRACE(expected);
+    Application::SetPersistentDataPath(folder + "/elsewhere");
+    EXPECT_EQ(Application::DefaultPersistentDataPath(), expected);
+    EXPECT_FALSE(std::filesystem::exists(expected));
+    Application::SetPersistentDataPath("");
+    EXPECT_EQ(Application::persistentDataPath(), expected);
+  }
+}
+
 TEST_F(ApplicationTest, DataFolderThatCannotBeCreatedIsLoggedNotFatal) {
   std::ofstream(folder + "/file") << "x";
   Application::SetPersistentDataPath(folder + "/file/sub");

@@ -1,0 +1,166 @@
+// Read-only opening: a reader must leave every byte of a save as it found it, whatever state the
+// save is in, and must not turn into a writer by accident.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include "TempFolder.h"
+#include "platform/core/Log.h"
+#include "platform/storage/PlayerPrefs.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every file of folder by name with its size and a hash of its bytes (short enough to print
+// when a comparison fails).
+std::map<std::string, std::string> FolderBytes(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(in), {});
+    files[entry.path().filename().string()] = std::to_string(bytes.size()) + " bytes, hash " +
+                                              std::to_string(std::hash<std::string>{}(bytes));
+  }
+  return files;
+}
+
+// The same without the shared-memory index, which readers of a live WAL may rebuild.
+std::map<std::string, std::string> SaveBytes(const std::string& folder) {
+  auto files = FolderBytes(folder);
+  files.erase(std::string(PlayerPrefs::kFileName) + "-shm");
+  return files;
+}
+
+class PlayerPrefsReadOnlyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(folder.path().empty());
+    Log::SetEchoToStderr(false);
+    PlayerPrefs::Close();
+  }
+  void TearDown() override {
+    PlayerPrefs::Close();
+    Log::SetEchoToStderr(true);
+  }
+
+  void WriteSave(const std::string& where) {
+    PlayerPrefs::Open(where);
+    PlayerPrefs::SetInt("meat", 1234);
+    PlayerPrefs::SetString("name", "orca");
+    PlayerPrefs::Close();
+  }
+
+  // Every kind of write, each of which must be refused with its own log line.
+  static void TryEveryWrite() {
+    struct Write {
+      const char* name;
+      void (*run)();
+    };
+    const Write writes[] = {
+        {"SetInt", [] { PlayerPrefs::SetInt("meat", 1); }},
+        {"SetString", [] { PlayerPrefs::SetString("name", "shark"); }},
+        {"DeleteKey", [] { PlayerPrefs::DeleteKey("meat"); }},
+        {"DeleteAll", [] { PlayerPrefs::DeleteAll(); }},
+        {"Transaction", [] { PlayerPrefs::Transaction([] { PlayerPrefs::SetInt("new", 5); }); }},
+    };
+    for (const Write& write : writes) {
+      SCOPED_TRACE(write.name);
+      Log::ClearCaptured();
+      write.run();
+      EXPECT_TRUE(Log::CapturedContains("refused: the store is read-only"));
+    }
+  }
+
+  TempFolder folder;
+};
+
+TEST_F(PlayerPrefsReadOnlyTest, ClosedSaveIsReadAndEveryWriteIsRefusedLeavingItByteIdentical) {
+  // Characters that mean something in a file URI must reach the file system as they are.
+  const std::string where = folder / "save ?#%41 here";
+  WriteSave(where);
+  const auto before = FolderBytes(where);
+  ASSERT_EQ(before.count(PlayerPrefs::kFileName), 1u);
+
+  ASSERT_TRUE(PlayerPrefs::OpenReadOnly(where));
+  EXPECT_TRUE(PlayerPrefs::isReadOnly());
+  EXPECT_FALSE(PlayerPrefs::isInMemory());
+  EXPECT_EQ(PlayerPrefs::FilePath(), where + "/" + PlayerPrefs::kFileName);
+  EXPECT_EQ(PlayerPrefs::GetInt("meat"), 1234);
+  TryEveryWrite();
+  EXPECT_EQ(PlayerPrefs::GetInt("meat"), 1234);
+  EXPECT_EQ(PlayerPrefs::GetString("name"), "orca");
+  EXPECT_FALSE(PlayerPrefs::HasKey("new"));
+  PlayerPrefs::Close();
+  EXPECT_FALSE(PlayerPrefs::isReadOnly());
+  EXPECT_EQ(FolderBytes(where), before);
+}
+
+TEST_F(PlayerPrefsReadOnlyTest, WritesPendingInTheWalOfAKilledGameAreReadAndLeftPending) {
+  pid_t child = fork();
+  if (child == 0) {
+    PlayerPrefs::Open(folder.path());
+    PlayerPrefs::SetInt("meat", 77);
+    raise(SIGKILL);
+    _exit(3);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  const auto before = SaveBytes(folder.path());
+  ASSERT_EQ(before.count(std::string(PlayerPrefs::kFileName) + "-wal"), 1u);
+
+  ASSERT_TRUE(PlayerPrefs::OpenReadOnly(folder.path()));
+  EXPECT_EQ(PlayerPrefs::GetInt("meat"), 77);
+  PlayerPrefs::Close();
+  // A writer closing would have folded the WAL into the file and deleted it.
+  EXPECT_EQ(SaveBytes(folder.path()), before);
+}
+
+TEST_F(PlayerPrefsReadOnlyTest, DamagedSaveIsReportedNotSetAsideAndTheStoreStaysReadOnly) {
+  {
+    std::ofstream garbage(folder / PlayerPrefs::kFileName, std::ios::binary);
+    garbage << std::string(4096, '\x5a');
+  }
+  const auto before = FolderBytes(folder.path());
+  Log::ClearCaptured();
+  std::string why;
+  EXPECT_FALSE(PlayerPrefs::OpenReadOnly(folder.path(), &why));
+  EXPECT_NE(why.find("damaged"), std::string::npos) << why;
+  EXPECT_TRUE(Log::CapturedContains("damaged"));
+  EXPECT_TRUE(PlayerPrefs::isReadOnly());
+  EXPECT_EQ(PlayerPrefs::GetInt("meat", -1), -1);
+  TryEveryWrite();
+  PlayerPrefs::Close();
+  EXPECT_EQ(FolderBytes(folder.path()), before);
+}
+
+TEST_F(PlayerPrefsReadOnlyTest, MissingSaveCreatesNeitherFolderNorFileAndOpensNoOtherStore) {
+  const std::string absent = folder / "never-played";
+  std::string why;
+  EXPECT_FALSE(PlayerPrefs::OpenReadOnly(absent, &why));
+  EXPECT_NE(why.find("no store file"), std::string::npos) << why;
+  TryEveryWrite();
+  EXPECT_FALSE(PlayerPrefs::HasKey("meat"));
+  // A failed read-only open must not fall back to the player's default store.
+  EXPECT_EQ(PlayerPrefs::FilePath(), "");
+  EXPECT_FALSE(fs::exists(absent));
+
+  // A later ordinary Open writes again.
+  PlayerPrefs::Open(folder.path());
+  PlayerPrefs::SetInt("meat", 3);
+  EXPECT_EQ(PlayerPrefs::GetInt("meat"), 3);
+}
+
+}  // namespace
+}  // namespace engine
