@@ -4,8 +4,8 @@
 #include <string>
 
 #include "enemies/Enemy.h"
-#include "enemies/EnemyScenario.h"
 #include "enemies/EnemyGenerator.h"
+#include "enemies/EnemyScenario.h"
 #include "enemies/EnergyBar.h"
 #include "gamedata/Controller.h"
 #include "gameplay/BrineSlider.h"
