@@ -1,10 +1,12 @@
-// The game executable. With a display it opens a window and plays the gameplay scene with the
-// chosen run settings; headless it lets the autoplay bot play one run (--autoplay), prints the
-// stored progress (--print-progress), or runs an empty scene for --seconds.
+// The game executable. With a display it opens a window and starts at the splash scene, or, with
+// --mode, plays the gameplay scene with the chosen run settings at once; headless it lets the
+// autoplay bot play one run (--autoplay), prints the stored progress (--print-progress), or runs an
+// empty scene for --seconds.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/AutoplayRun.h"
 #include "app/CommandLine.h"
@@ -20,6 +22,7 @@
 #include "platform/window/Window.h"
 #include "platform/window/WindowedRunner.h"
 #include "scenes/GameScenes.h"
+#include "scenes/SplashSceneBuilder.h"
 
 namespace {
 
@@ -92,17 +95,31 @@ int RunEmptyScene(const brine::CommandLineOptions& options, engine::Engine& engi
   return 0;
 }
 
-// The player's own run in a window: the run settings go where the menu would put them, then
-// the gameplay scene runs until the window closes (or --seconds of real time pass).
-int PlayInWindow(const brine::CommandLineOptions& options, engine::Window& window) {
+// The parsed options keep a default mode, so whether the player asked for one is read from the
+// arguments themselves.
+bool HasModeOption(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--mode") return true;
+  }
+  return false;
+}
+
+// The player's own game in a window until it closes (or --seconds of real time pass): from the
+// splash scene through the menu, or with --mode straight into a run whose settings go where the
+// menu would put them.
+int PlayInWindow(const brine::CommandLineOptions& options, bool hasMode, engine::Window& window) {
   brine::AutoplaySettings settings;
   if (!ToSettings(options, &settings)) return 2;
   engine::Engine engine(engine::EngineOptions{.isHeadless = false});
   brine::RegisterScenes();
-  brine::Controller::SetGameType(settings.gameType);
-  brine::Controller::SetBattleType(settings.battleType);
-  brine::Controller::adventureNumber = settings.adventureNumber;
-  if (!engine.LoadSceneNow(settings.sceneName)) return 1;
+  std::string firstScene = brine::SplashSceneBuilder::kSceneName;
+  if (hasMode) {
+    brine::Controller::SetGameType(settings.gameType);
+    brine::Controller::SetBattleType(settings.battleType);
+    brine::Controller::adventureNumber = settings.adventureNumber;
+    firstScene = settings.sceneName;
+  }
+  if (!engine.LoadSceneNow(firstScene)) return 1;
   engine::WindowedRunner runner(window, engine);
   engine::WindowedRunOptions run;
   run.seconds = options.hasSeconds ? options.seconds : 0.0;
@@ -122,7 +139,7 @@ std::unique_ptr<engine::Window> OpenWindow(const brine::CommandLineOptions& opti
   return window;
 }
 
-int Run(const brine::CommandLineOptions& options) {
+int Run(const brine::CommandLineOptions& options, bool hasMode) {
   if (options.isPrintProgress) return PrintProgress(options);
   engine::Application::SetPlatform(options.platform);
   if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
@@ -131,7 +148,7 @@ int Run(const brine::CommandLineOptions& options) {
   // Declared before the engine: the engine must end before its window.
   std::unique_ptr<engine::Window> window = OpenWindow(options);
   if (window) {
-    status = PlayInWindow(options, *window);
+    status = PlayInWindow(options, hasMode, *window);
   } else {
     engine::Engine engine(engine::EngineOptions{.isHeadless = true});
     brine::RegisterScenes();
@@ -158,5 +175,5 @@ int main(int argc, char** argv) {
     std::printf("brine %s\n", BRINE_VERSION);
     return 0;
   }
-  return Run(options);
+  return Run(options, HasModeOption(argc, argv));
 }

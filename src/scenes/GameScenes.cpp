@@ -2,10 +2,16 @@
 
 #include "platform/core/SceneManager.h"
 #include "scenes/GamePlaySceneBuilder.h"
+#include "scenes/MenuSceneBuilder.h"
+#include "scenes/SplashSceneBuilder.h"
 
 namespace brine {
 
 void RegisterScenes() {
+  engine::SceneManager::RegisterScene(SplashSceneBuilder::kSceneName,
+                                      [] { SplashSceneBuilder::Build(); });
+  engine::SceneManager::RegisterScene(MenuSceneBuilder::kSceneName,
+                                      [] { MenuSceneBuilder::Build(); });
   engine::SceneManager::RegisterScene(GamePlaySceneBuilder::kSceneName,
                                       [] { GamePlaySceneBuilder::Build(); });
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The game's scenes registered with the scene manager by name. The app calls RegisterScenes()
-// once before its first load. The splash scene and "MenuScene" join here when they are built;
-// until then loading "MenuScene" is logged by the scene manager as an unknown scene.
+// The game's scenes registered with the scene manager by name: the splash scene (the first of a
+// launch), "MenuScene" and "GamePlayScene". The app calls RegisterScenes() once before its first
+// load.
 namespace brine {
 
 void RegisterScenes();

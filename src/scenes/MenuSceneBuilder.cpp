@@ -1,0 +1,294 @@
+#include "scenes/MenuSceneBuilder.h"
+
+#include <string>
+
+#include "gamedata/Constants.h"
+#include "menus/BossScript.h"
+#include "menus/FamilyPanel.h"
+#include "menus/LevelButton.h"
+#include "menus/LiveSceneHandler.h"
+#include "menus/Menu.h"
+#include "menus/MenuClickHandler.h"
+#include "menus/Popup.h"
+#include "platform/animation/Animation.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/ClipSynth.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/UIRoot.h"
+#include "scenes/MenuUiKit.h"
+
+namespace brine {
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector2;
+using EnemyType = Constants::EnemyType;
+
+constexpr Vector2 kButtonSize{240.0f, 64.0f};
+constexpr engine::Color kBarColor{0.9f, 0.75f, 0.2f, 1.0f};
+
+}  // namespace
+
+engine::Button* MenuSceneBuilder::AddButton(const std::string& name, GameObject* parent, float x,
+                                            float y, const std::string& caption,
+                                            const char* operation) {
+  engine::Button* button = MenuUiKit::CaptionedButton(name, parent, {x, y}, kButtonSize, caption);
+  if (operation != nullptr) button->AddOnClick(clickHandler, operation);
+  buttons.push_back(button);
+  return button;
+}
+
+GameObject* MenuSceneBuilder::AddScreen(const std::string& name, float x, const std::string& title,
+                                        const char* backOperation) {
+  GameObject* panel = MenuUiKit::Screen(name, root, x, title);
+  if (backOperation != nullptr) {
+    AddButton("BackButton", panel, -500.0f, 300.0f, "Back", backOperation);
+  }
+  return panel;
+}
+
+void MenuSceneBuilder::BuildMainPanel() {
+  GameObject* panel = AddScreen("MainMenu", 0.0f, "BRINE", nullptr);
+  menu->mainMenuTransform = panel->transform();
+  AddButton("WildPlayButton", panel, 0.0f, 150.0f, "Wild play", "WildPlayClicked");
+  Menu* target = menu;
+  AddButton("BattlesButton", panel, 0.0f, 70.0f, "Battles", nullptr)->AddOnClick([target] {
+    target->ShowBattlesMenu();
+  });
+  AddButton("AdventuresButton", panel, 0.0f, -10.0f, "Adventures", nullptr)->AddOnClick([target] {
+    target->ShowAdventuresMenu();
+  });
+  AddButton("UpgradesButton", panel, -400.0f, 70.0f, "Upgrades", "UpgradesClicked");
+  AddButton("KillsButton", panel, -400.0f, -10.0f, "Kills", "KillsClicked");
+  AddButton("FamilyButton", panel, 400.0f, 70.0f, "Family", "FamilyClicked");
+  AddButton("BossButton", panel, 400.0f, -10.0f, "Bosses", "BossPressed");
+  AddButton("HowToPlayButton", panel, 400.0f, -90.0f, "How to play", "HowToPlayClicked");
+  AddButton("MoreGamesButton", panel, -400.0f, -90.0f, "More games", "MoreGamesClocked");
+  AddButton("VideoButton", panel, 0.0f, -170.0f, "Free meat", "ShowRewardedVideo");
+  MenuUiKit::Text("MeatCaption", panel, {-480.0f, -280.0f}, {200.0f, 40.0f}, "Meat", 28.0f);
+  menu->availableCurrencyLabel =
+      MenuUiKit::Text("AvailableMeat", panel, {-330.0f, -280.0f}, {160.0f, 40.0f}, "0", 32.0f);
+  MenuUiKit::Text("TotalCaption", panel, {-120.0f, -280.0f}, {200.0f, 40.0f}, "Earned", 28.0f);
+  menu->totalCurrencyLabel =
+      MenuUiKit::Text("TotalMeat", panel, {30.0f, -280.0f}, {160.0f, 40.0f}, "0", 32.0f);
+  MenuUiKit::Text("VideoCaption", panel, {260.0f, -280.0f}, {240.0f, 40.0f}, "Next video", 28.0f);
+  menu->rewardVideoLabel =
+      MenuUiKit::Text("RewardVideo", panel, {430.0f, -280.0f}, {120.0f, 40.0f}, "0", 32.0f);
+}
+
+void MenuSceneBuilder::BuildKillsPanel() {
+  GameObject* panel = AddScreen("KillsMenu", menu->XNegValue, "Kills", "KillsBackClicked");
+  menu->killsMenuTransform = panel->transform();
+  MenuUiKit::Text("TotalCaption", panel, {-100.0f, 210.0f}, {300.0f, 50.0f}, "Total", 36.0f);
+  menu->totalKillsLabel =
+      MenuUiKit::Text("TotalKills", panel, {120.0f, 210.0f}, {160.0f, 50.0f}, "0", 40.0f);
+  // In the order of the kill counters, 1 to 9.
+  const char* kinds[] = {"Clown fish", "Puffer fish", "Sea horse", "Octopus", "Stingray",
+                         "Sea gull",   "Shark",       "Turtle",    "Dolphin"};
+  for (int i = 0; i < 9; ++i) {
+    const float x = static_cast<float>(i % 3) * 380.0f - 380.0f;
+    const float y = 100.0f - static_cast<float>(i / 3) * 110.0f;
+    MenuUiKit::Text("KindCaption", panel, {x - 60.0f, y}, {220.0f, 40.0f}, kinds[i], 28.0f);
+    menu->killCounterLabels.push_back(MenuUiKit::Text("KillCounter" + std::to_string(i + 1), panel,
+                                                      {x + 110.0f, y}, {100.0f, 40.0f}, "0",
+                                                      32.0f));
+  }
+}
+
+void MenuSceneBuilder::BuildStatRow(GameObject* panel, const std::string& stat, float y,
+                                    const char* operation) {
+  MenuUiKit::Text(stat + "Caption", panel, {-440.0f, y}, {220.0f, 50.0f}, stat, 34.0f);
+  GameObject* bars = SceneObjects::Child(stat + "Bars", panel, engine::Vector3(-80.0f, y, 0.0f));
+  for (int i = 1; i <= kBarsPerStat; ++i) {
+    MenuUiKit::Picture("Bar_" + std::to_string(i), bars,
+                       {static_cast<float>(i) * 40.0f - 220.0f, 0.0f}, {32.0f, 44.0f}, kBarColor);
+  }
+  // The price sits inside the button, so hiding the button at the top level hides both.
+  engine::Button* control = AddButton(stat + "UpgradeButton", panel, 380.0f, y, "", operation);
+  engine::Label* price =
+      MenuUiKit::Text("Price", control->gameObject(), {}, {200.0f, 50.0f}, "0", 30.0f);
+  if (stat == "Strength") {
+    menu->strengthBarGroup = bars->transform();
+    menu->strengthUpgradePriceLabel = price;
+  } else if (stat == "Speed") {
+    menu->speedBarGroup = bars->transform();
+    menu->speedUpgradePriceLabel = price;
+  } else {
+    menu->staminaBarGroup = bars->transform();
+    menu->staminaUpgradePriceLabel = price;
+  }
+}
+
+void MenuSceneBuilder::BuildUpgradesPanel() {
+  GameObject* panel = AddScreen("UpgradesMenu", menu->XNegValue, "Upgrades", "UpgradesBackClicked");
+  menu->upgradesMenuTransform = panel->transform();
+  BuildStatRow(panel, "Strength", 150.0f, "StrengthUpgradeClicked");
+  BuildStatRow(panel, "Speed", 30.0f, "SpeedUpgradeClicked");
+  BuildStatRow(panel, "Stamina", -90.0f, "StaminaUpgradeClicked");
+  AddButton("VideoButton", panel, 0.0f, -230.0f, "Free meat", "ShowRewardedVideo");
+}
+
+void MenuSceneBuilder::BuildAdventuresPanel() {
+  GameObject* panel =
+      AddScreen("AdventuresMenu", menu->XPosValue, "Adventures", "AdventuresBackClicked");
+  menu->adventuresMenuTransform = panel->transform();
+  GameObject* grid = SceneObjects::Child("LevelButtons", panel);
+  menu->levelButtons = grid->transform();
+  for (int n = 1; n <= kAdventureButtons; ++n) {
+    const float x = static_cast<float>((n - 1) % 6) * 180.0f - 450.0f;
+    const float y = (n <= 6) ? 120.0f : -100.0f;
+    engine::Button* button = MenuUiKit::CaptionedButton("LevelButton_" + std::to_string(n), grid,
+                                                        {x, y}, {150.0f, 150.0f}, "");
+    button->AddOnClick(clickHandler, "LevelButtonClicked");
+    buttons.push_back(button);
+    GameObject* face = button->gameObject();
+    auto* level = face->AddComponent<LevelButton>();
+    level->numberLabel = MenuUiKit::Text("Number", face, {0.0f, 20.0f}, {120.0f, 60.0f}, "", 48.0f);
+    for (int s = 0; s < 3; ++s) {
+      engine::Sprite* star = MenuUiKit::Picture(
+          "Star", face, {static_cast<float>(s - 1) * 42.0f, -45.0f}, {38.0f, 38.0f}, kBarColor);
+      level->starSprites.push_back(star);
+    }
+    level->lockSprite = MenuUiKit::Picture("Lock", face, {}, {80.0f, 80.0f},
+                                           engine::Color(0.2f, 0.2f, 0.25f, 0.9f));
+  }
+}
+
+void MenuSceneBuilder::BuildBattlesPanel() {
+  GameObject* panel = AddScreen("BattlesMenu", menu->XPosValue, "Battles", "BattlesBackClicked");
+  menu->battlesMenuTransform = panel->transform();
+  const char* kinds[] = {"Clown fish", "Puffer fish", "Sea horse", "Octopus", "Stingray",
+                         "Sea gull",   "Shark",       "Turtle",    "Dolphin"};
+  Menu* target = menu;
+  for (int type = 1; type <= 9; ++type) {
+    const float x = static_cast<float>((type - 1) % 3) * 320.0f - 320.0f;
+    const float y = 140.0f - static_cast<float>((type - 1) / 3) * 110.0f;
+    const auto kind = static_cast<EnemyType>(type);
+    AddButton("BattleButton_" + std::to_string(type), panel, x, y, kinds[type - 1], nullptr)
+        ->AddOnClick([target, kind] { target->StartBattle(kind); });
+  }
+}
+
+void MenuSceneBuilder::BuildFamilyPanel() {
+  GameObject* panel = AddScreen("FamilyMenu", menu->XPosValue, "Family", "FamilyBackClicked");
+  menu->familyMenuTransform = panel->transform();
+  auto* family = panel->AddComponent<FamilyPanel>();
+  for (int i = 1; i <= kFamilyMembers; ++i) {
+    engine::Label* member = MenuUiKit::Text("FamilyMember_" + std::to_string(i), panel,
+                                            {static_cast<float>(i) * 260.0f - 650.0f, 40.0f},
+                                            {240.0f, 60.0f}, "Member " + std::to_string(i), 34.0f);
+    member->gameObject()->SetActive(false);
+    family->familyMembers.push_back(member->gameObject());
+  }
+  MenuUiKit::Text("Hint", panel, {0.0f, -120.0f}, {1000.0f, 60.0f},
+                  "Bump into your family out at sea to bring them home.", 28.0f);
+}
+
+void MenuSceneBuilder::BuildHowToPlayPanel() {
+  GameObject* panel =
+      AddScreen("HowToPlayMenu", menu->XPosValue, "How to play", "HowToPlayBackClicked");
+  menu->howToPlayMenuTransform = panel->transform();
+  MenuUiKit::Text("Rules", panel, {0.0f, 0.0f}, {1000.0f, 360.0f},
+                  "Steer with the stick and bite with the button.\n"
+                  "Stamina drains every second and with every bite you take.\n"
+                  "Kills pay meat: spend it on strength, speed and stamina.\n"
+                  "Find your family and beat the six bosses to win.",
+                  32.0f);
+}
+
+void MenuSceneBuilder::BuildBossPanel() {
+  GameObject* panel = AddScreen("BossMenu", menu->XPosValue, "Bosses", "BossBackPressed");
+  menu->bossTransform = panel->transform();
+  auto* bosses = panel->AddComponent<BossScript>();
+  const std::vector<engine::Animation*>& figures = backdrop.bossAnimations;
+  bosses->orcaAnimation = figures[0];
+  bosses->seaGullAnimation = figures[1];
+  bosses->stingrayAnimation = figures[2];
+  bosses->dolphinAnimation = figures[3];
+  bosses->sharkAnimation = figures[4];
+  bosses->octaAnimation = figures[5];
+  for (std::string* idle : {&bosses->idle1Anim, &bosses->idle2Anim, &bosses->idle3Anim,
+                            &bosses->idle4Anim, &bosses->idle5Anim, &bosses->idle6Anim}) {
+    *idle = MenuBackdrop::kIdleClip;
+  }
+  for (std::string* death : {&bosses->death1Anim, &bosses->death2Anim, &bosses->death3Anim,
+                             &bosses->death4Anim, &bosses->death5Anim, &bosses->death6Anim}) {
+    *death = MenuBackdrop::kDeathClip;
+  }
+  MenuUiKit::Text("Hint", panel, {0.0f, -250.0f}, {1000.0f, 60.0f},
+                  "Beaten bosses lie belly up out at sea.", 28.0f);
+}
+
+void MenuSceneBuilder::BuildLoadingPanel() {
+  GameObject* panel = AddScreen("LoadingMenu", menu->XPosValue, "", nullptr);
+  menu->loadingMenuTransform = panel->transform();
+  MenuUiKit::Text("LoadingLabel", panel, {}, {600.0f, 80.0f}, "Loading...", 48.0f);
+}
+
+void MenuSceneBuilder::BuildPopup() {
+  auto* face = MenuUiKit::Add<engine::Sprite>("UpgradesPopup", root, engine::UIAnchor::kCenter, {},
+                                              {640.0f, 400.0f});
+  face->spriteName = "Popup";
+  face->color = engine::Color(0.02f, 0.12f, 0.2f, 0.95f);
+  face->depth = 50;
+  popup = face->gameObject()->AddComponent<Popup>();
+  popup->messageLabel =
+      MenuUiKit::Text("Message", face->gameObject(), {0.0f, 40.0f}, {600.0f, 260.0f}, "", 32.0f);
+  popup->messageLabel->depth = 52;
+  engine::Button* ok =
+      AddButton("PopupButton", face->gameObject(), 0.0f, -140.0f, "OK", "UpgradesPopupClicked");
+  ok->area()->depth = 51;
+  menu->upgradesPopup = popup;
+  face->gameObject()->SetActive(false);
+}
+
+MenuSceneBuilder MenuSceneBuilder::Build() {
+  MenuSceneBuilder scene;
+  scene.backdrop = MenuBackdrop::Build();
+  scene.liveScene = SceneObjects::Child("LiveScene", nullptr)->AddComponent<LiveSceneHandler>();
+  for (GameObject* arrangement : scene.backdrop.liveCombinations) {
+    scene.liveScene->liveCombinations.push_back(arrangement);
+  }
+
+  GameObject* menuObject = SceneObjects::Child("Menu", nullptr);
+  scene.menu = menuObject->AddComponent<Menu>();
+  scene.clickHandler = menuObject->AddComponent<MenuClickHandler>();
+  scene.clickHandler->menu = scene.menu;
+  auto* upgradeSound = menuObject->AddComponent<engine::AudioSource>();
+  upgradeSound->playOnAwake = false;
+  upgradeSound->spatialBlend = 0.0f;
+  upgradeSound->clip = engine::ClipSynth::FamilyFoundJingle();
+
+  scene.root = SceneObjects::Child("UI", nullptr);
+  scene.root->AddComponent<engine::UIRoot>();
+  scene.BuildMainPanel();
+  scene.BuildKillsPanel();
+  scene.BuildUpgradesPanel();
+  scene.BuildAdventuresPanel();
+  scene.BuildBattlesPanel();
+  scene.BuildFamilyPanel();
+  scene.BuildHowToPlayPanel();
+  scene.BuildBossPanel();
+  scene.BuildLoadingPanel();
+  scene.BuildPopup();
+  return scene;
+}
+
+engine::Button* MenuSceneBuilder::FindButton(const std::string& panelName,
+                                             const std::string& buttonName) const {
+  for (engine::Button* button : buttons) {
+    if (button->name() != buttonName) continue;
+    engine::Transform* panel = button->transform();
+    while (panel->parent() != nullptr && panel->parent() != root->transform()) {
+      panel = panel->parent();
+    }
+    if (panel->gameObject()->name() == panelName) return button;
+  }
+  return nullptr;
+}
+
+}  // namespace brine
