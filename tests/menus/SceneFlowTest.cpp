@@ -9,6 +9,7 @@
 #include "gamedata/Controller.h"
 #include "menus/FixPanelDepth.h"
 #include "menus/LiveSceneHandler.h"
+#include "menus/MenuClickHandler.h"
 #include "menus/MenuStoreFixture.h"
 #include "menus/Splash.h"
 #include "platform/core/GameObject.h"
@@ -138,6 +139,21 @@ TEST_F(SceneFlowTest, FixPanelDepthRemovesItselfOnly) {
   EXPECT_EQ(panel->GetComponent<FixPanelDepth>(), nullptr);
   EXPECT_TRUE(panel->isAlive());
   EXPECT_TRUE(panel->activeSelf());
+}
+
+TEST(AdventureNumberFromName, ReadsOneOrTwoTrailingDigits) {
+  const struct {
+    const char* name;
+    int32_t number;
+  } cases[] = {
+      {"LevelButton_7", 7},  {"LevelButton_12", 12}, {"LevelButton_1", 1},
+      {"LevelButton_X", 0},  {"LevelButton_1a", 0},  {"", 0},
+      {"LevelButton_x9", 0}, {"Level9", 9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(MenuClickHandler::AdventureNumberFromName(c.name), c.number);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,222 @@
+// The main menu on its real scene: fresh-install labels and bars, upgrades charging meat and the
+// refusal with the popup, the level-10 hiding of upgrade controls, rewarded videos, game starts
+// loading the gameplay scene once after the closing slide, the popup refusing moves, the instant
+// upgrades panel, and Escape quitting.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gamedata/Controller.h"
+#include "menus/Menu.h"
+#include "menus/MenuStoreFixture.h"
+#include "menus/Popup.h"
+#include "platform/core/Application.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "scenes/MenuSceneBuilder.h"
+
+namespace brine {
+namespace {
+
+using EnemyType = Constants::EnemyType;
+using GameType = Constants::GameType;
+
+class MenuTest : public brine_test::MenuStoreFixture {
+ protected:
+  void SetUp() override {
+    MenuStoreFixture::SetUp();
+    engine::SceneManager::RegisterScene(Menu::kGamePlaySceneName, [this] { ++gameplayLoads; });
+  }
+
+  void LoadMenu() {
+    LoadScene(MenuSceneBuilder::kSceneName, [this] { scene = MenuSceneBuilder::Build(); });
+    Step();
+  }
+
+  int LitBars(engine::Transform* group) const {
+    int lit = 0;
+    for (int i = 0; i < group->childCount(); ++i)
+      lit += group->GetChild(i)->gameObject()->activeSelf();
+    return lit;
+  }
+
+  bool ControlShown(engine::Label* price) const {
+    return price->transform()->parent()->gameObject()->activeSelf();
+  }
+
+  void Click(const std::string& panel, const std::string& button) {
+    engine::Button* target = scene.FindButton(panel, button);
+    ASSERT_NE(target, nullptr) << panel << "/" << button;
+    EXPECT_TRUE(target->Click());
+  }
+
+  MenuSceneBuilder scene;
+  int gameplayLoads = 0;
+};
+
+TEST_F(MenuTest, FreshInstallShowsZeroesOneBarAndStartingPrices) {
+  LoadMenu();
+  Menu* menu = scene.menu;
+  EXPECT_EQ(menu->totalKillsLabel->text, "0");
+  EXPECT_EQ(menu->totalCurrencyLabel->text, "0");
+  EXPECT_EQ(menu->availableCurrencyLabel->text, "0");
+  EXPECT_EQ(menu->rewardVideoLabel->text, "100");
+  for (engine::Transform* group :
+       {menu->strengthBarGroup.get(), menu->speedBarGroup.get(), menu->staminaBarGroup.get()}) {
+    EXPECT_EQ(LitBars(group), 1);
+  }
+  for (engine::Label* price :
+       {menu->strengthUpgradePriceLabel.get(), menu->speedUpgradePriceLabel.get(),
+        menu->staminaUpgradePriceLabel.get()}) {
+    EXPECT_EQ(price->text, "100");
+  }
+  EXPECT_FALSE(engine::Log::CapturedContains("missing reference"));
+}
+
+TEST_F(MenuTest, UpgradeWithExactPriceSpendsAllThenShowsLowMeatPopup) {
+  LoadMenu();
+  Controller::UpdateCurrency(100);
+  Click("UpgradesMenu", "StrengthUpgradeButton");
+  Menu* menu = scene.menu;
+  EXPECT_EQ(Controller::GetCurrency(), 0);
+  EXPECT_EQ(Controller::GetStrength(), 26);
+  EXPECT_EQ(LitBars(menu->strengthBarGroup), 2);
+  EXPECT_EQ(menu->strengthUpgradePriceLabel->text, "200");
+  EXPECT_FALSE(menu->IsPopupShowing());
+
+  Click("UpgradesMenu", "StrengthUpgradeButton");
+  EXPECT_EQ(Controller::GetStrength(), 26);
+  EXPECT_EQ(Controller::GetCurrency(), 0);
+  ASSERT_TRUE(menu->IsPopupShowing());
+  // No network offers a video, so the popup does not promise one.
+  EXPECT_EQ(scene.popup->messageLabel->text, Menu::kLowMeatText);
+  Click("UpgradesPopup", "PopupButton");
+  EXPECT_FALSE(menu->IsPopupShowing());
+}
+
+TEST_F(MenuTest, UpgradeControlDisappearsAtLevelTen) {
+  LoadMenu();
+  Menu* menu = scene.menu;
+  Controller::SetSpeed(Controller::speedStartingValue + 9 * Controller::speedIncreaseValue);
+  Controller::UpdateCurrency(1000);
+  menu->UpdateData();
+  EXPECT_FALSE(ControlShown(menu->speedUpgradePriceLabel));
+  EXPECT_TRUE(ControlShown(menu->strengthUpgradePriceLabel));
+  EXPECT_EQ(LitBars(menu->speedBarGroup), 10);
+}
+
+TEST_F(MenuTest, RewardedVideosPayTheValueAndAdvanceIt) {
+  LoadMenu();
+  Menu* menu = scene.menu;
+  int32_t expectedMeat = 0;
+  for (int32_t pays : {100, 200, 400, 600, 800, 1000, 1000}) {
+    SCOPED_TRACE(pays);
+    EXPECT_EQ(menu->rewardVideoLabel->text, std::to_string(pays));
+    menu->RewardedVideoComplete();
+    expectedMeat += pays;
+    EXPECT_EQ(Controller::GetCurrency(), expectedMeat);
+    EXPECT_EQ(menu->availableCurrencyLabel->text, std::to_string(expectedMeat));
+  }
+}
+
+TEST_F(MenuTest, VideoUnavailableShowsPopupAndChangesNothing) {
+  LoadMenu();
+  Click("MainMenu", "VideoButton");
+  ASSERT_TRUE(scene.menu->IsPopupShowing());
+  EXPECT_EQ(scene.popup->messageLabel->text, Menu::kNoVideoText);
+  EXPECT_EQ(Controller::GetCurrency(), 0);
+  EXPECT_EQ(Controller::GetRewardVideoValue(), 100);
+}
+
+TEST_F(MenuTest, EachGameStartWritesSettingsAndLoadsGameplayOnceAfterTheSlide) {
+  struct Case {
+    const char* name;
+    const char* panel;
+    const char* button;
+    GameType type;
+    EnemyType battle;
+    int32_t adventure;
+  };
+  const Case cases[] = {
+      {"wild", "MainMenu", "WildPlayButton", GameType::kGameTypeNormal, EnemyType::kEnemyNone, 0},
+      {"battle", "BattlesMenu", "BattleButton_7", GameType::kGameTypeBattles,
+       EnemyType::kEnemyShark, 0},
+      {"adventure", "AdventuresMenu", "LevelButton_1", GameType::kGameTypeAdventures,
+       EnemyType::kEnemyNone, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Controller::ResetForTesting();
+    gameplayLoads = 0;
+    LoadMenu();
+    Click(c.panel, c.button);
+    EXPECT_EQ(Controller::gameType, c.type);
+    if (c.type == GameType::kGameTypeBattles) EXPECT_EQ(Controller::battleType, c.battle);
+    if (c.adventure != 0) EXPECT_EQ(Controller::adventureNumber, c.adventure);
+    // Still sliding: the gameplay scene waits for the end of the 0.5 s slide.
+    StepSeconds(0.4);
+    EXPECT_EQ(gameplayLoads, 0);
+    StepSeconds(0.3);
+    EXPECT_EQ(gameplayLoads, 1);
+    EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), Menu::kGamePlaySceneName);
+  }
+}
+
+TEST_F(MenuTest, LockedAdventureOnlyLogs) {
+  LoadMenu();
+  Click("AdventuresMenu", "LevelButton_2");
+  EXPECT_TRUE(engine::Log::CapturedContains("still locked 2"));
+  StepSeconds(1.0);
+  EXPECT_EQ(gameplayLoads, 0);
+  EXPECT_EQ(scene.menu->sceneToLoad, "");
+}
+
+TEST_F(MenuTest, PopupShowingRefusesPanelMovesAndGameStarts) {
+  LoadMenu();
+  Menu* menu = scene.menu;
+  menu->ShowLowMeatPopup();
+  Click("MainMenu", "KillsButton");
+  Click("MainMenu", "WildPlayButton");
+  StepSeconds(1.0);
+  EXPECT_EQ(menu->mainMenuTransform->localPosition().x, 0.0f);
+  EXPECT_EQ(menu->killsMenuTransform->localPosition().x, menu->XNegValue);
+  EXPECT_EQ(gameplayLoads, 0);
+}
+
+TEST_F(MenuTest, SlidesMovePanelsAndBack) {
+  LoadMenu();
+  Menu* menu = scene.menu;
+  Click("MainMenu", "KillsButton");
+  StepSeconds(0.6);
+  EXPECT_EQ(menu->mainMenuTransform->localPosition().x, menu->XPosValue);
+  EXPECT_EQ(menu->killsMenuTransform->localPosition().x, 0.0f);
+  Click("KillsMenu", "BackButton");
+  StepSeconds(0.6);
+  EXPECT_EQ(menu->mainMenuTransform->localPosition().x, 0.0f);
+  EXPECT_EQ(menu->killsMenuTransform->localPosition().x, menu->XNegValue);
+}
+
+TEST_F(MenuTest, SwitchToUpgradesOpensUpgradesPanelAtOnce) {
+  Controller::shouldSwitchToUpgrades = true;
+  LoadMenu();
+  EXPECT_FALSE(Controller::shouldSwitchToUpgrades);
+  EXPECT_EQ(scene.menu->upgradesMenuTransform->localPosition().x, 0.0f);
+  EXPECT_EQ(scene.menu->mainMenuTransform->localPosition().x, scene.menu->XPosValue);
+}
+
+TEST_F(MenuTest, EscapeQuits) {
+  LoadMenu();
+  engine::Application::ClearQuitRequest();
+  engine().GetSystem<engine::InputSystem>().UseScriptedInput().TapKey(
+      engine::Time::frameCount() + 1, engine::KeyCode::Escape);
+  Step(3);
+  EXPECT_TRUE(engine::Application::isQuitRequested());
+}
+
+}  // namespace
+}  // namespace brine
