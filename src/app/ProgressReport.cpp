@@ -1,7 +1,5 @@
 #include "app/ProgressReport.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
@@ -47,14 +45,6 @@ std::string AdventureText(int number, int32_t value) {
 std::string StatText(const ProgressReport::Stat& stat) {
   return std::to_string(stat.value) + " (level " + std::to_string(stat.level) + ", next upgrade " +
          std::to_string(stat.price) + ")";
-}
-
-bool HoldsDamagedCopy(const fs::path& folder) {
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(folder, error)) {
-    if (entry.path().filename().string().find(".damaged-") != std::string::npos) return true;
-  }
-  return false;
 }
 
 ProgressReport Unreadable(const std::string& why) {
@@ -129,38 +119,21 @@ ProgressReport ProgressReport::ReadFolder(const std::string& folder) {
                                                  Controller::staminaStartingValue);
     return report;
   }
-  return ReadCopy(storePath.string());
+  return ReadStoreFile(folder, storePath.string());
 }
 
-ProgressReport ProgressReport::ReadCopy(const std::string& storePath) {
-  std::string pattern = (fs::temp_directory_path() / "brine-progress-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) return Unreadable("cannot make a scratch folder");
-  const fs::path scratch = pattern;
-  std::error_code error;
-  // The WAL holds the writes of a game that ended without closing the store.
-  for (const char* suffix : {"", "-wal"}) {
-    const fs::path from = storePath + suffix;
-    if (!fs::exists(from, error)) continue;
-    fs::copy_file(from, scratch / (std::string(kStoreFileName) + suffix), error);
-    if (error) break;
-  }
+ProgressReport ProgressReport::ReadStoreFile(const std::string& folder,
+                                             const std::string& storePath) {
+  std::string why;
   ProgressReport report;
-  if (error) {
-    report = Unreadable("cannot copy " + storePath + ": " + error.message());
+  if (PlayerPrefs::OpenReadOnly(folder, &why)) {
+    report = ReadOpenStore();
+    report.source = Source::kStoreFile;
+    report.detail = storePath;
   } else {
-    PlayerPrefs::Open(scratch.string());
-    if (HoldsDamagedCopy(scratch)) {
-      report = Unreadable(storePath + " is damaged; it was left as it is");
-    } else if (PlayerPrefs::isInMemory()) {
-      report = Unreadable("cannot open a copy of " + storePath);
-    } else {
-      report = ReadOpenStore();
-      report.source = Source::kStoreFile;
-    }
-    PlayerPrefs::Close();
+    report = Unreadable(why + "; it was left as it is");
   }
-  report.detail = report.source == Source::kStoreFile ? storePath : report.detail;
-  fs::remove_all(scratch, error);
+  PlayerPrefs::Close();
   return report;
 }
 

@@ -3,14 +3,16 @@
 // for `brine --print-progress` and the autoplay summary. Contract:
 // - Reads go to engine::PlayerPrefs directly, never through the progress store: its reads may
 //   write (first-run values, migration copies of family keys), and a report must not.
-// - ReadFolder never opens the player's file: a missing store reads as a fresh install with
-//   nothing created, an existing one is read from a scratch copy, so a pending WAL or a damaged
-//   file stays exactly as it was.
+// - ReadFolder opens the player's file read-only: a missing store reads as a fresh install with
+//   nothing created, an existing one is read with its pending WAL, and a damaged file is
+//   reported and stays exactly as it was.
 // - Values follow the progress store's rules: levels by Controller::GetPoints, adventure 1 always
 //   unlocked, a family member found by its key or, before its first check, by its older key.
 #include <array>
 #include <cstdint>
 #include <string>
+
+#include "platform/storage/PlayerPrefs.h"
 
 namespace brine {
 
@@ -35,7 +37,7 @@ class ProgressReport {
   // The store open in this process (a running game's).
   static ProgressReport ReadOpenStore();
   // Name of the engine store's file inside its folder.
-  static constexpr const char* kStoreFileName = "prefs.sqlite3";
+  static constexpr const char* kStoreFileName = engine::PlayerPrefs::kFileName;
 
   // Several lines, each "name value" or "name: words", ending with a line break.
   std::string ToText() const;
@@ -63,7 +65,7 @@ class ProgressReport {
   std::array<bool, kFamilyCount> family{};
 
  private:
-  static ProgressReport ReadCopy(const std::string& storePath);
+  static ProgressReport ReadStoreFile(const std::string& folder, const std::string& storePath);
 };
 
 }  // namespace brine
