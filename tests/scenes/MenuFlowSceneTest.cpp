@@ -1,0 +1,83 @@
+// The registered scenes end to end, headless: splash -> menu -> gameplay -> home -> menu, the
+// menu building without missing-reference lines, and the gameplay upgrades button landing on the
+// menu's upgrades panel.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gamedata/Controller.h"
+#include "gameplay/GameController.h"
+#include "gamesupport/GameplaySceneFixture.h"
+#include "menus/Menu.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/ui/Button.h"
+#include "scenes/GameScenes.h"
+#include "scenes/MenuSceneBuilder.h"
+#include "scenes/SplashSceneBuilder.h"
+
+namespace brine {
+namespace {
+
+class MenuFlowSceneTest : public brine_test::GameplaySceneFixture {
+ protected:
+  void SetUp() override {
+    GameplaySceneFixture::SetUp();
+    // The game's own registrations replace the fixture's stand-in scenes.
+    RegisterScenes();
+  }
+
+  Menu* FindMenu() const {
+    engine::GameObject* object = engine::GameObject::Find("Menu");
+    return object != nullptr ? object->GetComponent<Menu>() : nullptr;
+  }
+
+  // Steps until the named scene is active, at most maxSeconds.
+  bool StepUntilScene(const std::string& name, double maxSeconds) {
+    for (int i = 0; i < static_cast<int>(maxSeconds * 60.0); ++i) {
+      if (ActiveSceneName() == name) return true;
+      Step();
+    }
+    return ActiveSceneName() == name;
+  }
+};
+
+TEST_F(MenuFlowSceneTest, SplashMenuGameplayHomeMenuRoundTrip) {
+  ASSERT_TRUE(engine().LoadSceneNow(SplashSceneBuilder::kSceneName));
+  ASSERT_TRUE(StepUntilScene(MenuSceneBuilder::kSceneName, 1.0));
+  Step();
+  Menu* menu = FindMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_FALSE(engine::Log::CapturedContains("missing reference"));
+  EXPECT_FALSE(engine::Log::CapturedContains("unknown scene"));
+  menu->StartWildPlay();
+  ASSERT_TRUE(StepUntilScene(Menu::kGamePlaySceneName, 1.0));
+  Step();
+  ASSERT_NE(GameController::SharedController(), nullptr);
+  EXPECT_EQ(Controller::gameType, Constants::GameType::kGameTypeNormal);
+  GameController::SharedController()->HomePressed();
+  ASSERT_TRUE(StepUntilScene(MenuSceneBuilder::kSceneName, 2.0));
+  Step();
+  menu = FindMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->mainMenuTransform->localPosition().x, 0.0f);
+}
+
+TEST_F(MenuFlowSceneTest, GameplayUpgradesButtonLandsOnUpgradesPanel) {
+  ASSERT_TRUE(engine().LoadSceneNow(MenuSceneBuilder::kSceneName));
+  Step();
+  FindMenu()->StartBattle(Constants::EnemyType::kEnemyShark);
+  ASSERT_TRUE(StepUntilScene(Menu::kGamePlaySceneName, 1.0));
+  Step();
+  GameController::SharedController()->UpgradesPressed();
+  ASSERT_TRUE(StepUntilScene(MenuSceneBuilder::kSceneName, 2.0));
+  Step();
+  Menu* menu = FindMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->upgradesMenuTransform->localPosition().x, 0.0f);
+  EXPECT_FALSE(Controller::shouldSwitchToUpgrades);
+}
+
+}  // namespace
+}  // namespace brine
