@@ -4,6 +4,8 @@
 #include <numbers>
 
 #include "enemies/Enemy.h"
+#include "enemies/EnemyCreatorPlace.h"
+#include "enemies/EnemyTrigger.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/SphereCollider.h"
 #include "scenes/CreatureTemplates.h"
@@ -70,11 +72,15 @@ BattlePlaces::Place BattlePlaces::BuildPlace(const Layout& layout, int number) {
 
   place.smallTrigger = AddTrigger("SmallTrigger", place.root, kSmallTriggerRadius);
   place.bigTrigger = AddTrigger("BigTrigger", place.root, kBigTriggerRadius);
-  // WIRING PENDING (enemies/EnemyCreatorPlace, enemies/EnemyTrigger): the root gets an
-  // EnemyCreatorPlace with smallEnemies = place.smallEnemies and bigEnemy = place.bigEnemy; each
-  // trigger object gets an EnemyTrigger with creatorPlace = that place and type
-  // kEnemyTriggerSmall / kEnemyTriggerBig; every creature here is marked
-  // isColliderTriggerEnemy.
+  auto* creatorPlace = place.root->AddComponent<EnemyCreatorPlace>();
+  creatorPlace->bigEnemy = place.bigEnemy;
+  for (Enemy* enemy : place.smallEnemies) creatorPlace->smallEnemies.emplace_back(enemy);
+  auto* smallTrigger = place.smallTrigger->AddComponent<EnemyTrigger>();
+  smallTrigger->creatorPlace = creatorPlace;
+  smallTrigger->type = Constants::EnemyTriggerType::kEnemyTriggerSmall;
+  auto* bigTrigger = place.bigTrigger->AddComponent<EnemyTrigger>();
+  bigTrigger->creatorPlace = creatorPlace;
+  bigTrigger->type = Constants::EnemyTriggerType::kEnemyTriggerBig;
   return place;
 }
 

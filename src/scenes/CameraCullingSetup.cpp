@@ -1,5 +1,6 @@
 #include "scenes/CameraCullingSetup.h"
 
+#include "enemies/CameraCulling.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/rendering/Camera.h"
@@ -12,15 +13,14 @@ void CameraCullingSetup::Attach(engine::GameObject* camera) {
     engine::Log::Write("CameraCullingSetup - '" + camera->name() + "' has no camera to cull for");
     return;
   }
-  // WIRING PENDING (enemies/CameraCulling): until the CameraCulling component lands, the table
-  // it would write at creation is written here; then this becomes AddComponent<CameraCulling>()
-  // with these four distances as its closeDistance, middleDistance, farDistance and
-  // backgroundDistance.
-  view->layerCullDistances.fill(0.0f);
-  view->layerCullDistances[20] = kCloseDistance;
-  view->layerCullDistances[21] = kMiddleDistance;
-  view->layerCullDistances[22] = kFarDistance;
-  view->layerCullDistances[23] = kBackgroundDistance;
+  auto* culling = camera->AddComponent<CameraCulling>();
+  culling->closeDistance = kCloseDistance;
+  culling->middleDistance = kMiddleDistance;
+  culling->farDistance = kFarDistance;
+  culling->backgroundDistance = kBackgroundDistance;
+  // Inside a scene builder the component's own start writes the table after these are set;
+  // written now too, for a camera rigged while the scene already runs.
+  culling->UpdateCulling();
 }
 
 }  // namespace brine

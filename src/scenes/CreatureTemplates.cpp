@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "enemies/Enemy.h"
+#include "enemies/EnemyRenderer.h"
+#include "enemies/EnergyBar.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/audio/AudioSource.h"
@@ -233,25 +235,45 @@ engine::AudioSource* AddSound(engine::GameObject* object, engine::AudioClipPtr c
   return source;
 }
 
-void AddDieEffect(engine::GameObject* creature, float size) {
+engine::GameObject* AddDieEffect(engine::GameObject* creature, float size) {
   // A burst of white water; the creature's own death restarts it by toggling it.
   engine::GameObject* effect = SceneObjects::Child("DieEffect", creature);
   SceneObjects::AddMesh(effect, engine::MeshBuilder::Sphere(size, 8, 5), "Splash",
                         engine::Color(1.0f, 1.0f, 1.0f, 0.6f));
   effect->SetActive(false);
+  return effect;
 }
 
-// The Enemy fields this build of the component has. The rest of each kind's values wait in
-// CreatureValues for the component's behaviour fields (canAttack, isSmall, canFly,
-// canChangeWaterYPos, canDrown, isColliderTriggerEnemy, speed, smallColliderMultiplier,
-// runAnimSpeed, attackAnimSpeed, distanceCheckValue, collider heights and centres, clip names,
-// lineCastEnd, dieEffect, attackSource, deathSource).
 void ApplyValues(const Values& values, Enemy& enemy) {
   enemy.type = values.type;
+  enemy.canAttack = values.canAttack;
+  enemy.isSmall = values.isSmall;
+  enemy.canFly = values.canFly;
+  enemy.canChangeWaterYPos = values.canChangeWaterYPos;
+  enemy.canDrown = values.canDrown;
   enemy.maxHealth = values.maxHealth;
   enemy.health = values.maxHealth;
   enemy.rewardValue = values.rewardValue;
   enemy.damageValue = values.damageValue;
+  enemy.speed = values.speed;
+  enemy.smallColliderMultiplier = values.smallColliderMultiplier;
+  enemy.runAnimSpeed = values.runAnimSpeed;
+  enemy.attackAnimSpeed = values.attackAnimSpeed;
+  enemy.distanceCheckValue = values.distanceCheckValue;
+  enemy.idleAnimName = {kIdleClip};
+  if (values.secondIdleLength > 0.0f) enemy.idleAnimName.push_back(kSecondIdleClip);
+  enemy.runningAnimName = kRunClip;
+  enemy.attackAnimName = kAttackClip;
+  // Named on every kind; kinds without the clip show the die effect instead.
+  enemy.deathAnimName = kDeathClip;
+
+  const Vector3 size = CreatureModels::BodySize(values.type) * values.scale;
+  enemy.normalColliderHeight = size.y;
+  // A flyer's box grows upwards while it is in the air, so it clears the waves.
+  enemy.flyingColliderHeight = size.y * 2.0f;
+  // In the water the box sits higher and the body sinks by its depth; on land it stands.
+  enemy.waterYPos = size.y * 0.5f + CreatureTemplates::SwimmingDepth(values);
+  enemy.terrainYPos = size.y * 0.5f;
 }
 
 }  // namespace
@@ -298,6 +320,9 @@ Enemy* CreatureTemplates::Make(const Values& values, const std::string& objectNa
   auto* body = creature->AddComponent<engine::Rigidbody>();
   body->SetConstraints(engine::RigidbodyConstraints::kFreezeRotation);
   body->SetIsKinematic(isTriggerCreature);
+  // Running sets the velocity every step; a calmed or dead creature glides to a halt instead
+  // of drifting on for ever.
+  body->SetDrag(1.0f);
 
   const Vector3 size = CreatureModels::BodySize(values.type) * values.scale;
   // Resting on the water, the box's bottom is the surface and the body sinks by the depth.
@@ -318,15 +343,25 @@ Enemy* CreatureTemplates::Make(const Values& values, const std::string& objectNa
   AddClips(model, values);
 
   // The line check looks two metres past the snout.
-  SceneObjects::Child("LineCastEnd", creature, Vector3(0.0f, 0.0f, size.z * 0.5f + 2.0f));
-  if (values.deathLength <= 0.0f) AddDieEffect(creature, size.y);
-  if (values.attackLength > 0.0f) {
-    AddSound(creature, engine::ClipSynth::Bite(objectName + " bite", values.soundSeed, 0.3f));
-  }
-  AddSound(creature, engine::ClipSynth::Bite(objectName + " death", values.soundSeed + 50u, 0.6f));
+  engine::GameObject* lineCastEnd =
+      SceneObjects::Child("LineCastEnd", creature, Vector3(0.0f, 0.0f, size.z * 0.5f + 2.0f));
+  // Floats a metre above the back.
+  engine::GameObject* bar =
+      SceneObjects::Child("EnergyBar", creature, Vector3(0.0f, size.y + 1.0f, 0.0f));
 
   auto* enemy = creature->AddComponent<Enemy>();
   ApplyValues(values, *enemy);
+  enemy->isColliderTriggerEnemy = isTriggerCreature;
+  enemy->lineCastEnd = lineCastEnd->transform();
+  enemy->energyBar = bar->AddComponent<EnergyBar>();
+  if (values.deathLength <= 0.0f) enemy->dieEffect = AddDieEffect(creature, size.y);
+  if (values.attackLength > 0.0f) {
+    enemy->attackSource =
+        AddSound(creature, engine::ClipSynth::Bite(objectName + " bite", values.soundSeed, 0.3f));
+  }
+  enemy->deathSource = AddSound(
+      creature, engine::ClipSynth::Bite(objectName + " death", values.soundSeed + 50u, 0.6f));
+  model->AddComponent<EnemyRenderer>()->parent = enemy;
   return enemy;
 }
 

@@ -1,5 +1,6 @@
 #include "scenes/SpawnerRig.h"
 
+#include "enemies/Enemy.h"
 #include "enemies/EnemyGenerator.h"
 #include "platform/core/GameObject.h"
 #include "scenes/CreatureTemplates.h"
@@ -14,9 +15,14 @@ SpawnerRig SpawnerRig::Build() {
   rig.enemyPool = SceneObjects::Child("EnemyPool", rig.object);
   rig.templateRoot = SceneObjects::Child("EnemyTemplates", rig.object);
   rig.templates = CreatureTemplates::BuildTemplates(rig.templateRoot);
-  // WIRING PENDING (enemies/EnemyGenerator): enemyPool = rig.enemyPool, enemies =
-  // rig.templates, placementDifference = kPlacementDifference and maxClownFish ... maxDolphin =
-  // kPoolCounts[0 .. 8], once the spawner has those fields (maxEnemies is computed by Init).
+  EnemyGenerator& generator = *rig.generator;
+  generator.enemyPool = rig.enemyPool->transform();
+  for (Enemy* enemy : rig.templates) generator.enemies.emplace_back(enemy);
+  generator.placementDifference = kPlacementDifference;
+  int32_t* counts[] = {&generator.maxClownFish, &generator.maxPufferFish, &generator.maxSeaHorse,
+                       &generator.maxOctopus,   &generator.maxStingray,   &generator.maxSeaGull,
+                       &generator.maxShark,     &generator.maxTurtle,     &generator.maxDolphin};
+  for (size_t i = 0; i < kPoolCounts.size(); ++i) *counts[i] = kPoolCounts[i];
   return rig;
 }
 
