@@ -50,7 +50,7 @@ TEST_F(MenuFlowSceneTest, SplashMenuGameplayHomeMenuRoundTrip) {
   Menu* menu = FindMenu();
   ASSERT_NE(menu, nullptr);
   EXPECT_FALSE(engine::Log::CapturedContains("missing reference"));
-  EXPECT_FALSE(engine::Log::CapturedContains("unknown scene"));
+  EXPECT_FALSE(engine::Log::CapturedContains("is registered"));
   menu->StartWildPlay();
   ASSERT_TRUE(StepUntilScene(Menu::kGamePlaySceneName, 1.0));
   Step();
