@@ -10,8 +10,10 @@
 #include "gameplay/GameController.h"
 #include "gameplay/GameplayClickHandler.h"
 #include "gamesupport/GameplaySceneFixture.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Button.h"
@@ -185,7 +187,16 @@ TEST_F(AutoplayTest, BotBitesThroughTheRealSceneAttackButton) {
   ASSERT_NE(attackButton, nullptr);
   EXPECT_GT(summary.attackClicks, 0);
   EXPECT_EQ(attackButton->GetComponent<engine::Button>()->clickCount(), summary.attackClicks);
-  EXPECT_LT(near->health, near->maxHealth);
+  // The spawner's first batch may land nearer than the placed creature, so the bite counts on
+  // whichever creature the bot went for: one still hurt, or one killed (and maybe pooled again).
+  int bitten = 0;
+  for (int32_t kills : summary.kills) bitten += kills;
+  for (engine::GameObject* root : engine::Engine::Current().activeScene().GetRootGameObjects()) {
+    for (brine::Enemy* enemy : root->GetComponentsInChildren<brine::Enemy>(true)) {
+      if (enemy->health < enemy->maxHealth) ++bitten;
+    }
+  }
+  EXPECT_GT(bitten, 0);
 }
 
 }  // namespace
