@@ -42,9 +42,13 @@ void Mesh::RecalculateNormals() {
     normals[c] += face;
   }
   for (Vector3& n : normals) n.Normalize();
+  MarkModified();
 }
 
-void Mesh::SetColor(Color color) { colors.assign(vertices.size(), color); }
+void Mesh::SetColor(Color color) {
+  colors.assign(vertices.size(), color);
+  MarkModified();
+}
 
 void Mesh::Append(const Mesh& other, const Matrix4x4& transform) {
   const size_t base = vertices.size();
@@ -70,6 +74,7 @@ void Mesh::Append(const Mesh& other, const Matrix4x4& transform) {
   if (wantsUv) PadTo(uv, total, Vector2::zero);
   if (wantsNormals && normals.size() < total) RecalculateNormals();
   RecalculateBounds();
+  MarkModified();
 }
 
 bool Mesh::IsValid(std::string* problem) const {

@@ -4,7 +4,8 @@
 // normal of (a, b, c) is along Cross(b - a, c - a) in the engine's left-handed frame. normals,
 // colors and uv are either empty or hold one entry per vertex. bounds() is the box of the
 // vertices as of the last RecalculateBounds (the builders call it). Meshes are shared by the
-// renderers that show them.
+// renderers that show them. version() counts edits: the editing methods bump it themselves;
+// code that writes the arrays directly calls MarkModified() afterwards, so the GPU copy follows.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ class Mesh {
   int vertexCount() const { return static_cast<int>(vertices.size()); }
   int triangleCount() const { return static_cast<int>(triangles.size() / 3); }
   const Bounds& bounds() const { return bounds_; }
+  // Starts at 0 and grows with every edit (bounds alone are not an edit of what is drawn).
+  std::uint64_t version() const { return version_; }
+  void MarkModified() { ++version_; }
 
   // An empty mesh gets an empty box at the origin.
   void RecalculateBounds();
@@ -48,6 +52,7 @@ class Mesh {
 
  private:
   Bounds bounds_;
+  std::uint64_t version_ = 0;
 };
 
 }  // namespace engine

@@ -18,6 +18,7 @@ class MeshRenderer : public Renderer {
   std::shared_ptr<Mesh> mesh;
 
   Bounds bounds() const override;
+  const std::shared_ptr<Mesh>& drawnMesh() const override { return mesh; }
 };
 
 }  // namespace engine

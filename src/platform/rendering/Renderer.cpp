@@ -23,6 +23,11 @@ Renderer::Renderer(const Renderer& other)
 
 Renderer::~Renderer() { system_->RemoveRenderer(this); }
 
+const std::shared_ptr<Mesh>& Renderer::drawnMesh() const {
+  static const std::shared_ptr<Mesh> kNone;
+  return kNone;
+}
+
 int Renderer::layer() const { return gameObject() != nullptr ? gameObject()->layer() : 0; }
 
 std::shared_ptr<Material> Renderer::material() const {

@@ -14,6 +14,7 @@
 
 namespace engine {
 
+class Mesh;
 class VisibilitySystem;
 
 class Renderer : public Component {
@@ -24,6 +25,8 @@ class Renderer : public Component {
   bool isVisible() const { return isVisible_; }
   // The world axis-aligned box of what is drawn.
   virtual Bounds bounds() const = 0;
+  // The mesh this renderer draws, for the drawing back end; null for renderers without one.
+  virtual const std::shared_ptr<Mesh>& drawnMesh() const;
   int layer() const;
 
   std::vector<std::shared_ptr<Material>> materials;

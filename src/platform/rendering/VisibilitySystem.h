@@ -38,6 +38,8 @@ class VisibilitySystem : public EngineSystem {
 
   const std::vector<Camera*>& cameras() const { return cameras_; }
   int rendererCount() const { return static_cast<int>(renderers_.size()); }
+  // Every live renderer, enabled or not, in no particular order (removal reorders it).
+  const std::vector<Renderer*>& renderers() const { return renderers_; }
 
   const std::shared_ptr<Material>& skybox() const { return skybox_; }
   void SetSkybox(std::shared_ptr<Material> skybox) { skybox_ = std::move(skybox); }

@@ -111,6 +111,30 @@ TEST(MeshTest, AppendMovesGeometryAndKeepsIndicesPointingAtItsOwnVertices) {
   EXPECT_EQ(body.bounds().min().y, -0.5f);
 }
 
+TEST(MeshTest, EveryEditOfWhatIsDrawnBumpsTheVersion) {
+  engine::Mesh mesh = engine::MeshBuilder::Box({1.0f, 1.0f, 1.0f});
+  const engine::Mesh part = engine::MeshBuilder::Sphere(0.5f);
+  struct Edit {
+    const char* name;
+    std::function<void()> run;
+  };
+  const Edit edits[] = {
+      {"SetColor", [&] { mesh.SetColor(engine::Color::red); }},
+      {"RecalculateNormals", [&] { mesh.RecalculateNormals(); }},
+      {"Append", [&] { mesh.Append(part); }},
+      {"MarkModified", [&] { mesh.MarkModified(); }},
+  };
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.name);
+    const std::uint64_t before = mesh.version();
+    edit.run();
+    EXPECT_GT(mesh.version(), before);
+  }
+  const std::uint64_t before = mesh.version();
+  mesh.RecalculateBounds();
+  EXPECT_EQ(mesh.version(), before);
+}
+
 TEST(MeshTest, InvalidMeshesAreReported) {
   Mesh mesh;
   mesh.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};

@@ -173,6 +173,35 @@ TEST_F(GlRendererTest, MeshIsUploadedOnceAndAgainOnlyWhenReplaced) {
   EXPECT_EQ(renderer.meshUploadCount(), 2);
 }
 
+TEST_F(GlRendererTest, MeshEditedInPlaceIsUploadedAgainAndDrawnWithItsNewColours) {
+  engine::MeshRenderer* box = nullptr;
+  LoadScene("Box", [&] {
+    MakeCamera();
+    box = MakeBox({0.0f, 0.0f, 5.0f}, Color::white);
+  });
+  auto& renderer = engine().GetSystem<engine::GlRenderer>();
+  box->mesh->SetColor(Color::red);
+  DrawFrame();
+  DrawFrame();
+  EXPECT_EQ(renderer.meshUploadCount(), 1);
+  EXPECT_GT(Pixel(kWidth / 2, kHeight / 2).r, 120);
+
+  // Same vertex count and storage: only the version tells the cache.
+  box->mesh->SetColor(Color::green);
+  DrawFrame();
+  EXPECT_EQ(renderer.meshUploadCount(), 2);
+  Rgb centre = Pixel(kWidth / 2, kHeight / 2);
+  EXPECT_GT(centre.g, 120);
+  EXPECT_LT(centre.r, 40);
+
+  for (auto& color : box->mesh->colors) color = Color::blue;
+  box->mesh->MarkModified();
+  DrawFrame();
+  DrawFrame();
+  EXPECT_EQ(renderer.meshUploadCount(), 3);
+  EXPECT_GT(Pixel(kWidth / 2, kHeight / 2).b, 120);
+}
+
 TEST_F(GlRendererTest, BrokenMeshIsSkippedWithOneLogLine) {
   engine::MeshRenderer* box = nullptr;
   LoadScene("Box", [&] {

@@ -55,7 +55,7 @@ const GlMeshCache::Entry* GlMeshCache::Get(const std::shared_ptr<Mesh>& mesh) {
       it->second.vertexCount == mesh->vertexCount() &&
       it->second.indexCount == static_cast<int>(mesh->triangles.size()) &&
       it->second.verticesData == mesh->vertices.data() &&
-      it->second.trianglesData == mesh->triangles.data()) {
+      it->second.trianglesData == mesh->triangles.data() && it->second.version == mesh->version()) {
     return &it->second;
   }
   std::string problem;
@@ -108,6 +108,7 @@ bool GlMeshCache::Upload(const Mesh& mesh, Entry& entry) {
   entry.vertexCount = mesh.vertexCount();
   entry.verticesData = mesh.vertices.data();
   entry.trianglesData = mesh.triangles.data();
+  entry.version = mesh.version();
   ++uploadCount_;
   return glGetError() == GL_NO_ERROR;
 }

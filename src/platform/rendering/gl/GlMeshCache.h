@@ -1,10 +1,9 @@
 #pragma once
 // GPU copies of meshes, uploaded on first use and kept while the mesh lives. A mesh is known by
 // its address together with a weak reference, so a new mesh at a freed address is never drawn
-// with the old one's buffers; a change of vertex or index count (or of the arrays' storage)
-// uploads again. Meshes carry no change counter, so edits in place of the same size are not
-// seen: make a new mesh instead. Needs a current GL context; buffers of meshes gone are freed
-// by Prune.
+// with the old one's buffers; a new Mesh::version() uploads again, and so does a change of
+// vertex or index count (or of the arrays' storage) made without MarkModified. Needs a current
+// GL context; buffers of meshes gone are freed by Prune.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -25,6 +24,7 @@ class GlMeshCache {
     int vertexCount = 0;
     const void* verticesData = nullptr;
     const void* trianglesData = nullptr;
+    std::uint64_t version = 0;
   };
 
   GlMeshCache() = default;

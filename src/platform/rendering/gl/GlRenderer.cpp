@@ -17,6 +17,7 @@
 #include "platform/rendering/Camera.h"
 #include "platform/rendering/MeshRenderer.h"
 #include "platform/rendering/RenderSettings.h"
+#include "platform/rendering/VisibilitySystem.h"
 #include "platform/rendering/gl/GlMeshCache.h"
 #include "platform/rendering/gl/GlProgram.h"
 #include "platform/rendering/gl/GlUiPainter.h"
@@ -151,7 +152,7 @@ std::vector<std::uint8_t> WaterPattern() {
 }
 
 struct DrawItem {
-  MeshRenderer* renderer;
+  Renderer* renderer;
   Material* material;
   float sortDistance;
 };
@@ -178,7 +179,7 @@ struct GlRenderer::State {
   std::map<const Material*, MaterialTexture> materialTextures;
   GlMeshCache meshes;
   GlUiPainter ui;
-  std::vector<MeshRenderer*> renderers;
+  std::vector<Renderer*> renderers;
   std::vector<DrawItem> opaque;
   std::vector<DrawItem> blended;
   int framesSincePrune = 0;
@@ -247,18 +248,16 @@ void GlRenderer::State::Release() {
 
 void GlRenderer::State::CollectRenderers() {
   renderers.clear();
-  Engine& engine = Engine::Current();
-  for (Scene* scene : {&engine.activeScene(), &engine.dontDestroyScene()}) {
-    for (const auto& object : scene->objects()) {
-      if (!object->activeInHierarchy() || object->isMarkedForDestroy()) continue;
-      for (const auto& component : object->components()) {
-        auto* renderer = dynamic_cast<MeshRenderer*>(component.get());
-        if (renderer != nullptr && renderer->isVisible() && renderer->mesh) {
-          renderers.push_back(renderer);
-        }
-      }
-    }
+  // The visibility pass already knows every renderer; walking every component of every object
+  // each frame would cost more than the drawing of a large scene.
+  for (Renderer* renderer : Engine::Current().GetSystem<VisibilitySystem>().renderers()) {
+    GameObject* object = renderer->gameObject();
+    if (object == nullptr || !object->activeInHierarchy() || object->isMarkedForDestroy()) continue;
+    if (renderer->isVisible() && renderer->drawnMesh()) renderers.push_back(renderer);
   }
+  // The list's order changes as renderers go; a steady order keeps frames reproducible.
+  std::sort(renderers.begin(), renderers.end(),
+            [](const Renderer* a, const Renderer* b) { return a->instanceId() < b->instanceId(); });
 }
 
 GLuint GlRenderer::State::TextureFor(const std::shared_ptr<Material>& material) {
@@ -294,9 +293,9 @@ void GlRenderer::State::DrawSky(const Camera& camera, Color zenith) {
 }
 
 void GlRenderer::State::DrawItemNow(const DrawItem& item) {
-  const GlMeshCache::Entry* entry = meshes.Get(item.renderer->mesh);
+  const GlMeshCache::Entry* entry = meshes.Get(item.renderer->drawnMesh());
   if (entry == nullptr) return;
-  const Mesh& shape = *item.renderer->mesh;
+  const Mesh& shape = *item.renderer->drawnMesh();
   Matrix4x4 model = LocalToWorld(item.renderer->transform());
   Matrix4x4 normalMatrix = model.inverse().transpose();
   glUniformMatrix4fv(mesh.model, 1, GL_FALSE, model.data());
@@ -337,7 +336,7 @@ void GlRenderer::State::DrawCamera(const Camera& camera, bool isFirst, float fog
   opaque.clear();
   blended.clear();
   static const Material kDefaultMaterial("Default", Color::white);
-  for (MeshRenderer* renderer : renderers) {
+  for (Renderer* renderer : renderers) {
     std::shared_ptr<Material> material = renderer->material();
     Material* used = material ? material.get() : const_cast<Material*>(&kDefaultMaterial);
     float distance = Vector3::Distance(renderer->bounds().center, eye);
