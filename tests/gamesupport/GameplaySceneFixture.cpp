@@ -69,7 +69,11 @@ void GameplaySceneFixture::LoadGameplay(brine::Constants::GameType type,
 }
 
 engine::ScriptedInput& GameplaySceneFixture::input() {
-  return engine().GetSystem<engine::InputSystem>().UseScriptedInput();
+  engine::InputSystem& system = engine().GetSystem<engine::InputSystem>();
+  // Events scheduled through an earlier call live in the script in use: installing a fresh one
+  // would drop them without a word.
+  if (auto* script = dynamic_cast<engine::ScriptedInput*>(system.source())) return *script;
+  return system.UseScriptedInput();
 }
 
 bool GameplaySceneFixture::StepUntilStarted(double maxSeconds) {

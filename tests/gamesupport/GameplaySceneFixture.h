@@ -27,6 +27,8 @@ class GameplaySceneFixture : public engine_test::EngineFixture {
   void LoadGameplay(brine::Constants::GameType type,
                     engine::RuntimePlatform platform = engine::RuntimePlatform::kDesktop,
                     int adventureNumber = 1);
+  // The engine's scripted input, installed at the first call; later calls return the same
+  // script, so events scheduled through any of them are all played.
   engine::ScriptedInput& input();
   // Steps until the run is in progress (at most maxSeconds); false if it never got there.
   bool StepUntilStarted(double maxSeconds = 10.0);
