@@ -156,8 +156,12 @@ TEST_F(MenuTest, EachGameStartWritesSettingsAndLoadsGameplayOnceAfterTheSlide) {
     LoadMenu();
     Click(c.panel, c.button);
     EXPECT_EQ(Controller::gameType, c.type);
-    if (c.type == GameType::kGameTypeBattles) EXPECT_EQ(Controller::battleType, c.battle);
-    if (c.adventure != 0) EXPECT_EQ(Controller::adventureNumber, c.adventure);
+    if (c.type == GameType::kGameTypeBattles) {
+      EXPECT_EQ(Controller::battleType, c.battle);
+    }
+    if (c.adventure != 0) {
+      EXPECT_EQ(Controller::adventureNumber, c.adventure);
+    }
     // Still sliding: the gameplay scene waits for the end of the 0.5 s slide.
     StepSeconds(0.4);
     EXPECT_EQ(gameplayLoads, 0);
