@@ -69,6 +69,31 @@ TEST_F(AutoplayProcessTest, SameSeedGivesTheSameSummary) {
   EXPECT_NE(first.output.find("bot: swam"), std::string::npos) << first.output;
 }
 
+// A whole run of every game type in the game's own scene: it must end by itself and leave its
+// kills in the store the bot played on, not only in the summary.
+TEST_F(AutoplayProcessTest, EveryGameTypeEndsByItselfWithKillsCountedInTheStore) {
+  const struct {
+    const char* arguments;
+    const char* ending;
+  } cases[] = {{"--mode wild --seed 5", "end: stamina ran out, the orca died\n"},
+               {"--mode battle 7 --seed 5", "end: battle won\n"},
+               {"--mode adventure 1 --seed 5", "end: stamina ran out, the orca died\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    WriteSave(120);
+    const auto result = Autoplay(c.arguments);
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find(c.ending), std::string::npos) << result.output;
+    PlayerPrefs::Open(folder.string());
+    int32_t storedKills = 0;
+    for (int32_t counter = 1; counter <= 9; ++counter) {
+      storedKills += PlayerPrefs::GetInt(Controller::KillCounterKey(counter));
+    }
+    PlayerPrefs::Close();
+    EXPECT_GT(storedKills, 0) << result.output;
+  }
+}
+
 TEST_F(AutoplayProcessTest, RefusedRunsSayWhyAndExitWithAnError) {
   WriteSave(4);
   const struct {
