@@ -3,7 +3,6 @@
 // autoplay bot play one run (--autoplay), prints the stored progress (--print-progress), or runs an
 // empty scene for --seconds.
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,13 +28,10 @@ namespace {
 constexpr const char* kEmptySceneName = "Empty";
 constexpr int kBattleTypeCount = 9;
 
-// The engine's default data folder, found without creating it: a report must leave no trace.
+// The data folder, found without creating it: a report must leave no trace.
 std::string DataFolder(const brine::CommandLineOptions& options) {
   if (!options.dataDir.empty()) return options.dataDir;
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/brine";
-  const char* home = std::getenv("HOME");
-  return std::string(home != nullptr && home[0] != '\0' ? home : ".") + "/.local/share/brine";
+  return engine::Application::DefaultPersistentDataPath();
 }
 
 int PrintProgress(const brine::CommandLineOptions& options) {

@@ -325,7 +325,6 @@ TEST_F(GamePlaySceneTest, SameSeedBuildsAndPlaysTheSameScene) {
     engine::Random::InitState(seed);
     LoadGameplay(GameType::kGameTypeNormal);
     // Swim forward and turn for a while once the camera hands over control.
-    // One script: each input() call starts a fresh one.
     engine::ScriptedInput& script = input();
     script.PressKey(240, engine::KeyCode::W);
     script.PressKey(480, engine::KeyCode::D);
