@@ -1,0 +1,43 @@
+#include "crosspromo/MoreGamesPage.h"
+
+#include "crosspromo/AppButton.h"
+#include "crosspromo/MoreGamesData.h"
+#include "crosspromo/MoreGamesDownloader.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+
+namespace brine {
+
+MoreGamesPage::MoreGamesPage() { RegisterMethod("Hide", &MoreGamesPage::Hide); }
+
+void MoreGamesPage::Hide() { gameObject()->SetActive(false); }
+
+void MoreGamesPage::OnEnable() { BuildButtons(); }
+
+void MoreGamesPage::RemapReferences(const engine::CloneMap& map) {
+  appButtonTemplate = map.Remap(appButtonTemplate);
+  buttonsParent = map.Remap(buttonsParent);
+}
+
+void MoreGamesPage::BuildButtons() {
+  if (!buttonsParent || !appButtonTemplate) {
+    engine::Log::Write("MoreGamesPage: no button template or buttons parent set on " + name());
+    return;
+  }
+  if (buttonsParent->childCount() > 0) return;
+  for (const MoreGamesData& entry : MoreGamesDownloader::Data()) {
+    AppButton* button = engine::Object::Instantiate(appButtonTemplate.get());
+    if (button == nullptr) return;
+    button->Init(entry.appName, entry.appleId, entry.googlePlayPackageName,
+                 entry.amazonPackageName);
+    engine::Transform* place = button->transform();
+    place->SetParent(buttonsParent, false);
+    place->SetLocalScale(engine::Vector3::one);
+    engine::Vector3 position = place->localPosition();
+    place->SetLocalPosition({position.x, position.y, 0.0f});
+    button->gameObject()->SetActive(true);
+  }
+}
+
+}  // namespace brine
