@@ -29,6 +29,7 @@ class HttpRequest {
 
  private:
   friend class HttpClient;
+  friend struct HttpTransferRunner;
 
   std::string url_;
   std::string error_;
