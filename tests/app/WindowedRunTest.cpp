@@ -23,6 +23,8 @@ TEST(WindowedRunTest, ScreenshotOfTheGameplaySceneIsWrittenAsPng) {
   // The child inherits these, so the run needs neither a display nor a sound card.
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+  // Under the sanitizers: the GPU driver leaks at exit from a library unloaded before the report.
+  setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
   const auto result = RunBrine("--data-dir " + (folder / "data").string() + " --screenshot " +
                                shot.string() + " --seconds 1.5");
   ASSERT_EQ(result.exitCode, 0) << result.output;
