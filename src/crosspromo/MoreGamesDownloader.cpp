@@ -169,6 +169,9 @@ void MoreGamesDownloader::Init() {
   if (sharedInstance == nullptr) {
     if (MoreGamesDownloader* existing = FindInScenes()) {
       existing->gameObject()->SetName("MoreGamesDownloader");
+      // Its creation did not make it the shared one (another was shared then), so adopt it here.
+      sharedInstance = existing;
+      engine::Object::DontDestroyOnLoad(existing->gameObject());
     } else {
       engine::GameObject::Create("MoreGamesDownloader")->AddComponent<MoreGamesDownloader>();
     }

@@ -64,6 +64,9 @@ class MoreGamesDownloader : public engine::Component {
   // Downloads the list and its icons; completion hears true once every icon download finished.
   void DownloadMoreGamesData(Completion completion);
   bool isDownloading() const { return isDownloading_; }
+  // The timed steps of the list download from address, started on the shared downloader as
+  // "DownloadData"; completion hears false on any failure.
+  engine::Coroutine DownloadData(std::string address, Completion completion);
 
   // The built-in list and icons; Init registers them unless a list is already registered.
   static void RegisterBuiltInResources();
@@ -79,7 +82,6 @@ class MoreGamesDownloader : public engine::Component {
   static MoreGamesDownloader* FindInScenes();
   static void FetchRemoteVersion();
   static void OnFetchCompleted(bool isFailed, const std::string& error);
-  engine::Coroutine DownloadData(std::string address, Completion completion);
   void DownloadImages(Completion completion);
   void DownloadImage(const std::string& name, std::function<void()> finished);
   void FinishDownload(const Completion& completion, bool isSuccess);
