@@ -309,13 +309,21 @@ bool Controller::IsFirstRun() {
 }
 
 void Controller::WriteFirstRunValues() {
-  UpdateRewardVideoValue();
-  SetStrength(strengthStartingValue);
-  SetSpeed(speedStartingValue);
-  SetStamina(staminaStartingValue);
-  UpdateSpeedUpgradePrice();
-  UpdateStrengthUpgradePrice();
-  UpdateStaminaUpgradePrice();
+  // A player updating from an older build has progress but no first-run marker in this store.
+  // Writing the defaults over it would reset the stats and double the migrated prices, so a
+  // value the older save holds is taken over instead.
+  const auto isFresh = [](const std::string& key) {
+    if (!BrinePlayerPrefs::ContainsKey(key)) return true;
+    GetValue(key);
+    return false;
+  };
+  if (isFresh(rewardVideoKey)) UpdateRewardVideoValue();
+  if (isFresh(strengthKey)) SetStrength(strengthStartingValue);
+  if (isFresh(speedKey)) SetSpeed(speedStartingValue);
+  if (isFresh(staminaKey)) SetStamina(staminaStartingValue);
+  if (isFresh(speedUpgradePrice)) UpdateSpeedUpgradePrice();
+  if (isFresh(strengthUpgradePrice)) UpdateStrengthUpgradePrice();
+  if (isFresh(staminaUpgradePrice)) UpdateStaminaUpgradePrice();
 }
 
 void Controller::OnRemoteConfigReady() {

@@ -59,6 +59,25 @@ TEST_F(ControllerTest, InitWorksOncePerProcessAndRestartKeepsProgress) {
   EXPECT_FALSE(Controller::IsFirstRun());
 }
 
+TEST_F(ControllerTest, FirstInitAfterAnUpdateKeepsTheOlderSaveInsteadOfTheDefaults) {
+  // An older build's save: progress in the older entries, no first-run marker in this store.
+  BrinePlayerPrefs::SharedPrefsHelperCallback().onFetchedKeys(
+      {"Sqwedas", "St%3Bsadlwpadoasp", "Spdasl%3Bdsalksadkl", "RVKlasdpqwell%3B%3Bl%3Bl"},
+      {"i%2474", "i%24360", "i%24800", "i%24600"});
+  Controller::Init();
+  EXPECT_EQ(Controller::GetStrength(), 74);
+  EXPECT_EQ(Controller::GetStamina(), 360);
+  EXPECT_EQ(Controller::GetStrengthUpgradePrice(), 800) << "not doubled to 1600";
+  EXPECT_EQ(Controller::GetRewardVideoValue(), 600) << "not advanced to 800";
+  // What the older save lacks still gets its first-run value.
+  EXPECT_EQ(Controller::GetSpeed(), 15);
+  EXPECT_EQ(Controller::GetSpeedUpgradePrice(), 100);
+  EXPECT_EQ(Controller::GetStaminaUpgradePrice(), 100);
+  // Taken over at once, so a later launch without the older file keeps them.
+  EXPECT_EQ(PlayerPrefs::GetInt("Sqwedas"), 74);
+  EXPECT_EQ(PlayerPrefs::GetInt("Spdasl;dsalksadkl"), 800);
+}
+
 TEST_F(ControllerTest, IsFirstRunIsTrueExactlyOnceAndTreatsEmptyMarkerAsMissing) {
   PlayerPrefs::SetString("Frjasdksajdaskjkj", "");
   EXPECT_TRUE(Controller::IsFirstRun());
