@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Time.h"
 #include "platform/rendering/Camera.h"
 #include "platform/rendering/MeshBuilder.h"
 #include "platform/rendering/MeshRenderer.h"
@@ -128,6 +129,77 @@ TEST_F(BrinePlayerCombatTest, DamageReactsOnlyWhenIdleAndReturnsAfterTheClipAndE
   EXPECT_EQ(player->State(), PlayerState::kPlayerTakingDamage);
   StepSeconds(0.06);
   EXPECT_EQ(player->State(), PlayerState::kPlayerIdle);
+}
+
+TEST_F(BrinePlayerCombatTest, ACreatureWithTwoCollidersInReachIsBittenTwice) {
+  BrinePlayer* player = nullptr;
+  Enemy* twoBodies = nullptr;
+  Build([&] {
+    player = MakeOrca();
+    twoBodies = MakeEnemy("TwoBodies", {0.0f, 60.0f, 5.0f});
+    twoBodies->gameObject()->AddComponent<engine::SphereCollider>()->SetIsTrigger(true);
+  });
+  player->Attack();
+  EXPECT_EQ(twoBodies->health, 80 - 2 * 20) << "one bite per collider found";
+}
+
+TEST_F(BrinePlayerCombatTest, TheEndOfAHurtCutsALaterBiteAndThatBiteCutsTheNextOne) {
+  BrinePlayer* player = nullptr;
+  Build([&] { player = MakeOrca(); });
+  const double hurtAt = engine::Time::timeAsDouble();
+  // Steps until the given seconds after the hurt began.
+  auto stepTo = [&](double seconds) {
+    StepSeconds(hurtAt + seconds - engine::Time::timeAsDouble());
+  };
+  player->TakeDamage();
+  stepTo(0.1);
+  const float firstBiteEnds =
+      0.1f + (brine::Controller::GetPlayerAttackType() == 1 ? kBiteOneLength : kBiteTwoLength);
+  player->Attack();
+  ASSERT_EQ(player->State(), PlayerState::kPlayerAttacking);
+
+  // The hurt's own return, at its clip length plus the extra time, lands mid-bite.
+  const float hurtEnds = kDamageLength + 0.05f;
+  stepTo(hurtEnds - 0.02);
+  EXPECT_EQ(player->State(), PlayerState::kPlayerAttacking);
+  stepTo(hurtEnds + 0.02);
+  EXPECT_EQ(player->State(), PlayerState::kPlayerIdle);
+
+  player->Attack();
+  ASSERT_EQ(player->State(), PlayerState::kPlayerAttacking);
+  stepTo(firstBiteEnds - 0.02);
+  EXPECT_EQ(player->State(), PlayerState::kPlayerAttacking);
+  stepTo(firstBiteEnds + 0.02);
+  EXPECT_EQ(player->State(), PlayerState::kPlayerIdle)
+      << "the first bite's return forces idle during the second bite";
+}
+
+TEST_F(BrinePlayerCombatTest, ReturnsToIdleAndSendingTheFamilyBackWaitWhilePaused) {
+  BrinePlayer* player = nullptr;
+  FamilyMember* member = nullptr;
+  Build([&] {
+    player = MakeOrca();
+    member = MakeMember(1, true);
+    player->familyMembers = {member};
+  });
+  player->Attack();
+  engine::Time::SetTimeScale(0.0f);
+  StepSeconds(3.0);
+  const PlayerState pausedState = player->State();
+  engine::Time::SetTimeScale(1.0f);
+  EXPECT_EQ(pausedState, PlayerState::kPlayerAttacking);
+  StepSeconds(1.0);
+  EXPECT_EQ(player->State(), PlayerState::kPlayerIdle);
+
+  member->state = Constants::FamilyMemberState::kFamilyMemberAttacking;
+  player->Die();
+  engine::Time::SetTimeScale(0.0f);
+  StepSeconds(3.0);
+  const Constants::FamilyMemberState pausedMember = member->state;
+  engine::Time::SetTimeScale(1.0f);
+  EXPECT_EQ(pausedMember, Constants::FamilyMemberState::kFamilyMemberAttacking);
+  StepSeconds(1.1);
+  EXPECT_EQ(member->state, Constants::FamilyMemberState::kFamilyMemberIdle);
 }
 
 TEST_F(BrinePlayerCombatTest, DeathStopsTheOrcaPlaysItsSoundAndSendsTheFamilyBackAfterASecond) {
