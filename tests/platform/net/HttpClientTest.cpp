@@ -1,0 +1,154 @@
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "backend/BackendFolder.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/MainThreadQueue.h"
+#include "platform/net/Reachability.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+class HttpClientTest : public engine_test::EngineFixture {
+ protected:
+  // Steps frames until request is done, with a bound of real time.
+  void StepUntilDone(const engine::HttpRequest& request, double seconds = 5.0) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!request.isDone() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      Step();
+    }
+  }
+  backend_test::BackendFolder served;
+};
+
+TEST_F(HttpClientTest, BodyArrivesOnTheMainThreadOnlyAtALaterFrame) {
+  served.Write("cloud/hello.txt", "hello brine");
+  std::thread::id mainThread = std::this_thread::get_id();
+  int completions = 0;
+  std::thread::id completionThread;
+  auto request = engine::HttpClient::Get(served.url() + "/cloud/hello.txt",
+                                         [&](const engine::HttpRequest& done) {
+                                           ++completions;
+                                           completionThread = std::this_thread::get_id();
+                                           EXPECT_TRUE(done.isDone());
+                                         });
+  // Even a transfer that ends at once is not visible before the engine's next frame.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(request->isDone());
+  EXPECT_EQ(completions, 0);
+  StepUntilDone(*request);
+  ASSERT_TRUE(request->isDone());
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(completionThread, mainThread);
+  EXPECT_EQ(request->error(), "");
+  EXPECT_EQ(request->status(), 200);
+  EXPECT_EQ(request->text(), "hello brine");
+  EXPECT_EQ(request->contentType(), "text/plain; charset=utf-8");
+}
+
+TEST_F(HttpClientTest, FailuresEndWithAnErrorText) {
+  served.Write("big.bin", std::string(5000, 'x'));
+  struct Case {
+    std::string url;
+    engine::HttpOptions options;
+    int status;
+    std::string errorPart;
+  };
+  engine::HttpOptions small;
+  small.maxBodyBytes = 1000;
+  std::vector<Case> cases = {
+      {served.url() + "/missing.json", {}, 404, "HTTP 404"},
+      {served.url() + "/big.bin", small, 200, "larger than the limit"},
+      {"ftp://example.com/x", {}, 0, "malformed URL"},
+      {"http:///nohost", {}, 0, "malformed URL"},
+      {"http://127.0.0.1:1/refused", {}, 0, "Connection"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    auto request = engine::HttpClient::Get(c.url, {}, c.options);
+    StepUntilDone(*request);
+    ASSERT_TRUE(request->isDone());
+    EXPECT_EQ(request->status(), c.status);
+    EXPECT_NE(request->error().find(c.errorPart), std::string::npos) << request->error();
+    EXPECT_FALSE(request->isSuccess());
+  }
+}
+
+TEST_F(HttpClientTest, SilentServerTimesOut) {
+  // A listening socket that never answers: the connection opens, no byte ever comes back.
+  int listener = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 4), 0);
+  socklen_t length = sizeof address;
+  getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+  engine::HttpOptions options;
+  options.timeoutSeconds = 0.3;
+  auto started = std::chrono::steady_clock::now();
+  auto request = engine::HttpClient::Get(
+      "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/x", {}, options);
+  StepUntilDone(*request, 5.0);
+  double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  close(listener);
+  ASSERT_TRUE(request->isDone());
+  EXPECT_NE(request->error().find("no progress within 0.3 s"), std::string::npos)
+      << request->error();
+  EXPECT_LT(took, 3.0);
+}
+
+TEST_F(HttpClientTest, CompletionThatStartsAnotherRequestIsServedToo) {
+  served.Write("a.txt", "a");
+  served.Write("b.txt", "b");
+  std::shared_ptr<engine::HttpRequest> second;
+  auto first = engine::HttpClient::Get(served.url() + "/a.txt", [&](const engine::HttpRequest&) {
+    second = engine::HttpClient::Get(served.url() + "/b.txt");
+  });
+  StepUntilDone(*first);
+  ASSERT_TRUE(second);
+  StepUntilDone(*second);
+  EXPECT_EQ(second->text(), "b");
+}
+
+TEST_F(HttpClientTest, QueuedWorkRunsInTheNextFrameInOrder) {
+  std::vector<int> ran;
+  engine::MainThreadQueue::Post([&] {
+    ran.push_back(1);
+    engine::MainThreadQueue::Post([&] { ran.push_back(3); });
+  });
+  engine::MainThreadQueue::Post([&] { ran.push_back(2); });
+  EXPECT_TRUE(ran.empty());
+  Step();
+  EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+  Step();
+  EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+}
+
+TEST(ReachabilityTest, ForcedStateHoldsUntilCleared) {
+  EXPECT_TRUE(engine::Reachability::isReachable());
+  engine::Reachability::Force(engine::NetworkReachability::kNotReachable);
+  EXPECT_FALSE(engine::Reachability::isReachable());
+  engine::Reachability::ClearForced();
+  EXPECT_TRUE(engine::Reachability::isReachable());
+}
+
+TEST(HttpClientUrlTest, SplitsAndEncodes) {
+  std::string origin;
+  std::string path;
+  ASSERT_TRUE(engine::HttpClient::SplitUrl("http://h:8/a/b?q=1#frag", &origin, &path));
+  EXPECT_EQ(origin, "http://h:8");
+  EXPECT_EQ(path, "/a/b?q=1");
+  ASSERT_TRUE(engine::HttpClient::SplitUrl("https://h", &origin, &path));
+  EXPECT_EQ(path, "/");
+  EXPECT_FALSE(engine::HttpClient::SplitUrl("http://h/a b", &origin, &path));
+  EXPECT_EQ(engine::HttpClient::EncodePathSegment("Sea Gull#1/.png"), "Sea%20Gull%231%2F.png");
+}
+
+}  // namespace
