@@ -147,19 +147,20 @@ TEST_F(MoreGamesDownloaderTest, ElementsThatAreNotDictionariesAreSkipped) {
 TEST_F(MoreGamesDownloaderTest, RemoteVersionAboveLocalDownloadsListAndIconsThenStoresIt) {
   SeedCache(2, ListOf({"Old"}));
   ServeRemoteVersion(3);
-  ServeList(ListOf({"Alpha", "Beta"}));
-  std::vector<uint8_t> alpha = ServeIcon("Alpha", 20, 10);
-  std::vector<uint8_t> beta = ServeIcon("Beta", 8, 8);
+  ServeList(FixtureText("MoreGames.plist"));
+  // Names with spaces, as real titles have them.
+  std::vector<uint8_t> tideRacer = ServeIcon("Tide Racer", 20, 10);
+  std::vector<uint8_t> shellHunt = ServeIcon("Shell Hunt", 8, 8);
   StartBackend();
 
   MoreGamesDownloader::Init();
   EXPECT_EQ(DataNames(), std::vector<std::string>{"Old"});
   ASSERT_TRUE(StepUntil([] { return LocalVersion() == 3; }));
 
-  EXPECT_EQ(DataNames(), (std::vector<std::string>{"Alpha", "Beta"}));
-  EXPECT_EQ(ReadText(folder + "/MoreGames.plist"), ListOf({"Alpha", "Beta"}));
-  EXPECT_EQ(ReadBytes(folder + "/MoreGames/Alpha.png"), alpha);
-  EXPECT_EQ(ReadBytes(folder + "/MoreGames/Beta.png"), beta);
+  EXPECT_EQ(DataNames(), (std::vector<std::string>{"Tide Racer", "Shell Hunt"}));
+  EXPECT_EQ(ReadText(folder + "/MoreGames.plist"), FixtureText("MoreGames.plist"));
+  EXPECT_EQ(ReadBytes(folder + "/MoreGames/Tide Racer.png"), tideRacer);
+  EXPECT_EQ(ReadBytes(folder + "/MoreGames/Shell Hunt.png"), shellHunt);
   EXPECT_FALSE(fs::exists(folder + "/MoreGames.plist.download"));
 }
 
@@ -315,6 +316,24 @@ TEST_F(MoreGamesDownloaderTest, UnreachableNetworkReportsFalseAtOnce) {
   });
   EXPECT_EQ(reports, 1);
   EXPECT_FALSE(reported);
+}
+
+TEST_F(MoreGamesDownloaderTest, SecondRefreshWhileOneRunsReportsFalseInsteadOfSharingTheCache) {
+  ServeList(ListOf({"Remote"}));
+  ServeIcon("Remote", 4, 4);
+  StartBackend();
+  MoreGamesDownloader::Init();
+  MoreGamesDownloader* downloader = MoreGamesDownloader::SharedInstance();
+  std::vector<bool> first;
+  std::vector<bool> second;
+  downloader->DownloadMoreGamesData([&](bool ok) { first.push_back(ok); });
+  downloader->DownloadMoreGamesData([&](bool ok) { second.push_back(ok); });
+  EXPECT_EQ(second, std::vector<bool>{false});
+
+  ASSERT_TRUE(StepUntil([&] { return !first.empty(); }));
+  EXPECT_EQ(first, std::vector<bool>{true});
+  EXPECT_FALSE(downloader->isDownloading());
+  EXPECT_EQ(DataNames(), std::vector<std::string>{"Remote"});
 }
 
 TEST_F(MoreGamesDownloaderTest, FailedOrEmptyListRequestIsLoggedAndKeepsTheCachedList) {
