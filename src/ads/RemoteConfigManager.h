@@ -1,20 +1,41 @@
 #pragma once
-// Process-wide remote settings with built-in defaults, almost all of them for the ads.
+// Process-wide remote settings with built-in defaults, almost all of them for
+// the ads.
 //
 // Contract:
-// - Initialize runs once per process; later calls drop their callback.
-// - For now there is no remote service behind it: Initialize applies the built-in defaults at
-//   once, as a configuration that holds none of the keys would, and then runs the callback once.
-// - The built-in network identifiers and the privacy address are build settings; they are empty
-//   until the application sets them.
+// - Initialize runs once per process (later calls drop their callback) and
+// needs a live engine:
+//   it creates the persistent object "RemoteConfigManager", whose component
+//   asks the remote configuration service for a fetch and listens for its
+//   completion on the main thread.
+// - The first completion that finds no keys at all only arms the component;
+// every later one, and
+//   any non-empty one, logs the configuration's origin, re-reads every setting
+//   with its fallback and runs the pending callback once.
+// - Until a configuration is applied the settings hold their pre-fetch values
+// (ShowStartingAd
+//   reads true then, false once an applied configuration lacks its key).
+// - The built-in network identifiers and the privacy address are build
+// settings; the SDK key is
+//   a credential and is never logged.
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "ads/AdNetworkKeys.h"
+#include "platform/services/RemoteConfigService.h"
+
 namespace brine {
 
-class RemoteConfigManager {
+class RemoteConfigManager : public AdNetworkKeys {
  public:
+  // The attribute records sent with a fetch; this game sends both empty.
+  using UserAttributes = engine::UserAttributes;
+  using AppAttributes = engine::AppAttributes;
+
+  RemoteConfigManager();
+  ~RemoteConfigManager() override;
+
   static void Initialize(std::function<void()> completionCallback);
 
   static const std::string& NetworkAAppId() { return networkAAppId; }
@@ -27,9 +48,21 @@ class RemoteConfigManager {
   static int32_t NetworkBRewardedVideoPriority() { return networkBRewardedVideoPriority; }
   static bool IsNetworkATestMode() { return isNetworkATestMode; }
   static const std::string& PrivacyPolicyURL() { return privacyPolicyURL; }
-  // True until a configuration has been applied; false when an applied one lacks the key.
   static bool ShowStartingAd() { return showStartingAd; }
   static float RunningClipVolume() { return runningClipVolume; }
+
+  // The key scheme remote configurations are written against. String settings
+  // carry the platform key in the middle ("UnityAds_Android_AppId"), priorities
+  // at the end
+  // ("Applovin_RewardedVideo_Priority_Android").
+  static std::string GetPlatformKey();
+  static std::string GetStringKey(const std::string& networkKey, const std::string& setting);
+  static std::string GetAppId(const std::string& networkKey);
+  static std::string GetInterstitialId(const std::string& networkKey);
+  static std::string GetRewardedVideoId(const std::string& networkKey);
+  static std::string GetInterstitialPriority(const std::string& networkKey);
+  static std::string GetRewardedVideoPriority(const std::string& networkKey);
+  static std::string GetShowStartingAdKey();
 
   // Build settings (kept out of the source: an SDK key is a credential).
   static inline std::string defaultNetworkAAppId;
@@ -42,11 +75,21 @@ class RemoteConfigManager {
   static inline bool isInitialized = false;
   static inline std::function<void()> CompletionCallback;
 
-  // Restores the state of a fresh process, for tests that start the configuration again.
+  // Armed by the first completion that finds an empty configuration.
+  bool hasCalledCallback = false;
+
+  void ConfigManager_FetchCompleted(const engine::ConfigResponse& response);
+
+  // Restores the state of a fresh process, for tests that start the
+  // configuration again.
   static void ResetForTesting();
 
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
  private:
-  static void PopulateDefaults();
+  static void PopulateValues();
 
   static inline std::string networkAAppId;
   static inline std::string networkAInterstitialId;
@@ -60,6 +103,12 @@ class RemoteConfigManager {
   static inline std::string privacyPolicyURL;
   static inline bool showStartingAd = true;
   static inline float runningClipVolume = 0.4f;
+
+  // The service's handle of this component's subscription; 0 when none.
+  int subscription = 0;
+  // Set when a test reset leaves this component to be destroyed at the end of the frame: its
+  // OnDestroy must not clear the callback of the configuration started after the reset.
+  bool isRetired = false;
 };
 
 }  // namespace brine

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <vector>
 
 #include "gamedata/Controller.h"
 #include "gamedata/GameWonAnnouncer.h"
 #include "gamedata/StoreFixture.h"
+#include "platform/core/Engine.h"
+#include "platform/services/RemoteConfigService.h"
 
 namespace brine {
 namespace {
@@ -19,7 +23,17 @@ struct FakeAnnouncer : GameWonAnnouncer {
   std::vector<std::string> shown;
 };
 
-class ControllerTest : public StoreFixture {};
+class ControllerTest : public StoreFixture {
+ protected:
+  // The remote configuration completes in a later frame of a running engine; a configuration
+  // cached by an earlier run applies without a backend.
+  void InitAndDeliverConfiguration(engine::Engine& engine) {
+    std::ofstream(std::filesystem::path(folder) / engine::RemoteConfigService::kCacheFileName)
+        << R"({"runningClipVolume": 0.4})";
+    Controller::Init();
+    for (int frame = 0; frame < 10 && !AdsManager::instance; ++frame) engine.Step();
+  }
+};
 
 TEST_F(ControllerTest, FreshInstallGetsStartingStatsPricesAndLevels) {
   Controller::Init();
@@ -372,7 +386,8 @@ TEST_F(ControllerTest, RunSettingsLiveInMemoryOnly) {
 TEST_F(ControllerTest, InitStartsAdsFromRemoteConfigurationWithItsValues) {
   RemoteConfigManager::defaultNetworkAAppId = "1234567";
   RemoteConfigManager::defaultNetworkBSdkKey = "sdk-key";
-  Controller::Init();
+  engine::Engine engine;
+  InitAndDeliverConfiguration(engine);
   ASSERT_NE(AdsManager::instance, nullptr);
   const AdsManager& ads = *AdsManager::instance;
   EXPECT_EQ(ads.networkAAppId, "1234567");
@@ -404,7 +419,8 @@ TEST_F(ControllerTest, ProVersionStartsNoAdsOnDesktopButIsClearedOnPhones) {
     ResetProcessState();
     engine::Application::SetPlatform(c.platform);
     Controller::isProVersion = true;
-    Controller::Init();
+    engine::Engine engine;
+    InitAndDeliverConfiguration(engine);
     EXPECT_EQ(AdsManager::instance != nullptr, c.adsStarted);
   }
   engine::Application::SetPlatform(engine::RuntimePlatform::kDesktop);
@@ -413,7 +429,8 @@ TEST_F(ControllerTest, ProVersionStartsNoAdsOnDesktopButIsClearedOnPhones) {
 TEST_F(ControllerTest, AdsRemovedMarkerKeepsNetworksUnset) {
   PlayerPrefs::SetInt("Brine_Are_Ads_Removed", 0);
   RemoteConfigManager::defaultNetworkAAppId = "1234567";
-  Controller::Init();
+  engine::Engine engine;
+  InitAndDeliverConfiguration(engine);
   ASSERT_NE(AdsManager::instance, nullptr);
   EXPECT_TRUE(AdsManager::instance->areAdsRemoved);
   EXPECT_EQ(AdsManager::instance->networkAAppId, "");
@@ -422,8 +439,12 @@ TEST_F(ControllerTest, AdsRemovedMarkerKeepsNetworksUnset) {
 
 TEST_F(ControllerTest, RemoteConfigurationCallsBackOnlyForTheFirstInitialize) {
   int first = 0, second = 0;
+  engine::Engine engine;
+  std::ofstream(std::filesystem::path(folder) / engine::RemoteConfigService::kCacheFileName)
+      << R"({"runningClipVolume": 0.4})";
   RemoteConfigManager::Initialize([&first] { ++first; });
   RemoteConfigManager::Initialize([&second] { ++second; });
+  engine.Step(10);
   EXPECT_EQ(first, 1);
   EXPECT_EQ(second, 0);
   EXPECT_EQ(RemoteConfigManager::CompletionCallback, nullptr);
