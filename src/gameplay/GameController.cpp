@@ -149,7 +149,7 @@ engine::Coroutine GameController::HideLoadingPanel() {
       SetShown(messagePanel, true);
       StartCoroutine("HideMessagePanel", HideMessagePanel());
     } else {
-      state = GameState::kGameStateStarted;
+      BeginRun();
       SetShown(messagePanel, false);
     }
     if (type == GameType::kGameTypeBattles && soundManager) soundManager->PlayBattleStartSound();
@@ -167,7 +167,13 @@ engine::Coroutine GameController::HideLoadingPanel() {
 engine::Coroutine GameController::HideMessagePanel() {
   co_await engine::WaitForSeconds{kMessageSeconds};
   SetShown(messagePanel, false);
-  state = GameState::kGameStateStarted;
+  BeginRun();
+}
+
+void GameController::BeginRun() {
+  // Family bites can win a battle behind the start panels; an ended run must stay ended, or the
+  // bar would drain again and end it a second time.
+  if (state == GameState::kGameStateNotStarted) state = GameState::kGameStateStarted;
 }
 
 engine::Coroutine GameController::EnableComps() {

@@ -145,6 +145,8 @@ class GameController : public engine::Component, public GameWonAnnouncer {
 
  private:
   void RegisterMethods();
+  // The start panels' way into a run in progress; only from kGameStateNotStarted.
+  void BeginRun();
   engine::Coroutine HideLoadingPanel();
   engine::Coroutine HideMessagePanel();
   engine::Coroutine EnableComps();

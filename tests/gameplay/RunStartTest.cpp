@@ -77,6 +77,30 @@ TEST_F(RunStartTest, AdventureWaitsOnItsStartFaceWithAFullBarUntilPlay) {
   EXPECT_LT(scene.staminaSlider->changingVal, scene.staminaSlider->maxValue);
 }
 
+TEST_F(RunStartTest, BattleWonBehindTheStartPanelsStaysEndedWhenThePanelsGo) {
+  struct Case {
+    engine::RuntimePlatform platform;
+    double killAt;
+  };
+  const Case cases[] = {{engine::RuntimePlatform::kDesktop, 0.5},
+                        {engine::RuntimePlatform::kAndroid, 2.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(engine::Application::PlatformName(c.platform));
+    LoadGameplay(GameType::kGameTypeBattles, c.platform);
+    StepSeconds(c.killAt);
+    // Family bites need no run in progress, so three kills can land before it starts.
+    for (int i = 0; i < 3; ++i) {
+      scene.controller->UpdateData(60, Constants::EnemyType::kEnemyShark,
+                                   Constants::ExtraType::kExtraNone);
+    }
+    ASSERT_EQ(scene.controller->state, GameState::kGameStateEnded);
+    StepSeconds(6.0);
+    EXPECT_EQ(scene.controller->state, GameState::kGameStateEnded);
+    EXPECT_FLOAT_EQ(scene.staminaSlider->changingVal, scene.staminaSlider->maxValue);
+    EXPECT_EQ(scene.gameOverLabel->text, "You Won!");
+  }
+}
+
 TEST_F(RunStartTest, StaminaBarStartsAtTheStaminaStat) {
   LoadGameplay(GameType::kGameTypeNormal);
   Step();
