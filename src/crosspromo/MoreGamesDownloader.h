@@ -10,6 +10,9 @@
 // - The cache lives in Application::persistentDataPath(): "MoreGames.plist" and
 //   "MoreGames/<appName>.png". A downloaded list replaces the cached one only once it has been
 //   read successfully, so a damaged download never costs the list already there.
+// - Init needs a live Engine and runs on the main thread; nothing in the game calls it, the scene
+//   wiring does. The backend is engine::Services::backendUrl (--backend); without one the
+//   configuration fetch fails, is logged, and the in-app default "0" keeps the cached list.
 // - Every completion runs on the main thread; the list download is polled once a frame by a
 //   timed sequence of the shared downloader.
 // - App names come from a downloaded file, so an icon path is only built from a name that is a
