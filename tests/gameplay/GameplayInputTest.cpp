@@ -46,7 +46,9 @@ TEST_F(GameplayInputTest, ForwardDeflectionOfHalfTheThrowRunsAndLessWalks) {
     scene.controller->On_JoystickMoveStart(Stick(c.x, c.y));
     EXPECT_EQ(scene.player->State(), c.expected);
     // The forward speed comes from the scaled value, so pulling back swims backwards.
-    if (c.y != 0.0f) EXPECT_GT(scene.player->movingVec.y * c.y, 0.0f);
+    if (c.y != 0.0f) {
+      EXPECT_GT(scene.player->movingVec.y * c.y, 0.0f);
+    }
     scene.controller->On_JoystickMoveEnd(Stick(0.0f, 0.0f));
     EXPECT_EQ(scene.player->State(), PlayerState::kPlayerIdle);
   }

@@ -297,8 +297,9 @@ TEST_F(RunFlowTest, HomeRestartUpgradesAndEscapeLeaveTheSceneWithTimeScaleOne) {
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_EQ(ActiveSceneName(), c.scene);
     EXPECT_EQ(menuLoads - menusBefore, std::string(c.scene) == kMenuSceneName ? 1 : 0);
-    if (std::string(c.scene) == kGameplaySceneName)
+    if (std::string(c.scene) == kGameplaySceneName) {
       EXPECT_NE(scene.controller->instanceId(), before);
+    }
     EXPECT_EQ(Controller::shouldSwitchToUpgrades, c.switchesToUpgrades);
   }
 }
