@@ -17,6 +17,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/services/Services.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowedRunner.h"
@@ -139,6 +140,8 @@ int Run(const brine::CommandLineOptions& options, bool hasMode) {
   if (options.isPrintProgress) return PrintProgress(options);
   engine::Application::SetPlatform(options.platform);
   if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
+  // Remote configuration, cloud files and ad fills; without one the services work offline.
+  engine::Services::backendUrl = options.backendUrl;
   engine::Random::InitState(options.hasSeed ? options.seed : 0);
   int status = 0;
   // Declared before the engine: the engine must end before its window.
