@@ -60,9 +60,11 @@ class AdsFixture : public engine_test::EngineFixture {
     std::filesystem::remove_all(folder, ignored);
   }
 
+  // Also forgets the log, so waits on log lines see only what this run of the facade wrote.
   static void ResetProcessState() {
     brine::RemoteConfigManager::ResetForTesting();
     brine::AdsManager::ResetForTesting();
+    engine::Log::ClearCaptured();
   }
 
   // Writes a file the backend serves, relative to its root ("config.json", "ads/a/video.json").
