@@ -19,17 +19,21 @@ AdFill AdFill::FromResponse(const HttpRequest& request, float defaultSeconds) {
     fill.why = "the fill at " + request.url() + " is not a JSON object";
     return fill;
   }
-  if (!parsed.value("fill", true)) {
+  // Fields are looked at only when they have their own type: json::value() throws on a
+  // mismatch, and a fill file edited by hand must not take the game down.
+  if (auto it = parsed.find("fill"); it != parsed.end() && it->is_boolean() && !it->get<bool>()) {
     fill.why = "no fill";
     return fill;
   }
   if (auto it = parsed.find("seconds"); it != parsed.end() && it->is_number()) {
     fill.seconds = std::clamp(it->get<float>(), 0.0f, 600.0f);
   }
-  std::string result = parsed.value("result", std::string("finished"));
-  fill.result = result == "skipped"  ? ShowResult::kSkipped
-                : result == "failed" ? ShowResult::kFailed
-                                     : ShowResult::kFinished;
+  if (auto it = parsed.find("result"); it != parsed.end() && it->is_string()) {
+    const std::string& result = it->get_ref<const std::string&>();
+    fill.result = result == "skipped"  ? ShowResult::kSkipped
+                  : result == "failed" ? ShowResult::kFailed
+                                       : ShowResult::kFinished;
+  }
   if (auto it = parsed.find("approved"); it != parsed.end() && it->is_boolean()) {
     fill.isApproved = it->get<bool>();
   }

@@ -277,3 +277,43 @@ TEST_F(ServicesTest, AdSdkBSendsEventTextsToItsReceiverByName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ServicesTest, FillWithFieldsOfTheWrongTypeIsReadWithDefaultsInsteadOfThrowing) {
+  struct Case {
+    const char* fill;
+    bool isFilled;
+    engine::ShowResult result;
+  };
+  const Case cases[] = {
+      {R"({"fill": "no"})", true, engine::ShowResult::kFinished},
+      {R"({"fill": null})", true, engine::ShowResult::kFinished},
+      {R"({"fill": false, "result": 7})", false, engine::ShowResult::kFinished},
+      {R"({"result": 2, "approved": "yes", "seconds": "3"})", true, engine::ShowResult::kFinished},
+      {R"({"result": "skipped", "fill": 1})", true, engine::ShowResult::kSkipped},
+  };
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fill);
+    engine::AdSdkA::ResetForTesting();
+    RecordingListener listener;
+    engine::AdSdkA::AddListener(&listener);
+    engine::AdSdkA::Initialize("1234567", false);
+    engine::AdSdkA::defaultShowSeconds = 0.05f;
+    const std::string placement = "p" + std::to_string(index++);
+    served.Write("ads/a/" + placement + ".json", c.fill);
+    engine::AdSdkA::Load(placement);
+    ASSERT_TRUE(StepUntil([&] { return !listener.reports.empty(); }));
+    EXPECT_EQ(engine::AdSdkA::IsReady(placement), c.isFilled);
+    if (c.isFilled) {
+      std::optional<engine::ShowResult> shown;
+      engine::AdSdkA::Show(placement, [&](engine::ShowResult r) { shown = r; });
+      ASSERT_TRUE(StepUntil([&] { return shown.has_value(); }));
+      EXPECT_EQ(*shown, c.result);
+    }
+    engine::AdSdkA::RemoveListener(&listener);
+  }
+}
+
+}  // namespace
