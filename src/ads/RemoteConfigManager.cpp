@@ -1,5 +1,6 @@
 #include "ads/RemoteConfigManager.h"
 
+#include <cstdlib>
 #include <utility>
 
 #include "platform/core/Engine.h"
@@ -20,9 +21,20 @@ void RemoteConfigManager::Initialize(std::function<void()> completionCallback) {
   }
   isInitialized = true;
   CompletionCallback = std::move(completionCallback);
+  LoadBuildSettings();
   engine::GameObject* object = engine::GameObject::Create("RemoteConfigManager");
   object->AddComponent<RemoteConfigManager>();
   engine::Object::DontDestroyOnLoad(object);
+}
+
+void RemoteConfigManager::LoadBuildSettings() {
+  auto fill = [](std::string& setting, const char* variable) {
+    const char* value = std::getenv(variable);
+    if (setting.empty() && value != nullptr) setting = value;
+  };
+  fill(defaultNetworkAAppId, networkAAppIdVariable);
+  fill(defaultNetworkBSdkKey, networkBSdkKeyVariable);
+  fill(defaultPrivacyPolicyURL, privacyPolicyURLVariable);
 }
 
 void RemoteConfigManager::Awake() {

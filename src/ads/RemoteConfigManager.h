@@ -64,10 +64,14 @@ class RemoteConfigManager : public AdNetworkKeys {
   static std::string GetRewardedVideoPriority(const std::string& networkKey);
   static std::string GetShowStartingAdKey();
 
-  // Build settings (kept out of the source: an SDK key is a credential).
+  // Build settings (kept out of the source: an SDK key is a credential). Initialize fills the ones
+  // still empty from the environment variables below, so a build or a launcher can set them.
   static inline std::string defaultNetworkAAppId;
   static inline std::string defaultNetworkBSdkKey;
   static inline std::string defaultPrivacyPolicyURL;
+  static constexpr const char* networkAAppIdVariable = "BRINE_NETWORK_A_APP_ID";
+  static constexpr const char* networkBSdkKeyVariable = "BRINE_NETWORK_B_SDK_KEY";
+  static constexpr const char* privacyPolicyURLVariable = "BRINE_PRIVACY_POLICY_URL";
   static constexpr const char* defaultNetworkAInterstitialId = "video";
   static constexpr const char* defaultNetworkARewardedVideoId = "rewardedVideo";
   static constexpr const char* runningClipVolumeKey = "runningClipVolume";
@@ -90,6 +94,7 @@ class RemoteConfigManager : public AdNetworkKeys {
 
  private:
   static void PopulateValues();
+  static void LoadBuildSettings();
 
   static inline std::string networkAAppId;
   static inline std::string networkAInterstitialId;

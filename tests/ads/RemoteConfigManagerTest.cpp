@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "ads/AdsFixture.h"
@@ -82,6 +83,27 @@ TEST_F(RemoteConfigManagerTest, FetchedConfigurationIsReadUnderItsKeysWithFallba
   EXPECT_FALSE(RemoteConfigManager::ShowStartingAd());
   EXPECT_FLOAT_EQ(RemoteConfigManager::RunningClipVolume(), 0.75f);
   EXPECT_FALSE(engine::Log::CapturedContains("remote-key"));
+  RemoteConfigManager::defaultNetworkAAppId.clear();
+  RemoteConfigManager::defaultNetworkBSdkKey.clear();
+  RemoteConfigManager::defaultPrivacyPolicyURL.clear();
+}
+
+TEST_F(RemoteConfigManagerTest, BuiltInFallbacksComeFromTheBuildSettingsInTheEnvironment) {
+  // Without them a configuration lacking the identifiers left both ad SDKs without credentials.
+  setenv(RemoteConfigManager::networkAAppIdVariable, "7000001", 1);
+  setenv(RemoteConfigManager::networkBSdkKeyVariable, "env-sdk-key", 1);
+  setenv(RemoteConfigManager::privacyPolicyURLVariable, "https://example.org/p", 1);
+  Serve("config.json", R"({"runningClipVolume": 0.5})");
+  int calls = 0;
+  RemoteConfigManager::Initialize([&calls] { ++calls; });
+  ASSERT_TRUE(StepUntil([&calls] { return calls > 0; }));
+  EXPECT_EQ(RemoteConfigManager::NetworkAAppId(), "7000001");
+  EXPECT_EQ(RemoteConfigManager::NetworkBAppId(), "env-sdk-key");
+  EXPECT_EQ(RemoteConfigManager::PrivacyPolicyURL(), "https://example.org/p");
+  EXPECT_FALSE(engine::Log::CapturedContains("env-sdk-key"));
+  unsetenv(RemoteConfigManager::networkAAppIdVariable);
+  unsetenv(RemoteConfigManager::networkBSdkKeyVariable);
+  unsetenv(RemoteConfigManager::privacyPolicyURLVariable);
   RemoteConfigManager::defaultNetworkAAppId.clear();
   RemoteConfigManager::defaultNetworkBSdkKey.clear();
   RemoteConfigManager::defaultPrivacyPolicyURL.clear();
