@@ -1,8 +1,10 @@
 #include "scenes/MenuSceneBuilder.h"
 
+#include <cstdint>
 #include <string>
 
 #include "gamedata/Constants.h"
+#include "gameplay/GameController.h"
 #include "menus/BossScript.h"
 #include "menus/FamilyPanel.h"
 #include "menus/LevelButton.h"
@@ -86,13 +88,19 @@ void MenuSceneBuilder::BuildKillsPanel() {
   MenuUiKit::Text("TotalCaption", panel, {-100.0f, 210.0f}, {300.0f, 50.0f}, "Total", 36.0f);
   menu->totalKillsLabel =
       MenuUiKit::Text("TotalKills", panel, {120.0f, 210.0f}, {160.0f, 50.0f}, "0", 40.0f);
-  // In the order of the kill counters, 1 to 9.
+  // Kills are stored by counter number, which is not the creature type: each caption goes to the
+  // slot of its kind's counter, so the first label counts stingrays and the last clown fish.
   const char* kinds[] = {"Clown fish", "Puffer fish", "Sea horse", "Octopus", "Stingray",
                          "Sea gull",   "Shark",       "Turtle",    "Dolphin"};
+  const char* captions[9] = {};
+  for (int type = 1; type <= 9; ++type) {
+    const int32_t counter = GameController::GetEnemyTypeNumber(static_cast<EnemyType>(type));
+    captions[counter - 1] = kinds[type - 1];
+  }
   for (int i = 0; i < 9; ++i) {
     const float x = static_cast<float>(i % 3) * 380.0f - 380.0f;
     const float y = 100.0f - static_cast<float>(i / 3) * 110.0f;
-    MenuUiKit::Text("KindCaption", panel, {x - 60.0f, y}, {220.0f, 40.0f}, kinds[i], 28.0f);
+    MenuUiKit::Text("KindCaption", panel, {x - 60.0f, y}, {220.0f, 40.0f}, captions[i], 28.0f);
     menu->killCounterLabels.push_back(MenuUiKit::Text("KillCounter" + std::to_string(i + 1), panel,
                                                       {x + 110.0f, y}, {100.0f, 40.0f}, "0",
                                                       32.0f));
