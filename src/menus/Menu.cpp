@@ -28,7 +28,7 @@ using engine::Vector2;
 
 constexpr Vector2 kVisible{0.0f, 0.0f};
 
-void SetText(engine::Label *label, int32_t value) {
+void SetText(engine::Label* label, int32_t value) {
   if (label != nullptr) label->text = std::to_string(value);
 }
 
@@ -78,7 +78,7 @@ void Menu::HideBattlesMenu() {
 
 void Menu::ShowFamilyMenu() {
   if (familyMenuTransform) {
-    if (auto *panel = familyMenuTransform->GetComponent<FamilyPanel>()) {
+    if (auto* panel = familyMenuTransform->GetComponent<FamilyPanel>()) {
       panel->CheckForVisibleMembers();
     }
   }
@@ -96,7 +96,7 @@ void Menu::HideHowToPlayMenu() {
 
 void Menu::ShowBossMenu() {
   if (bossTransform) {
-    if (auto *bosses = bossTransform->GetComponent<BossScript>()) bosses->UpdateAnimations();
+    if (auto* bosses = bossTransform->GetComponent<BossScript>()) bosses->UpdateAnimations();
   }
   Move(mainMenuTransform, bossTransform, {XNegValue, 0.0f}, kVisible, false);
 }
@@ -104,7 +104,10 @@ void Menu::HideBossMenu() {
   Move(mainMenuTransform, bossTransform, kVisible, {XPosValue, 0.0f}, false);
 }
 
-void Menu::StartGame(Transform *currentMenuTransform) {
+void Menu::StartGame(Transform* currentMenuTransform) {
+  // The popup refuses the slide; a scene armed anyway would load at the end of the next, unrelated
+  // slide (opening the kills panel would start the run).
+  if (IsPopupShowing()) return;
   sceneToLoad = kGamePlaySceneName;
   Move(currentMenuTransform, loadingMenuTransform, {XNegValue, 0.0f}, kVisible, false);
 }
@@ -155,7 +158,7 @@ bool Menu::CanUpdate(int32_t price) {
 }
 
 void Menu::PlayUpgradeSound() {
-  if (auto *source = GetComponent<engine::AudioSource>()) source->Play();
+  if (auto* source = GetComponent<engine::AudioSource>()) source->Play();
 }
 
 void Menu::ShowLowMeatPopup() {
@@ -173,7 +176,7 @@ void Menu::ShowRewardedVideo() {
   engine::Ref<Menu> self(this);
   AdsManager::ShowRewardedVideo([self](bool isCompleted) {
     if (!isCompleted) return;
-    if (Menu *menu = self.get()) {
+    if (Menu* menu = self.get()) {
       menu->RewardedVideoComplete();
     } else {
       PayRewardedVideo();
@@ -197,7 +200,7 @@ void Menu::HideUpgradesPopup() {
   if (upgradesPopup) upgradesPopup->Hide();
 }
 
-void Menu::ShowPopup(const std::string &text) {
+void Menu::ShowPopup(const std::string& text) {
   if (upgradesPopup) upgradesPopup->Init(text);
 }
 
@@ -224,33 +227,33 @@ void Menu::UpdateData() {
 void Menu::UpdateLevelButtons() {
   if (!levelButtons) return;
   for (int n = 1; n - 1 < levelButtons->childCount(); ++n) {
-    Transform *child = levelButtons->Find("LevelButton_" + std::to_string(n));
-    LevelButton *button = child != nullptr ? child->GetComponent<LevelButton>() : nullptr;
+    Transform* child = levelButtons->Find("LevelButton_" + std::to_string(n));
+    LevelButton* button = child != nullptr ? child->GetComponent<LevelButton>() : nullptr;
     if (button != nullptr) {
       button->Init(n, Controller::IsAdventureUnlocked(n), Controller::GetLevelStars(n));
     }
   }
 }
 
-void Menu::UpdatePriceLabel(engine::Label *priceLabel, int32_t level, int32_t price) {
+void Menu::UpdatePriceLabel(engine::Label* priceLabel, int32_t level, int32_t price) {
   if (priceLabel == nullptr) return;
   if (level < kMaxStatLevel) {
     priceLabel->text = std::to_string(price);
-  } else if (Transform *control = priceLabel->transform()->parent()) {
+  } else if (Transform* control = priceLabel->transform()->parent()) {
     control->gameObject()->SetActive(false);
   }
 }
 
-void Menu::UpdateBars(Transform *barsParent, int32_t currentValue) {
+void Menu::UpdateBars(Transform* barsParent, int32_t currentValue) {
   if (barsParent == nullptr) return;
   for (int i = 1; i - 1 < barsParent->childCount(); ++i) {
-    if (Transform *bar = barsParent->Find("Bar_" + std::to_string(i))) {
+    if (Transform* bar = barsParent->Find("Bar_" + std::to_string(i))) {
       bar->gameObject()->SetActive(currentValue >= i);
     }
   }
 }
 
-void Menu::Move(Transform *panel1, Transform *panel2, Vector2 panel1Target, Vector2 panel2Target,
+void Menu::Move(Transform* panel1, Transform* panel2, Vector2 panel1Target, Vector2 panel2Target,
                 bool isInstant) {
   if (IsPopupShowing()) return;
   if (isInstant) {
@@ -263,7 +266,7 @@ void Menu::Move(Transform *panel1, Transform *panel2, Vector2 panel1Target, Vect
   Slide(panel2, panel2Target);
 }
 
-void Menu::Slide(Transform *panel, Vector2 target) {
+void Menu::Slide(Transform* panel, Vector2 target) {
   if (panel == nullptr) return;
   const engine::Vector3 localTarget(target.x, target.y, panel->localPosition().z);
   engine::Tween::MoveTo(panel->gameObject(), localTarget, kSlideSeconds,
@@ -280,7 +283,7 @@ void Menu::MovementComplete() {
 }
 
 void Menu::ReportMissingReferences() const {
-  const std::pair<const char *, bool> references[] = {
+  const std::pair<const char*, bool> references[] = {
       {"mainMenuTransform", mainMenuTransform},
       {"killsMenuTransform", killsMenuTransform},
       {"upgradesMenuTransform", upgradesMenuTransform},
@@ -303,7 +306,7 @@ void Menu::ReportMissingReferences() const {
       {"totalCurrencyLabel", totalCurrencyLabel},
       {"rewardVideoLabel", rewardVideoLabel},
   };
-  for (const auto &[field, isSet] : references) {
+  for (const auto& [field, isSet] : references) {
     if (!isSet) engine::Log::Write(std::string("Menu: missing reference ") + field);
   }
   for (size_t i = 0; i < killCounterLabels.size(); ++i) {

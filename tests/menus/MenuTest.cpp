@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "gamedata/Controller.h"
+#include "gameplay/GameController.h"
 #include "menus/Menu.h"
 #include "menus/MenuStoreFixture.h"
 #include "menus/Popup.h"
@@ -76,6 +78,48 @@ TEST_F(MenuTest, FreshInstallShowsZeroesOneBarAndStartingPrices) {
     EXPECT_EQ(price->text, "100");
   }
   EXPECT_FALSE(engine::Log::CapturedContains("missing reference"));
+}
+
+TEST_F(MenuTest, KillsPanelCountsEachKindUnderItsOwnCaption) {
+  // Kills are stored by counter number, not creature type; a caption laid out by type would put
+  // the shark's kills next to another kind.
+  const struct {
+    EnemyType type;
+    const char* caption;
+  } kinds[] = {
+      {EnemyType::kEnemyClownFish, "Clown fish"}, {EnemyType::kEnemyPufferFish, "Puffer fish"},
+      {EnemyType::kEnemySeaHorse, "Sea horse"},   {EnemyType::kEnemyOctopus, "Octopus"},
+      {EnemyType::kEnemyStingray, "Stingray"},    {EnemyType::kEnemySeaGull, "Sea gull"},
+      {EnemyType::kEnemyShark, "Shark"},          {EnemyType::kEnemyTurtle, "Turtle"},
+      {EnemyType::kEnemyDolphin, "Dolphin"},
+  };
+  LoadMenu();
+  for (const auto& kind : kinds) {
+    Controller::UpdateKills(GameController::GetEnemyTypeNumber(kind.type),
+                            static_cast<int32_t>(kind.type) * 10);
+  }
+  scene.menu->UpdateData();
+  std::vector<engine::Label*> captions;
+  engine::Transform* panel = scene.menu->killsMenuTransform;
+  for (int i = 0; i < panel->childCount(); ++i) {
+    engine::Transform* child = panel->GetChild(i);
+    if (child->gameObject()->name() == "KindCaption")
+      captions.push_back(child->GetComponent<engine::Label>());
+  }
+  ASSERT_EQ(captions.size(), scene.menu->killCounterLabels.size());
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.caption);
+    size_t slot = captions.size();
+    for (size_t i = 0; i < captions.size(); ++i) {
+      if (captions[i]->text == kind.caption) slot = i;
+    }
+    ASSERT_LT(slot, captions.size());
+    EXPECT_EQ(scene.menu->killCounterLabels[slot]->text,
+              std::to_string(static_cast<int32_t>(kind.type) * 10));
+  }
+  // Counter 1 counts stingrays, counter 9 clown fish.
+  EXPECT_EQ(captions.front()->text, "Stingray");
+  EXPECT_EQ(captions.back()->text, "Clown fish");
 }
 
 TEST_F(MenuTest, UpgradeWithExactPriceSpendsAllThenShowsLowMeatPopup) {
@@ -190,6 +234,15 @@ TEST_F(MenuTest, PopupShowingRefusesPanelMovesAndGameStarts) {
   EXPECT_EQ(menu->mainMenuTransform->localPosition().x, 0.0f);
   EXPECT_EQ(menu->killsMenuTransform->localPosition().x, menu->XNegValue);
   EXPECT_EQ(gameplayLoads, 0);
+
+  // The refused start must not load the run at the end of the next, unrelated slide.
+  Click("UpgradesPopup", "PopupButton");
+  Click("MainMenu", "KillsButton");
+  StepSeconds(1.0);
+  // A load would have ended the menu scene, so nothing of the menu is read before this.
+  ASSERT_EQ(gameplayLoads, 0);
+  EXPECT_EQ(menu->killsMenuTransform->localPosition().x, 0.0f);
+  EXPECT_EQ(menu->sceneToLoad, "");
 }
 
 TEST_F(MenuTest, SlidesMovePanelsAndBack) {
