@@ -36,6 +36,12 @@ void BrineCamera::Start() {
   SetUpDiffs();
 }
 
+void BrineCamera::RemapReferences(const engine::CloneMap& map) {
+  target = map.Remap(target);
+  targetTransform = map.Remap(targetTransform);
+  myTransform = map.Remap(myTransform);
+}
+
 void BrineCamera::SetUpDiffs() {
   if (!target) return;
   posDiff = myTransform->localPosition() - target->localPosition();

@@ -65,6 +65,7 @@ class BrineCamera : public engine::Component {
  protected:
   void Start() override;
   void LateUpdate() override;
+  void RemapReferences(const engine::CloneMap& map) override;
 
  private:
   void SetUpDiffs();

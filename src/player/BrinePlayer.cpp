@@ -274,6 +274,16 @@ void BrinePlayer::OnCollisionExit(const engine::Collision& collision) {
   if (IsContactTag(collision.gameObject)) isGrounded = false;
 }
 
+void BrinePlayer::RemapReferences(const engine::CloneMap& map) {
+  model = map.Remap(model);
+  for (engine::Ref<FamilyMember>& member : familyMembers) member = map.Remap(member);
+  rotationTargetEnemy = map.Remap(rotationTargetEnemy);
+  attackSource = map.Remap(attackSource);
+  runningSource = map.Remap(runningSource);
+  myTransform = map.Remap(myTransform);
+  myRigidBody = map.Remap(myRigidBody);
+}
+
 engine::Vector3 BrinePlayer::BoundsCenter() const {
   if (const engine::Collider* collider = GetComponent<engine::Collider>()) {
     return collider->bounds().center;

@@ -147,6 +147,7 @@ class BrinePlayer : public engine::Component {
   void FixedUpdate() override;
   void OnCollisionEnter(const engine::Collision& collision) override;
   void OnCollisionExit(const engine::Collision& collision) override;
+  void RemapReferences(const engine::CloneMap& map) override;
 
  private:
   // The physics step's velocity rule.
