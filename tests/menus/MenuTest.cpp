@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdsManager.h"
 #include "gamedata/Controller.h"
 #include "gameplay/GameController.h"
 #include "menus/Menu.h"
@@ -175,6 +176,47 @@ TEST_F(MenuTest, VideoUnavailableShowsPopupAndChangesNothing) {
   EXPECT_EQ(scene.popup->messageLabel->text, Menu::kNoVideoText);
   EXPECT_EQ(Controller::GetCurrency(), 0);
   EXPECT_EQ(Controller::GetRewardVideoValue(), 100);
+}
+
+TEST_F(MenuTest, VideoPaysOnlyWhenWatchedToTheEndAndNotBehindThePopup) {
+  LoadMenu();
+  // A network stand-in that always has a video and counts the requests it gets.
+  int requests = 0;
+  auto* facade = engine::GameObject::Create("AdsManager")->AddComponent<AdsManager>();
+  AdsManager::AdsData network;
+  network.IsRewardedVideoAdAvailable = [] { return true; };
+  network.ShowRewardedVideoAd = [&requests] {
+    ++requests;
+    return true;
+  };
+  facade->adsData.push_back(network);
+  AdsManager::instance = facade;
+  Menu* menu = scene.menu;
+
+  Click("MainMenu", "VideoButton");
+  ASSERT_EQ(requests, 1);
+  ASSERT_TRUE(facade->RewardedVideoCallback);
+  // Closed early.
+  facade->RewardedVideoCallback(false);
+  EXPECT_EQ(Controller::GetCurrency(), 0);
+  EXPECT_EQ(Controller::GetRewardVideoValue(), 100);
+  EXPECT_FALSE(menu->IsPopupShowing());
+
+  Click("MainMenu", "VideoButton");
+  ASSERT_EQ(requests, 2);
+  facade->RewardedVideoCallback(true);
+  EXPECT_EQ(Controller::GetCurrency(), 100);
+  EXPECT_EQ(menu->availableCurrencyLabel->text, "100");
+  EXPECT_EQ(menu->rewardVideoLabel->text, "200");
+
+  // The low-meat popup now offers the video, and while it shows no video is asked for.
+  Controller::UpdateCurrency(-100);
+  menu->UpgradeStamina();
+  ASSERT_TRUE(menu->IsPopupShowing());
+  EXPECT_EQ(scene.popup->messageLabel->text, Menu::kLowMeatWithVideoText);
+  Click("UpgradesMenu", "VideoButton");
+  EXPECT_EQ(requests, 2);
+  AdsManager::instance.reset();
 }
 
 TEST_F(MenuTest, EachGameStartWritesSettingsAndLoadsGameplayOnceAfterTheSlide) {
