@@ -345,6 +345,12 @@ void Enemy::BecomeSafe() {
 }
 
 void Enemy::CheckForRemoval() {
+  // The body watcher only hears a body leave the view; one that died unseen (or beyond the
+  // bounds, out of sight) would stay dead and out of the pool for the rest of the run.
+  if (IsUnseenPooledBody()) {
+    Remove();
+    return;
+  }
   if (!isSafe && !isColliderTriggerEnemy) {
     const float limit = canAttack ? kPredatorCalmDistance : kPreyCalmDistance;
     if (PlayerTransform() && DistanceToPlayer() > limit) BecomeSafe();
@@ -471,6 +477,10 @@ void Enemy::Stop() {
   if (shouldStop) return;
   shouldStop = true;
   if (engine::Rigidbody* body = Body()) body->SetConstraints(RigidbodyConstraints::kFreezeAll);
+}
+
+bool Enemy::IsUnseenPooledBody() const {
+  return state == EnemyState::kEnemyDead && !isColliderTriggerEnemy && !IsVisible();
 }
 
 bool Enemy::IsVisible() const {

@@ -7,7 +7,9 @@
 // - State machine over EnemyState: Reset makes it free (and, for a pooled creature, inactive);
 //   Init activates it idle; Provoked makes it run; predators attack within reach; ApplyDamage
 //   kills it at zero health, paying the reward into the run and the progress store; Remove
-//   hands a dead pooled creature back to the spawner.
+//   hands a dead pooled creature back to the spawner. A dead pooled body goes back when it leaves
+//   the view (EnemyRenderer) or, if no camera sees it, at its next removal check, so kills made
+//   out of sight do not drain the pool.
 // - Pooled creatures are copied from a template by the spawner and do nothing at creation.
 //   Trigger creatures (isColliderTriggerEnemy) are laid out in the scene, reset and woken at
 //   their start, and never pooled.
@@ -187,6 +189,8 @@ class Enemy : public engine::Component {
   void ShowRendererAgain();
 
   bool IsPredatorInPlay() const;
+  // Dead, pooled and seen by no camera: nothing else would ever hand it back.
+  bool IsUnseenPooledBody() const;
   bool IsSeaGull() const { return type == Constants::EnemyType::kEnemySeaGull; }
   float DistanceToPlayer();
   BrinePlayer* Player() const;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "enemies/EnemyTrigger.h"
 #include "gameplay/GameController.h"
 #include "platform/animation/Animation.h"
+#include "platform/animation/AnimationClip.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Rigidbody.h"
@@ -231,6 +234,64 @@ TEST_F(EnemySpawningTest, AGivenBackCreatureIsFreeAgainAndAMarkedOneLeavesThePoo
     alive->Remove();
     EXPECT_NE(alive->State(), EnemyState::kEnemyFree) << "removing a living creature does nothing";
   }
+}
+
+// The body watcher hears only a body leaving the view: a creature killed where no camera sees it,
+// or killed by the bounds test far away, never left the view and so was never handed back; over a
+// run the pool ran dry and the population limit filled with dead bodies.
+TEST_F(EnemySpawningTest, DeadBodiesNoCameraSeesGoBackAtTheNextRemovalCheckSeenOnesWait) {
+  StartWithPool(GameType::kGameTypeNormal, kSceneCounts);
+  generator().CancelInvoke();
+  scene.player->sphereRadius = 0.5f;
+  std::vector<Enemy*> placed = Placed();
+  ASSERT_GE(placed.size(), 3u);
+  const engine::Transform* orca = scene.orca->transform();
+  const Vector3 ahead = orca->position() + orca->forward() * 20.0f;
+  const Vector3 behind = orca->position() - orca->forward() * 200.0f;
+  const struct {
+    const char* what;
+    Vector3 place;
+    bool isKilledByHand;
+    bool goesBack;
+  } cases[] = {
+      {"killed in view", ahead, true, false},
+      {"killed behind the camera", behind, true, true},
+      {"died beyond the bounds, out of view", Vector3(950.0f, ahead.y, 0.0f), false, true},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    Vector3 place = cases[i].place;
+    place.y = placed[i]->transform()->position().y;
+    placed[i]->transform()->SetPosition(place);
+  }
+  Step(2);
+  const int total = generator().totalEnemies;
+  int expectedBack = 0;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    ASSERT_EQ(placed[i]->IsVisible(), !cases[i].goesBack);
+    if (cases[i].isKilledByHand) {
+      // With a death clip the body stays shown; the die effect would hide it at once.
+      placed[i]->GetComponentInChildren<engine::Animation>()->AddClip(
+          std::make_shared<engine::AnimationClip>("death", 1.0f, engine::WrapMode::kClampForever));
+      ASSERT_TRUE(placed[i]->ApplyDamage(1000));
+    }
+    if (cases[i].goesBack) ++expectedBack;
+  }
+
+  // Two removal periods of prey: the bounds death at the first, its hand-back at the second.
+  StepSeconds(2.0 * Enemy::kPreyRemovalPeriod + 0.5);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    EXPECT_EQ(placed[i]->IsFree(), cases[i].goesBack);
+    EXPECT_EQ(placed[i]->gameObject()->activeSelf(), !cases[i].goesBack);
+  }
+  EXPECT_EQ(placed[0]->State(), EnemyState::kEnemyDead) << "a seen body waits to leave the view";
+  EXPECT_EQ(generator().totalEnemies, total - expectedBack);
+
+  scene.mainCamera->GetComponent<engine::Camera>()->layerCullDistances[20] = 1.0f;
+  Step();
+  EXPECT_TRUE(placed[0]->IsFree()) << "and goes back once it has";
+  EXPECT_EQ(generator().totalEnemies, total - expectedBack - 1);
 }
 
 class TriggerPlaceTest : public brine_test::EnemyScenario {
