@@ -1,0 +1,82 @@
+// Cost of one headless frame of the real gameplay scene in a free-roaming run, once the
+// spawner has placed its first creatures: the run controller, the orca, its family, the
+// camera, the pooled creatures, physics and the visibility pass, as the game steps them.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "enemies/Enemy.h"
+#include "enemies/EnemyGenerator.h"
+#include "gamedata/Constants.h"
+#include "gamedata/Controller.h"
+#include "gameplay/GameController.h"
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "scenes/GameScenes.h"
+
+namespace {
+
+// Seconds of game time before timing starts: the loading panel, the camera's starting move and
+// the spawner's first batches.
+constexpr double kSettleSeconds = 10.0;
+// Stamina in seconds, so the run is still in progress however many frames the timer asks for.
+constexpr int32_t kLongStamina = 1000000;
+
+int PlacedCreatures(const brine::EnemyGenerator& generator) {
+  int placed = 0;
+  for (const auto& enemy : generator.enemyList) {
+    if (enemy && !enemy->IsFree()) ++placed;
+  }
+  return placed;
+}
+
+void BM_GameplayFrameWildRun(benchmark::State& state) {
+  engine::Log::SetEchoToStderr(false);
+  std::string pattern = (std::filesystem::temp_directory_path() / "brine-bench-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    state.SkipWithError("no temporary data folder could be made");
+    return;
+  }
+  const std::string folder = pattern;
+  engine::Application::SetPersistentDataPath(folder);
+  engine::Application::SetPlatform(engine::RuntimePlatform::kDesktop);
+  engine::PlayerPrefs::Open(folder);
+  engine::Random::InitState(1);
+  {
+    engine::Engine engine(engine::EngineOptions{.isHeadless = true});
+    brine::RegisterScenes();
+    brine::Controller::Init();
+    brine::Controller::SetStamina(kLongStamina);
+    brine::Controller::SetGameType(brine::Constants::GameType::kGameTypeNormal);
+    if (!engine.LoadSceneNow("GamePlayScene")) {
+      state.SkipWithError("the gameplay scene could not be loaded");
+    } else {
+      engine.StepSeconds(kSettleSeconds);
+      const brine::GameController* controller = brine::GameController::SharedController();
+      const brine::EnemyGenerator* generator =
+          controller ? controller->enemyGenerator.get() : nullptr;
+      if (generator == nullptr || !generator->isGenerating || PlacedCreatures(*generator) == 0) {
+        state.SkipWithError("the spawner has placed no creatures after the settling time");
+      } else {
+        for (auto _ : state) engine.Step(1);
+        state.counters["placed"] = PlacedCreatures(*generator);
+        state.counters["pool"] = static_cast<double>(generator->enemyList.size());
+        state.counters["running"] =
+            controller->state == brine::Constants::GameState::kGameStateStarted ? 1 : 0;
+      }
+    }
+  }
+  engine::PlayerPrefs::Close();
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+}
+
+BENCHMARK(BM_GameplayFrameWildRun)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
