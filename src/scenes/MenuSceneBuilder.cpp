@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "crosspromo/MoreGamesDownloader.h"
 #include "gamedata/Constants.h"
 #include "gameplay/GameController.h"
 #include "menus/BossScript.h"
@@ -69,7 +70,9 @@ void MenuSceneBuilder::BuildMainPanel() {
   AddButton("FamilyButton", panel, 400.0f, 70.0f, "Family", "FamilyClicked");
   AddButton("BossButton", panel, 400.0f, -10.0f, "Bosses", "BossPressed");
   AddButton("HowToPlayButton", panel, 400.0f, -90.0f, "How to play", "HowToPlayClicked");
-  AddButton("MoreGamesButton", panel, -400.0f, -90.0f, "More games", "MoreGamesClocked");
+  const MoreGamesPanel page = moreGames;
+  AddButton("MoreGamesButton", panel, -400.0f, -90.0f, "More games", "MoreGamesClocked")
+      ->AddOnClick([page] { page.Show(); });
   AddButton("VideoButton", panel, 0.0f, -170.0f, "Free meat", "ShowRewardedVideo");
   MenuUiKit::Text("MeatCaption", panel, {-480.0f, -280.0f}, {200.0f, 40.0f}, "Meat", 28.0f);
   menu->availableCurrencyLabel =
@@ -271,8 +274,13 @@ MenuSceneBuilder MenuSceneBuilder::Build() {
   upgradeSound->spatialBlend = 0.0f;
   upgradeSound->clip = engine::ClipSynth::FamilyFoundJingle();
 
+  // The downloader outlives the scene, so coming back to the menu does not start it again.
+  if (MoreGamesDownloader::SharedInstance() == nullptr) MoreGamesDownloader::Init();
+
   scene.root = SceneObjects::Child("UI", nullptr);
   scene.root->AddComponent<engine::UIRoot>();
+  scene.moreGames = MoreGamesPanel::Build(scene.root);
+  scene.buttons.push_back(scene.moreGames.closeButton);
   scene.BuildMainPanel();
   scene.BuildKillsPanel();
   scene.BuildUpgradesPanel();

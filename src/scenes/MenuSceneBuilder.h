@@ -4,12 +4,15 @@
 // and the panels the menu slides: main, kills, upgrades (bars "Bar_1".."Bar_10" per stat, the
 // price label inside each upgrade button), adventures (twelve "LevelButton_n"), battles (one
 // button per creature type), family, how to play, bosses, loading, and the popup. Panels start
-// parked: the main one in view, the others at the menu's XNegValue or XPosValue.
+// parked: the main one in view, the others at the menu's XNegValue or XPosValue. The hidden
+// cross-promotion page (MoreGamesPanel) opens over the main panel from "More games"; building
+// the scene starts the process-wide MoreGamesDownloader if none runs yet.
 // Build() must run inside a scene builder; the pointers stay valid while the scene is loaded.
 #include <string>
 #include <vector>
 
 #include "scenes/MenuBackdrop.h"
+#include "scenes/MoreGamesPanel.h"
 
 namespace engine {
 class Button;
@@ -37,6 +40,7 @@ class MenuSceneBuilder {
   MenuClickHandler* clickHandler = nullptr;
   LiveSceneHandler* liveScene = nullptr;
   Popup* popup = nullptr;
+  MoreGamesPanel moreGames;
   // Every button of the menu, by object name (names repeat, e.g. "BackButton").
   std::vector<engine::Button*> buttons;
 

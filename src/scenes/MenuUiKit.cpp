@@ -65,4 +65,10 @@ engine::GameObject* MenuUiKit::Screen(const std::string& name, engine::GameObjec
   return panel->gameObject();
 }
 
+void MenuUiKit::Lift(engine::GameObject* object, int layers) {
+  for (engine::Widget* widget : object->GetComponentsInChildren<engine::Widget>(true)) {
+    widget->depth += layers;
+  }
+}
+
 }  // namespace brine

@@ -44,6 +44,9 @@ class MenuUiKit {
   // A panel filling the screen at local (x, 0), with a title at its top.
   static engine::GameObject* Screen(const std::string& name, engine::GameObject* parent, float x,
                                     const std::string& title);
+  // Raises every widget under object (hidden ones too) by layers of depth, so a screen opened
+  // over the others draws and takes taps above them.
+  static void Lift(engine::GameObject* object, int layers);
 };
 
 }  // namespace brine
