@@ -31,18 +31,18 @@ using EnemyState = Constants::EnemyState;
 using EnemyType = Constants::EnemyType;
 
 CreatureSpec Prey() {
-  CreatureSpec spec;
-  spec.type = EnemyType::kEnemyClownFish;
-  return spec;
+  CreatureSpec recipe;
+  recipe.type = EnemyType::kEnemyClownFish;
+  return recipe;
 }
 
 CreatureSpec Predator(int damage = 20, float reach = 10.0f) {
-  CreatureSpec spec;
-  spec.type = EnemyType::kEnemyShark;
-  spec.canAttack = true;
-  spec.damageValue = damage;
-  spec.reach = reach;
-  return spec;
+  CreatureSpec recipe;
+  recipe.type = EnemyType::kEnemyShark;
+  recipe.canAttack = true;
+  recipe.damageValue = damage;
+  recipe.reach = reach;
+  return recipe;
 }
 
 class EnemyBehaviourTest : public brine_test::EnemyScenario {
@@ -116,11 +116,11 @@ TEST_F(EnemyBehaviourTest, BitesComeEveryHalfAttackClipAndTakeHalfTheDamage) {
     StartRun();
     Unsensing();
     StopDraining();
-    CreatureSpec spec = Predator(c.damage, 10.0f);
-    spec.attackLength = 2.0f;
+    CreatureSpec recipe = Predator(c.damage, 10.0f);
+    recipe.attackLength = 2.0f;
     // It bites where it stands instead of ramming the orca.
-    spec.speed = 0;
-    Enemy* shark = Place(spec, 0.0f, -6.0f);
+    recipe.speed = 0;
+    Enemy* shark = Place(recipe, 0.0f, -6.0f);
     // The orca is at rest; its hurt reaction starts only from idle.
     ASSERT_EQ(scene.player->State(), Constants::PlayerState::kPlayerIdle);
     shark->Provoked(false);
@@ -155,17 +155,17 @@ TEST_F(EnemyBehaviourTest, AnEscapingOrcaEndsTheAttackAtTheNextBiteOrAtTwiceTheR
     StartRun();
     Unsensing();
     StopDraining();
-    CreatureSpec spec = Predator(10, 10.0f);
-    spec.speed = 0;
-    spec.isTrigger = c.isTrigger;
+    CreatureSpec recipe = Predator(10, 10.0f);
+    recipe.speed = 0;
+    recipe.isTrigger = c.isTrigger;
     Enemy* shark = nullptr;
     if (c.isTrigger) {
       shark = brine_test::GameplayCreatures::Make(
-          spec, Vector3(0.0f, brine_test::GameplayScene::kMinYPos, -6.0f));
+          recipe, Vector3(0.0f, brine_test::GameplayScene::kMinYPos, -6.0f));
       Step();
       shark->GetComponent<engine::Rigidbody>()->SetIsKinematic(false);
     } else {
-      shark = Place(spec, 0.0f, -6.0f);
+      shark = Place(recipe, 0.0f, -6.0f);
     }
     shark->Provoked(false);
     Step();
@@ -191,9 +191,9 @@ TEST_F(EnemyBehaviourTest, AnEscapingOrcaEndsTheAttackAtTheNextBiteOrAtTwiceTheR
 TEST_F(EnemyBehaviourTest, TheBarTurnsRedBelow36AndZeroHealthKillsOnce) {
   StartRun();
   Unsensing();
-  CreatureSpec spec = Prey();
-  spec.maxHealth = 40;
-  Enemy* fish = Place(spec, 40.0f, 40.0f);
+  CreatureSpec recipe = Prey();
+  recipe.maxHealth = 40;
+  Enemy* fish = Place(recipe, 40.0f, 40.0f);
   const struct {
     int damage;
     bool kills;
@@ -221,10 +221,10 @@ TEST_F(EnemyBehaviourTest, TheBarTurnsRedBelow36AndZeroHealthKillsOnce) {
 TEST_F(EnemyBehaviourTest, AKillPaysTheRewardCountsTheKindAndReportsToTheRun) {
   StartRun();
   Unsensing();
-  CreatureSpec spec = Predator();
-  spec.rewardValue = 75;
-  spec.deathLength = 1.0f;
-  Enemy* shark = Place(spec, 30.0f, 30.0f);
+  CreatureSpec recipe = Predator();
+  recipe.rewardValue = 75;
+  recipe.deathLength = 1.0f;
+  Enemy* shark = Place(recipe, 30.0f, 30.0f);
   const int counter = Constants::EnemyCounterNumber(EnemyType::kEnemyShark);
   const int currency = Controller::GetCurrency();
   const int kills = Controller::GetKills(counter);
@@ -261,11 +261,11 @@ TEST_F(EnemyBehaviourTest, KillingABigCreatureByItsObjectNameMarksItsBoss) {
     SCOPED_TRACE(boss.name);
     StartRun();
     Unsensing();
-    CreatureSpec spec = Predator();
-    spec.type = boss.type;
-    spec.name = boss.name;
-    spec.isTrigger = true;
-    Enemy* big = brine_test::GameplayCreatures::Make(spec, Vector3(60.0f, 60.0f, 60.0f));
+    CreatureSpec recipe = Predator();
+    recipe.type = boss.type;
+    recipe.name = boss.name;
+    recipe.isTrigger = true;
+    Enemy* big = brine_test::GameplayCreatures::Make(recipe, Vector3(60.0f, 60.0f, 60.0f));
     Step();
     ASSERT_EQ(big->State(), EnemyState::kEnemyIdle) << "a trigger creature wakes at its start";
     EXPECT_FALSE(big->CanProvoke()) << "only its trigger volume provokes it";
@@ -288,9 +288,9 @@ TEST_F(EnemyBehaviourTest, TheBoundsTestKillsSilentlyOnlyBeyondTheUpperBounds) {
       {900.0f, 0.0f, false}, {905.0f, 0.0f, true}, {0.0f, 905.0f, true}, {-950.0f, -950.0f, false}};
   std::vector<Enemy*> sharks;
   for (const auto& place : places) {
-    CreatureSpec spec = Predator();
-    spec.name = "shark_Big";
-    sharks.push_back(Place(spec, place.x, place.z));
+    CreatureSpec recipe = Predator();
+    recipe.name = "shark_Big";
+    sharks.push_back(Place(recipe, place.x, place.z));
   }
   const int currency = Controller::GetCurrency();
   StepSeconds(2.1);
@@ -325,16 +325,16 @@ TEST_F(EnemyBehaviourTest, OverLandOnlySeaGullsStandTheRestDieSilentlyAndGoBackA
 TEST_F(EnemyBehaviourTest, ADeadBodyGoesBackOnlyOnceNoCameraSeesIt) {
   StartRun();
   Unsensing();
-  CreatureSpec spec = Prey();
-  spec.deathLength = 1.0f;
-  Enemy* fish = Place(spec, 0.0f, 20.0f);
+  CreatureSpec recipe = Prey();
+  recipe.deathLength = 1.0f;
+  Enemy* fish = Place(recipe, 0.0f, 20.0f);
   Step(2);
   ASSERT_TRUE(fish->IsVisible());
   fish->ApplyDamage(1000);
   StepSeconds(1.0);
   EXPECT_EQ(fish->State(), EnemyState::kEnemyDead) << "the body stays while it is seen";
   EXPECT_TRUE(fish->gameObject()->activeSelf());
-  scene.mainCamera->GetComponent<engine::Camera>()->layerCullDistances[spec.modelLayer] = 1.0f;
+  scene.mainCamera->GetComponent<engine::Camera>()->layerCullDistances[recipe.modelLayer] = 1.0f;
   Step();
   EXPECT_EQ(fish->State(), EnemyState::kEnemyFree);
   EXPECT_FALSE(fish->gameObject()->activeSelf());
@@ -360,9 +360,9 @@ TEST_F(EnemyBehaviourTest, WithoutADeathClipTheDieEffectShowsAndTheBodyHidesAQua
 TEST_F(EnemyBehaviourTest, TheFallRuleSinksByTheForwardSpeedWhileRunningElseDropsFast) {
   StartRun();
   Unsensing();
-  CreatureSpec spec = Predator();
-  spec.speed = 250;
-  Enemy* shark = Place(spec, 30.0f, 30.0f);
+  CreatureSpec recipe = Predator();
+  recipe.speed = 250;
+  Enemy* shark = Place(recipe, 30.0f, 30.0f);
   const struct {
     EnemyState state;
     Vector3 expected;
@@ -447,17 +447,17 @@ TEST_F(EnemyBehaviourTest, ASensedCreatureCalmsDownFarFromTheOrcaUnlessItIsATrig
   for (const auto& c : cases) {
     SCOPED_TRACE((c.canAttack ? "predator" : "prey") + std::string(c.isTrigger ? " trigger" : "") +
                  " at " + std::to_string(c.distance));
-    CreatureSpec spec = c.canAttack ? Predator() : Prey();
-    spec.speed = 0;
-    spec.isTrigger = c.isTrigger;
+    CreatureSpec recipe = c.canAttack ? Predator() : Prey();
+    recipe.speed = 0;
+    recipe.isTrigger = c.isTrigger;
     Enemy* enemy = nullptr;
     if (c.isTrigger) {
       enemy = brine_test::GameplayCreatures::Make(
-          spec, Vector3(0.0f, brine_test::GameplayScene::kMinYPos, c.distance));
+          recipe, Vector3(0.0f, brine_test::GameplayScene::kMinYPos, c.distance));
       Step();
       enemy->GetComponent<engine::Rigidbody>()->SetIsKinematic(false);
     } else {
-      enemy = Place(spec, 0.0f, c.distance);
+      enemy = Place(recipe, 0.0f, c.distance);
     }
     enemy->Provoked(false);
     enemy->SetIsSafe(false);

@@ -34,8 +34,8 @@ class EnemyScenario : public GameplaySceneFixture {
   }
 
   // A pooled creature put into play at x, z as the spawner does it.
-  static brine::Enemy* Place(const CreatureSpec& spec, float x, float z) {
-    brine::Enemy* enemy = GameplayCreatures::Make(spec, engine::Vector3(x, 0.0f, z));
+  static brine::Enemy* Place(const CreatureSpec& recipe, float x, float z) {
+    brine::Enemy* enemy = GameplayCreatures::Make(recipe, engine::Vector3(x, 0.0f, z));
     PlaceAgain(*enemy, x, z);
     return enemy;
   }

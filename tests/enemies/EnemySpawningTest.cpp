@@ -299,17 +299,17 @@ class TriggerPlaceTest : public brine_test::EnemyScenario {
   void BuildPlace() {
     engine::GameObject* root = engine::GameObject::Create("BattlePlace");
     place = root->AddComponent<brine::EnemyCreatorPlace>();
-    CreatureSpec spec;
-    spec.type = EnemyType::kEnemyShark;
-    spec.canAttack = true;
-    spec.isTrigger = true;
+    CreatureSpec recipe;
+    recipe.type = EnemyType::kEnemyShark;
+    recipe.canAttack = true;
+    recipe.isTrigger = true;
     const float y = brine_test::GameplayScene::kMinYPos;
     for (int i = 0; i < 2; ++i) {
       place->smallEnemies.emplace_back(
-          GameplayCreatures::Make(spec, Vector3(-5.0f + 10.0f * i, y, 90.0f), root));
+          GameplayCreatures::Make(recipe, Vector3(-5.0f + 10.0f * i, y, 90.0f), root));
     }
-    spec.name = "shark_Big";
-    place->bigEnemy = GameplayCreatures::Make(spec, Vector3(0.0f, y, 110.0f), root);
+    recipe.name = "shark_Big";
+    place->bigEnemy = GameplayCreatures::Make(recipe, Vector3(0.0f, y, 110.0f), root);
     engine::GameObject* volume = engine::GameObject::Create("SmallTrigger");
     volume->SetLayer(2);
     volume->transform()->SetPosition(Vector3(0.0f, y, 60.0f));

@@ -45,23 +45,23 @@ engine::AudioSource* AddSound(GameObject* object, const std::string& name, uint3
   return source;
 }
 
-void SetFields(brine::Enemy& enemy, const CreatureSpec& spec) {
-  enemy.type = spec.type;
-  enemy.canAttack = spec.canAttack;
-  enemy.isColliderTriggerEnemy = spec.isTrigger;
-  enemy.canDrown = spec.canDrown;
-  enemy.canFly = spec.canFly;
-  enemy.maxHealth = spec.maxHealth;
-  enemy.health = spec.maxHealth;
-  enemy.rewardValue = spec.rewardValue;
-  enemy.damageValue = spec.damageValue;
-  enemy.speed = spec.speed;
-  enemy.distanceCheckValue = spec.reach;
+void SetFields(brine::Enemy& enemy, const CreatureSpec& recipe) {
+  enemy.type = recipe.type;
+  enemy.canAttack = recipe.canAttack;
+  enemy.isColliderTriggerEnemy = recipe.isTrigger;
+  enemy.canDrown = recipe.canDrown;
+  enemy.canFly = recipe.canFly;
+  enemy.maxHealth = recipe.maxHealth;
+  enemy.health = recipe.maxHealth;
+  enemy.rewardValue = recipe.rewardValue;
+  enemy.damageValue = recipe.damageValue;
+  enemy.speed = recipe.speed;
+  enemy.distanceCheckValue = recipe.reach;
   enemy.runAnimSpeed = 1.0f;
-  enemy.normalColliderHeight = spec.size.y;
-  enemy.flyingColliderHeight = spec.size.y * 2.0f;
+  enemy.normalColliderHeight = recipe.size.y;
+  enemy.flyingColliderHeight = recipe.size.y * 2.0f;
   enemy.idleAnimName = {"idle"};
-  if (spec.secondIdleLength > 0.0f) enemy.idleAnimName.push_back("idle2");
+  if (recipe.secondIdleLength > 0.0f) enemy.idleAnimName.push_back("idle2");
   enemy.runningAnimName = "swim";
   enemy.attackAnimName = "bite";
   enemy.deathAnimName = "death";
@@ -69,10 +69,10 @@ void SetFields(brine::Enemy& enemy, const CreatureSpec& spec) {
 
 }  // namespace
 
-brine::Enemy* GameplayCreatures::Make(const CreatureSpec& spec, Vector3 position,
+brine::Enemy* GameplayCreatures::Make(const CreatureSpec& recipe, Vector3 position,
                                       GameObject* parent) {
-  const std::string tag = brine::Constants::EnemyTag(spec.type);
-  GameObject* root = GameObject::Create(spec.name.empty() ? tag : spec.name);
+  const std::string tag = brine::Constants::EnemyTag(recipe.type);
+  GameObject* root = GameObject::Create(recipe.name.empty() ? tag : recipe.name);
   // Built inactive so that nothing of the creature runs before its fields are set.
   root->SetActive(false);
   if (parent) root->transform()->SetParent(parent->transform(), false);
@@ -80,31 +80,31 @@ brine::Enemy* GameplayCreatures::Make(const CreatureSpec& spec, Vector3 position
   root->SetTag(tag);
   root->SetLayer(kCreatureLayer);
   auto* body = root->AddComponent<engine::Rigidbody>();
-  body->SetIsKinematic(spec.isTrigger);
+  body->SetIsKinematic(recipe.isTrigger);
   auto* box = root->AddComponent<engine::BoxCollider>();
-  box->SetSize(spec.size);
-  box->SetCenter(Vector3(0.0f, spec.size.y * 0.5f, 0.0f));
+  box->SetSize(recipe.size);
+  box->SetCenter(Vector3(0.0f, recipe.size.y * 0.5f, 0.0f));
 
   GameObject* model = Child("Model", root);
-  model->SetLayer(spec.modelLayer);
+  model->SetLayer(recipe.modelLayer);
   model->AddComponent<engine::MeshRenderer>(
-      std::make_shared<engine::Mesh>(engine::MeshBuilder::Box(spec.size)));
+      std::make_shared<engine::Mesh>(engine::MeshBuilder::Box(recipe.size)));
   auto* animation = model->AddComponent<engine::Animation>();
-  AddClip(*animation, "idle", spec.idleLength, engine::WrapMode::kLoop);
-  AddClip(*animation, "idle2", spec.secondIdleLength, engine::WrapMode::kOnce);
-  AddClip(*animation, "swim", spec.runLength, engine::WrapMode::kLoop);
-  AddClip(*animation, "bite", spec.attackLength, engine::WrapMode::kLoop);
-  AddClip(*animation, "death", spec.deathLength, engine::WrapMode::kClampForever);
-  GameObject* lineCastEnd = Child("LineCastEnd", root, Vector3(0.0f, 0.0f, spec.size.z));
-  GameObject* bar = Child("EnergyBar", root, Vector3(0.0f, spec.size.y + 1.0f, 0.0f));
+  AddClip(*animation, "idle", recipe.idleLength, engine::WrapMode::kLoop);
+  AddClip(*animation, "idle2", recipe.secondIdleLength, engine::WrapMode::kOnce);
+  AddClip(*animation, "swim", recipe.runLength, engine::WrapMode::kLoop);
+  AddClip(*animation, "bite", recipe.attackLength, engine::WrapMode::kLoop);
+  AddClip(*animation, "death", recipe.deathLength, engine::WrapMode::kClampForever);
+  GameObject* lineCastEnd = Child("LineCastEnd", root, Vector3(0.0f, 0.0f, recipe.size.z));
+  GameObject* bar = Child("EnergyBar", root, Vector3(0.0f, recipe.size.y + 1.0f, 0.0f));
 
   auto* enemy = root->AddComponent<brine::Enemy>();
-  SetFields(*enemy, spec);
+  SetFields(*enemy, recipe);
   enemy->lineCastEnd = lineCastEnd->transform();
   enemy->energyBar = bar->AddComponent<brine::EnergyBar>();
-  if (spec.attackLength > 0.0f) enemy->attackSource = AddSound(root, tag + " bite", 7);
+  if (recipe.attackLength > 0.0f) enemy->attackSource = AddSound(root, tag + " bite", 7);
   enemy->deathSource = AddSound(root, tag + " death", 8);
-  if (spec.hasDieEffect) {
+  if (recipe.hasDieEffect) {
     GameObject* effect = Child("DieEffect", root);
     effect->SetActive(false);
     enemy->dieEffect = effect;
@@ -118,14 +118,14 @@ void GameplayCreatures::GiveTemplates(brine::EnemyGenerator& generator, const in
   GameObject* templates = GameObject::Create("EnemyTemplates");
   generator.enemyPool = Child("EnemyPool", generator.gameObject())->transform();
   for (int i = 0; i < 9; ++i) {
-    CreatureSpec spec;
-    spec.type = static_cast<EnemyType>(i + 1);
-    const bool isPredator = spec.type == EnemyType::kEnemyOctopus ||
-                            spec.type == EnemyType::kEnemyStingray ||
-                            spec.type == EnemyType::kEnemyShark;
-    spec.canAttack = isPredator;
-    spec.damageValue = isPredator ? 10 : 0;
-    brine::Enemy* enemy = Make(spec, Vector3::zero, templates);
+    CreatureSpec recipe;
+    recipe.type = static_cast<EnemyType>(i + 1);
+    const bool isPredator = recipe.type == EnemyType::kEnemyOctopus ||
+                            recipe.type == EnemyType::kEnemyStingray ||
+                            recipe.type == EnemyType::kEnemyShark;
+    recipe.canAttack = isPredator;
+    recipe.damageValue = isPredator ? 10 : 0;
+    brine::Enemy* enemy = Make(recipe, Vector3::zero, templates);
     enemy->gameObject()->SetActive(false);
     generator.enemies.emplace_back(enemy);
   }

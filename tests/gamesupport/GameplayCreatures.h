@@ -51,7 +51,7 @@ struct CreatureSpec {
 class GameplayCreatures {
  public:
   // The root is placed at position. Call inside a builder or a running scene.
-  static brine::Enemy* Make(const CreatureSpec& spec, engine::Vector3 position,
+  static brine::Enemy* Make(const CreatureSpec& recipe, engine::Vector3 position,
                             engine::GameObject* parent = nullptr);
   // The nine templates (inactive, index i of kind i + 1) handed to the generator with counts.
   static void GiveTemplates(brine::EnemyGenerator& generator, const int (&counts)[9]);
