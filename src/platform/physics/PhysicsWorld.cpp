@@ -1,6 +1,8 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -41,6 +43,9 @@ btTransform Pose(Vector3 position, Quaternion rotation) {
 
 Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
+// Above Bullet's contact breaking distance (0.02 m), so a contact ends only by moving apart.
+constexpr float kFieldBoxPadding = 0.1f;
+
 }  // namespace
 
 struct BodyProxy;
@@ -54,6 +59,9 @@ struct ColliderProxy {
   // Static colliders and triggers riding on a body have their own simulation object; solid
   // colliders of a body are children of the body's compound shape instead.
   std::unique_ptr<btCollisionShape> shape;
+  // A height field's edges between its triangles; without it a body sliding or rolling across
+  // the field catches on them, hops and loses contact.
+  std::unique_ptr<btTriangleInfoMap> edgeInfo;
   std::unique_ptr<btCollisionObject> object;
   // Riders: pose relative to the body's origin.
   btTransform localToBody = btTransform::getIdentity();
@@ -110,6 +118,17 @@ struct PairFilter final : btOverlapFilterCallback {
   }
 };
 
+// Turns the normal of a contact on an inner edge of a height field to the surface's own, so
+// that only the field's outer edges push sideways.
+bool SmoothHeightFieldContact(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0,
+                              int part0, int index0, const btCollisionObjectWrapper* wrap1,
+                              int part1, int index1) {
+  // Each call returns at once unless its first wrapper is the height field.
+  btAdjustInternalEdgeContacts(point, wrap1, wrap0, part1, index1);
+  btAdjustInternalEdgeContacts(point, wrap0, wrap1, part0, index0);
+  return false;
+}
+
 struct PairKey {
   bool isTrigger;
   int lowId;
@@ -145,7 +164,10 @@ struct PhysicsWorld::Impl {
   bool areAttachmentsDirty = true;
   std::map<PairKey, PairRecord> contacts;
 
-  Impl() { world.getPairCache()->setOverlapFilterCallback(&pairFilter); }
+  Impl() {
+    world.getPairCache()->setOverlapFilterCallback(&pairFilter);
+    gContactAddedCallback = SmoothHeightFieldContact;
+  }
   ~Impl() {
     for (auto& body : bodies) RemoveBody(*body);
     for (auto& collider : colliders) RemoveObject(*collider);
@@ -155,6 +177,7 @@ struct PhysicsWorld::Impl {
     if (proxy.object) world.removeCollisionObject(proxy.object.get());
     proxy.object.reset();
     proxy.shape.reset();
+    proxy.edgeInfo.reset();
   }
 
   void RemoveBody(BodyProxy& proxy) {
@@ -202,8 +225,13 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& collider, Vector3 sc
     }
     case ColliderShapeKind::kHeightField: {
       if (!s.heights) return nullptr;
+      // Bullet drops a body's contact with the field as soon as the boxes around the body and
+      // the field stop overlapping, and a flat field's box has no height at all: a body resting
+      // on it would lose and regain its contact whenever the solver lifts it by a hair. The
+      // padding is even, so the field's middle (where Bullet centres it) does not move.
       auto field = std::make_unique<btHeightfieldTerrainShape>(
-          s.width, s.length, s.heights, btScalar(s.minHeight), btScalar(s.maxHeight), 1, false);
+          s.width, s.length, s.heights, btScalar(s.minHeight - kFieldBoxPadding),
+          btScalar(s.maxHeight + kFieldBoxPadding), 1, false);
       field->setLocalScaling(btVector3(s.cellSize, 1.0f, s.cellSize));
       return field;
     }
@@ -277,6 +305,12 @@ void PhysicsWorld::Impl::RebuildStatic(ColliderProxy& proxy) {
   proxy.object->setUserIndex(kColliderTag);
   int flags = btCollisionObject::CF_STATIC_OBJECT;
   if (proxy.isBuiltAsTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  if (collider.shape().kind == ColliderShapeKind::kHeightField) {
+    proxy.edgeInfo = std::make_unique<btTriangleInfoMap>();
+    btGenerateInternalEdgeInfo(static_cast<btHeightfieldTerrainShape*>(proxy.shape.get()),
+                               proxy.edgeInfo.get());
+    flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+  }
   proxy.object->setCollisionFlags(flags);
   proxy.object->setWorldTransform(ShapePose(collider));
   world.addCollisionObject(proxy.object.get(), kStaticGroup, kStaticMask);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/core/Transform.h"
 #include "platform/physics/PhysicsTestScene.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -115,6 +117,34 @@ TEST_F(ContactEventsTest, ChildColliderOfBodyReportsToBothObjectsAndDisablingEnd
   StepSeconds(0.1);
   EXPECT_EQ(footEvents->events, (std::vector<std::string>{"+c Floor", "-c Floor"}));
   EXPECT_EQ(floorEvents->Count("-c"), 1);
+}
+
+// A ball rolling along a flat field stays on it: one begin and no end while it rolls.
+TEST_F(ContactEventsTest, BallRollingAcrossHeightFieldKeepsOneContact) {
+  engine::TerrainCollider* floor = physics_test::MakeFlatTerrain(0.0f);
+  auto* floorEvents = floor->gameObject()->AddComponent<ContactRecorder>();
+  engine::Rigidbody* ball = physics_test::MakeBall("Ball", {0.5f, 0.5f, 0.5f});
+  ball->SetVelocity({2.0f, 0.0f, 1.3f});
+  StepSeconds(3.0);
+  EXPECT_EQ(floorEvents->events, (std::vector<std::string>{"+c Ball"}));
+  EXPECT_GT(ball->position().x, 2.0f) << "held back by the field";
+}
+
+// An upright box sliding over the field must not catch on the edges between its triangles.
+TEST_F(ContactEventsTest, BoxSlidingAcrossHeightFieldStaysOnTheSurface) {
+  physics_test::MakeFlatTerrain(0.0f);
+  engine::BoxCollider* box = physics_test::MakeBox("Crate", {0.5f, 0.5f, 0.5f}, {1, 1, 1});
+  auto* body = box->gameObject()->AddComponent<engine::Rigidbody>();
+  body->SetConstraints(engine::RigidbodyConstraints::kFreezeRotation);
+  body->SetVelocity({6.0f, 0.0f, 4.0f});
+  float highest = 0.0f;
+  // Until it nears the field's far edge.
+  for (int frame = 0; frame < 60; ++frame) {
+    Step();
+    highest = std::max(highest, body->position().y);
+  }
+  EXPECT_LT(highest, 0.51f) << "hopped off the surface";
+  EXPECT_GT(body->position().x, 5.0f) << "held back by the field";
 }
 
 }  // namespace
