@@ -5,6 +5,7 @@
 #include "enemies/Enemy.h"
 #include "gamedata/Controller.h"
 #include "gameplay/GameController.h"
+#include "gameplay/SurfaceRules.h"
 #include "platform/animation/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -102,8 +103,8 @@ void FamilyMember::Update() {
   AlignToSlope(dt);
   if (!isGrounded) inAirTime += dt;
   if (IsMovingState()) CheckObstacles();
-  KeepMinimumHeight();
-  EaseModel(dt);
+  SurfaceRules::KeepMinimumHeight(myTransform);
+  SurfaceRules::EaseModelHeight(model, targetYPos, kModelEasing, dt);
 }
 
 bool FamilyMember::IsMovingState() const {
@@ -175,24 +176,6 @@ void FamilyMember::ChangeDirection(Vector3 obstaclePosition) {
   const Vector3 position = myTransform->position();
   const float dt = engine::Time::deltaTime();
   myTransform->SetPosition(Vector3::Lerp(position, position + side, kSidestepEasing * dt));
-}
-
-void FamilyMember::KeepMinimumHeight() {
-  const GameController* controller = GameController::SharedController();
-  if (!controller) return;
-  Vector3 position = myTransform->position();
-  if (position.y < controller->minYPos) {
-    position.y = controller->minYPos;
-    myTransform->SetPosition(position);
-  }
-}
-
-void FamilyMember::EaseModel(float dt) {
-  if (!model) return;
-  engine::Transform* modelTransform = model->transform();
-  const Vector3 current = modelTransform->localPosition();
-  const Vector3 goal(current.x, targetYPos, current.z);
-  modelTransform->SetLocalPosition(Vector3::Lerp(current, goal, kModelEasing * dt));
 }
 
 void FamilyMember::FixedUpdate() {

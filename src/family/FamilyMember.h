@@ -134,8 +134,6 @@ class FamilyMember : public engine::Component {
   void CheckObstacles();
   // Back to prevState after a sidestep or at a dead creature; an idle member also stops.
   void RestoreSavedState();
-  void KeepMinimumHeight();
-  void EaseModel(float dt);
   void RunToTarget(float dt);
   void AttackTarget();
   void RunBackHome(float dt);

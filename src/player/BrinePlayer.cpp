@@ -7,6 +7,7 @@
 #include "family/FamilyMember.h"
 #include "gamedata/Controller.h"
 #include "gameplay/GameController.h"
+#include "gameplay/SurfaceRules.h"
 #include "platform/animation/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -166,8 +167,8 @@ void BrinePlayer::Update() {
   CheckForEnemies();
   Look(dt);
   RotateOnSlope(dt);
-  KeepMinimumHeight();
-  EaseModel(dt);
+  SurfaceRules::KeepMinimumHeight(myTransform);
+  SurfaceRules::EaseModelHeight(model, targetYPos, kModelEasing, dt);
 }
 
 void BrinePlayer::ClampToLimits() {
@@ -185,24 +186,6 @@ void BrinePlayer::ClampToLimits() {
   }
   // Exact comparison: only a real clamp may write, a write re-syncs the body with the physics.
   if (position.x != before.x || position.z != before.z) myTransform->SetPosition(position);
-}
-
-void BrinePlayer::KeepMinimumHeight() {
-  const GameController* controller = GameController::SharedController();
-  if (!controller) return;
-  Vector3 position = myTransform->position();
-  if (position.y < controller->minYPos) {
-    position.y = controller->minYPos;
-    myTransform->SetPosition(position);
-  }
-}
-
-void BrinePlayer::EaseModel(float dt) {
-  if (!model) return;
-  engine::Transform* modelTransform = model->transform();
-  const Vector3 current = modelTransform->localPosition();
-  const Vector3 goal(current.x, targetYPos, current.z);
-  modelTransform->SetLocalPosition(Vector3::Lerp(current, goal, kModelEasing * dt));
 }
 
 void BrinePlayer::Look(float dt) {

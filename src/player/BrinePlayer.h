@@ -153,8 +153,6 @@ class BrinePlayer : public engine::Component {
   // The physics step's velocity rule.
   void DoPhysics();
   void ClampToLimits();
-  void KeepMinimumHeight();
-  void EaseModel(float dt);
   void Look(float dt);
   void RotateOnSlope(float dt);
   // Every creature collider within radius of the collider bounds' centre, once per collider.
