@@ -279,7 +279,11 @@ void Engine::DestroyMarked() {
   delayedDestroys_ = std::move(waiting);
   // Most frames destroy nothing; the scenes are not even scanned then.
   if (markedForDestroy_.empty()) return;
-  // Handlers may destroy more; they go in this same end of frame.
+  DestroyMarkedNow();
+}
+
+void Engine::DestroyMarkedNow() {
+  // Handlers may destroy more; they go in this same pass.
   while (!markedForDestroy_.empty()) {
     std::vector<Object*> batch = std::move(markedForDestroy_);
     markedForDestroy_.clear();
@@ -371,20 +375,7 @@ void Engine::DestroyAllIn(Scene& scene) {
       MarkForDestroy(object.get(), 0.0);
     }
   }
-  while (!markedForDestroy_.empty()) {
-    std::vector<Object*> batch = std::move(markedForDestroy_);
-    markedForDestroy_.clear();
-    for (Object* object : batch) {
-      if (!object->isAlive()) continue;
-      if (auto* gameObject = dynamic_cast<GameObject*>(object)) {
-        DestroyGameObjectNow(gameObject);
-      } else {
-        DestroyComponentNow(static_cast<Component*>(object));
-      }
-    }
-  }
-  activeScene_->RemoveDead();
-  keptScene_->RemoveDead();
+  DestroyMarkedNow();
 }
 
 void Engine::RequestSceneLoad(const std::string& name) { pendingSceneLoad_ = name; }

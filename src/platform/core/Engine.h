@@ -100,6 +100,8 @@ class Engine {
   void RunFixedSteps(double scaledDelta);
   void MarkForDestroy(Object* object, double delaySeconds);
   void DestroyMarked();
+  // Destroys everything marked so far, and what their OnDestroy marks in turn.
+  void DestroyMarkedNow();
   void DestroyGameObjectNow(GameObject* object);
   void DestroyComponentNow(Component* component);
   void DestroyAllIn(Scene& scene);
