@@ -23,6 +23,7 @@ struct ApplicationState {
   // The folder already known to exist, so the common call costs no file-system work.
   std::string ensuredPath;
   bool isQuitRequested = false;
+  bool isPaused = false;
   bool isOpenURLEnabled = true;
   std::string lastOpenedURL;
 };
@@ -154,6 +155,10 @@ void Application::Quit() { State().isQuitRequested = true; }
 bool Application::isQuitRequested() { return State().isQuitRequested; }
 
 void Application::ClearQuitRequest() { State().isQuitRequested = false; }
+
+bool Application::isPaused() { return State().isPaused; }
+
+void Application::SetPaused(bool paused) { State().isPaused = paused; }
 
 bool Application::OpenURL(const std::string& url) {
   if (!IsAcceptableURL(url)) {

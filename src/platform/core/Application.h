@@ -28,6 +28,12 @@ class Application {
   static bool isQuitRequested();
   static void ClearQuitRequest();
 
+  // Whether the application is in the background (the window lost focus, a phone sent it away).
+  // The engine tells every active object's components "OnApplicationPause" with the new value
+  // at the start of the next frame.
+  static bool isPaused();
+  static void SetPaused(bool paused);
+
   // Opens a URL in the desktop's handler without a shell (fork + exec of xdg-open); false when the
   // URL is empty, holds control characters or the handler cannot be started. The last URL asked
   // for is kept so headless runs and tests can see it.

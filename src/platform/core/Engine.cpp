@@ -1,11 +1,13 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <any>
 #include <cmath>
 #include <cstdlib>
 #include <exception>
 #include <stdexcept>
 
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -42,6 +44,8 @@ Engine::Engine(EngineOptions options)
 
 Engine::~Engine() {
   isTearingDown_ = true;
+  // The next engine starts in the foreground, like a fresh launch.
+  Application::SetPaused(false);
   pendingSceneLoad_.clear();
   for (int round = 0; round < kMaxUnloadRounds; ++round) {
     if (activeScene_->objectCount() == 0 && keptScene_->objectCount() == 0) break;
@@ -119,6 +123,7 @@ void Engine::StepSeconds(double seconds) {
 void Engine::RunFrame(double realDeltaSeconds) {
   Time::AdvanceFrame(realDeltaSeconds);
   ForEachSystem([](EngineSystem& s) { s.BeginFrame(); });
+  if (Application::isPaused() != isApplicationPaused_) AnnounceApplicationPause();
   if (!pendingSceneLoad_.empty()) LoadPendingScene();
   RunStarts();
   RunFixedSteps(Time::deltaTime());
@@ -130,6 +135,18 @@ void Engine::RunFrame(double realDeltaSeconds) {
   DestroyMarked();
   ForEachSystem([](EngineSystem& s) { s.EndFrame(); });
   if (!pendingSceneLoad_.empty()) LoadPendingScene();
+}
+
+void Engine::AnnounceApplicationPause() {
+  isApplicationPaused_ = Application::isPaused();
+  const std::any paused = isApplicationPaused_;
+  for (Scene* scene : {activeScene_.get(), keptScene_.get()}) {
+    for (GameObject* root : scene->GetRootGameObjects()) {
+      if (!root->activeInHierarchy()) continue;
+      root->BroadcastMessage("OnApplicationPause", paused,
+                             SendMessageOptions::kDontRequireReceiver);
+    }
+  }
 }
 
 void Engine::RunStarts() {

@@ -97,6 +97,8 @@ class Engine {
   void DeferAwake(Component* component);
 
   void RunStarts();
+  // Tells the active objects "OnApplicationPause" when Application::isPaused() changed.
+  void AnnounceApplicationPause();
   void RunFixedSteps(double scaledDelta);
   void MarkForDestroy(Object* object, double delaySeconds);
   void DestroyMarked();
@@ -134,6 +136,8 @@ class Engine {
   bool isBuildingScene_ = false;
   bool isTearingDown_ = false;
   double fixedAccumulator_ = 0.0;
+  // Application::isPaused() as last announced.
+  bool isApplicationPaused_ = false;
 };
 
 template <class T>

@@ -170,6 +170,10 @@ void SdlInputSource::State::TranslateWindowEvent(const SDL_WindowEvent& event,
     case SDL_WINDOWEVENT_FOCUS_LOST:
       out.push_back(InputEvent::ReleaseAll());
       fingers.clear();
+      Application::SetPaused(true);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      Application::SetPaused(false);
       break;
     default:
       break;
@@ -180,6 +184,13 @@ void SdlInputSource::State::Translate(const SDL_Event& event, std::vector<InputE
   switch (event.type) {
     case SDL_QUIT:
       Application::Quit();
+      break;
+    // Phones send the app away and back without a focus change of a window.
+    case SDL_APP_WILLENTERBACKGROUND:
+      Application::SetPaused(true);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      Application::SetPaused(false);
       break;
     case SDL_WINDOWEVENT:
       TranslateWindowEvent(event.window, out);

@@ -142,6 +142,8 @@ TEST_F(SdlInputSourceTest, LosingFocusLetsGoOfHeldKeysAndTouches) {
   EXPECT_FALSE(Input::GetKey(KeyCode::Space));
   ASSERT_EQ(Input::touchCount(), 1);
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
+  // The game hears it as going to the background.
+  EXPECT_TRUE(engine::Application::isPaused());
 }
 
 TEST_F(SdlInputSourceTest, ControllerButtonsAndWindowCloseReachTheGame) {
