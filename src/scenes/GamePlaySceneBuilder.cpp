@@ -7,7 +7,9 @@
 #include "gameplay/BrineSlider.h"
 #include "gameplay/EffectsHandler.h"
 #include "gameplay/GameController.h"
+#include "gameplay/FocusPause.h"
 #include "gameplay/GameplayClickHandler.h"
+#include "gameplay/GameplayKeys.h"
 #include "gameplay/SoundManager.h"
 #include "menus/AdventuresPanel.h"
 #include "platform/audio/ClipSynth.h"
@@ -49,6 +51,8 @@ void GamePlaySceneBuilder::BuildRun() {
   controllerObject = SceneObjects::Child("GameController", nullptr);
   controller = controllerObject->AddComponent<GameController>();
   clickHandler = controllerObject->AddComponent<GameplayClickHandler>();
+  controllerObject->AddComponent<GameplayKeys>();
+  controllerObject->AddComponent<FocusPause>();
   soundManager = controllerObject->AddComponent<SoundManager>();
   soundManager->dayBackgroundClip = engine::ClipSynth::Ambience(true, 21);
   soundManager->nightBackgroundClip = engine::ClipSynth::Ambience(false, 22);

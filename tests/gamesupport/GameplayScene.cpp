@@ -9,7 +9,9 @@
 #include "gameplay/BrineSlider.h"
 #include "gameplay/EffectsHandler.h"
 #include "gameplay/GameController.h"
+#include "gameplay/FocusPause.h"
 #include "gameplay/GameplayClickHandler.h"
+#include "gameplay/GameplayKeys.h"
 #include "gameplay/SoundManager.h"
 #include "menus/AdventuresPanel.h"
 #include "platform/animation/Animation.h"
@@ -201,6 +203,8 @@ void BuildRun(GameplayScene& scene) {
   GameObject* controllerObject = Child("GameController", nullptr);
   scene.controller = controllerObject->AddComponent<brine::GameController>();
   scene.clickHandler = controllerObject->AddComponent<brine::GameplayClickHandler>();
+  controllerObject->AddComponent<brine::GameplayKeys>();
+  controllerObject->AddComponent<brine::FocusPause>();
   scene.soundManager = controllerObject->AddComponent<brine::SoundManager>();
   scene.soundManager->dayBackgroundClip = engine::ClipSynth::Ambience(true, 5, 4.0f);
   scene.soundManager->nightBackgroundClip = engine::ClipSynth::Ambience(false, 6, 4.0f);

@@ -175,6 +175,11 @@ void SdlInputSource::State::TranslateWindowEvent(const SDL_WindowEvent& event,
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       Application::SetPaused(false);
       break;
+    // A minimised or hidden window may keep its focus on some desktops; nobody sees it anyway.
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      Application::SetPaused(true);
+      break;
     default:
       break;
   }
