@@ -4,8 +4,13 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -42,15 +47,30 @@ enum StatementId {
   kStatementCount
 };
 
+struct TransactionLevel {
+  // Whether its BEGIN or SAVEPOINT took effect, so a level that failed to start does not end
+  // someone else's.
+  bool isStarted = false;
+  // Actions waiting for the commit when this level began; a rollback of the level drops the rest.
+  size_t actionsAtStart = 0;
+};
+
 struct Store {
   sqlite3* db = nullptr;
   std::array<sqlite3_stmt*, kStatementCount> statements{};
   std::string path;
-  // One entry per open Transaction level: whether its BEGIN or SAVEPOINT took effect, so a level
-  // that failed to start does not end someone else's.
-  std::vector<bool> transactionLevels;
+  // One entry per open Transaction level.
+  std::vector<TransactionLevel> transactionLevels;
+  // Set when a write inside the open transaction failed: the outermost level then rolls back.
+  bool isTransactionFailed = false;
+  std::vector<std::function<void()>> afterCommit;
+  // A reader's private copy of a save it could not read in place; removed when the store shuts.
+  std::string copyFolder;
   bool isPowerLossDurable = false;
   bool isReadOnly = false;
+  // Survive Shut, which the open paths call on their way; cleared when an open starts.
+  std::vector<std::string> warnings;
+  bool hasLostWrites = false;
 
   ~Store() { Shut(); }
 
@@ -63,7 +83,24 @@ struct Store {
     db = nullptr;
     path.clear();
     transactionLevels.clear();
+    isTransactionFailed = false;
+    afterCommit.clear();
     isReadOnly = false;
+    if (!copyFolder.empty()) {
+      std::error_code ignored;
+      std::filesystem::remove_all(copyFolder, ignored);
+      copyFolder.clear();
+    }
+  }
+
+  void ClearNotices() {
+    warnings.clear();
+    hasLostWrites = false;
+  }
+
+  void Warn(const std::string& line) {
+    Log::Write("PlayerPrefs: " + line);
+    warnings.push_back(line);
   }
 };
 
@@ -138,9 +175,9 @@ OpenResult Classify(int code) {
 // deletes the WAL and shared-memory files even when the main file turned out to be garbage,
 // which would destroy the very writes a damaged store may still hold; a read-only one leaves
 // every file as it found it.
-OpenResult Inspect(const std::string& path, std::string* why, int extraFlags = 0) {
+OpenResult Inspect(const std::string& path, std::string* why) {
   sqlite3* db = nullptr;
-  int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | extraFlags, nullptr);
+  int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
   std::string check;
   if (code == SQLITE_OK) {
     sqlite3_extended_result_codes(db, 1);
@@ -185,6 +222,34 @@ OpenResult OpenDatabase(Store& store, const std::string& path, std::string* why)
   return Classify(code);
 }
 
+// A database holds at least one whole page. A shorter main file beside a WAL or a rollback
+// journal cannot be opened safely: SQLite deletes the WAL of a zero-page file, even read-only,
+// and rolls a journal back into whatever is there. The page size is the header's when the file
+// has one, else SQLite's smallest.
+bool IsShortBesideJournal(const std::string& path, std::string* why) {
+  std::error_code error;
+  const bool hasWal = std::filesystem::exists(path + "-wal", error);
+  const bool hasJournal = std::filesystem::exists(path + "-journal", error);
+  if (!hasWal && !hasJournal) return false;
+  const uintmax_t size = std::filesystem::file_size(path, error);
+  if (error) return false;
+  uintmax_t pageSize = 512;
+  std::ifstream in(path, std::ios::binary);
+  char header[18] = {};
+  if (in.read(header, sizeof(header)) && std::memcmp(header, "SQLite format 3", 16) == 0) {
+    const unsigned field = (static_cast<unsigned char>(header[16]) << 8) |
+                           static_cast<unsigned char>(header[17]);
+    const uintmax_t declared = field == 1 ? 65536 : field;
+    if (declared >= 512 && declared <= 65536 && (declared & (declared - 1)) == 0) {
+      pageSize = declared;
+    }
+  }
+  if (size >= pageSize) return false;
+  *why = "the file holds " + std::to_string(size) + " bytes, less than one page, beside " +
+         (hasWal ? "a WAL" : "a rollback journal");
+  return true;
+}
+
 std::string AsideName(const std::string& path) {
   std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -203,7 +268,7 @@ std::string AsideName(const std::string& path) {
 
 // Moves the file and its WAL and shared-memory companions aside under one name, so the copy
 // can still be opened and inspected as it was. Never deletes.
-bool SetAside(const std::string& path) {
+bool SetAside(Store& store, const std::string& path) {
   std::string aside = AsideName(path);
   std::error_code error;
   std::filesystem::rename(path, aside, error);
@@ -211,19 +276,20 @@ bool SetAside(const std::string& path) {
     Log::Write("PlayerPrefs: cannot set aside " + path + ": " + error.message());
     return false;
   }
-  for (const char* suffix : {"-wal", "-shm"}) {
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
     std::error_code ignored;
     if (std::filesystem::exists(path + suffix, ignored)) {
       std::filesystem::rename(path + suffix, aside + suffix, ignored);
     }
   }
-  Log::Write("PlayerPrefs: damaged store set aside as " + aside + "; starting with an empty store");
+  store.Warn("the damaged save was set aside as " + aside + "; the game starts from a new save");
   return true;
 }
 
 void OpenInMemory(Store& store, const std::string& why) {
   store.Shut();
-  Log::Write("PlayerPrefs: " + why + "; preferences are kept in memory only for this run");
+  store.Warn(why + "; progress is kept in memory only and is lost when the game ends");
+  store.hasLostWrites = true;
   std::string ignored;
   if (OpenDatabase(store, ":memory:", &ignored) != OpenResult::kOk) {
     Log::Write("PlayerPrefs: cannot open an in-memory store either: " + ErrorText(store.db));
@@ -253,17 +319,23 @@ bool FolderIsUsable(const std::string& folder, std::string* why) {
 
 void OpenIn(Store& store, const std::string& folder) {
   store.Shut();
+  store.ClearNotices();
   std::string why;
   if (!FolderIsUsable(folder, &why)) return OpenInMemory(store, why);
   std::string path = (std::filesystem::path(folder) / kFileName).string();
   std::error_code error;
   bool isExisting = std::filesystem::exists(path, error);
-  OpenResult result = isExisting ? Inspect(path, &why) : OpenResult::kOk;
+  OpenResult result = OpenResult::kOk;
+  if (isExisting && IsShortBesideJournal(path, &why)) {
+    result = OpenResult::kDamaged;
+  } else if (isExisting) {
+    result = Inspect(path, &why);
+  }
   if (result == OpenResult::kOk) result = OpenDatabase(store, path, &why);
   if (result == OpenResult::kDamaged && isExisting) {
     store.Shut();
     Log::Write("PlayerPrefs: store file " + path + " is damaged or unreadable (" + why + ")");
-    if (!SetAside(path)) return OpenInMemory(store, "the damaged store could not be moved");
+    if (!SetAside(store, path)) return OpenInMemory(store, "the damaged store could not be moved");
     result = OpenDatabase(store, path, &why);
   }
   if (result != OpenResult::kOk) return OpenInMemory(store, "cannot open " + path + ": " + why);
@@ -299,32 +371,115 @@ std::string FileUri(const std::string& path, const char* query) {
   return uri + query;
 }
 
+// Size and change time of a file, to see whether a game changed it while it was copied.
+std::string FileStamp(const std::string& path) {
+  std::error_code error;
+  const uintmax_t size = std::filesystem::file_size(path, error);
+  if (error) return "absent";
+  const auto time = std::filesystem::last_write_time(path, error);
+  return std::to_string(size) + "@" + std::to_string(time.time_since_epoch().count());
+}
+
+// Copies the save's files (main file, WAL, journal; not the shared-memory index, which the copy
+// rebuilds) into a new private folder. A game writing the save at the same time could hand over
+// a main file and a WAL from two different moments, so the copy is taken again until neither
+// changed while it was made. Empty when no consistent copy could be had.
+std::string CopySave(const std::string& path, std::string* why) {
+  static constexpr const char* kParts[] = {"", "-wal", "-journal"};
+  static constexpr int kAttempts = 5;
+  std::string pattern = (std::filesystem::temp_directory_path() / "brine-prefs-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    *why = "cannot make a folder for a copy: " + std::string(std::strerror(errno));
+    return "";
+  }
+  const std::string copy = (std::filesystem::path(pattern) / kFileName).string();
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    std::string before;
+    for (const char* part : kParts) before += FileStamp(path + part) + ";";
+    bool isCopied = true;
+    for (const char* part : kParts) {
+      std::error_code error;
+      std::filesystem::remove(copy + part, error);
+      if (!std::filesystem::exists(path + part, error)) continue;
+      std::filesystem::copy_file(path + part, copy + part, error);
+      if (error) {
+        *why = "cannot copy " + path + part + ": " + error.message();
+        isCopied = false;
+        break;
+      }
+    }
+    std::string after;
+    for (const char* part : kParts) after += FileStamp(path + part) + ";";
+    if (isCopied && before == after) return pattern;
+    if (isCopied) *why = "the save kept changing while it was copied";
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(pattern, ignored);
+  return "";
+}
+
+// True when the database holds no schema at all: a store created and killed before its table
+// existed, which is a fresh install rather than damage.
+bool HasEmptySchema(sqlite3* db) {
+  int code = SQLITE_OK;
+  const std::string count = PragmaText(db, "SELECT count(*) FROM sqlite_master", &code);
+  return code == SQLITE_OK && count == "0";
+}
+
 bool OpenReadOnlyIn(Store& store, const std::string& folder, std::string* outWhy) {
   store.Shut();
+  store.ClearNotices();
   const std::string path = (std::filesystem::path(folder) / kFileName).string();
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) {
     return RefuseReadOnly(store, "no store file at " + path, outWhy);
   }
-  // Without a WAL everything is in the file itself. A plain read-only connection would still
-  // create an empty WAL and shared-memory file beside a WAL-mode store and leave them behind;
-  // an immutable one touches nothing. With a WAL present its writes must be read, so the
-  // connection joins it the ordinary way.
-  const bool hasWal = std::filesystem::exists(path + "-wal", error);
-  const std::string name = hasWal ? FileUri(path, "") : FileUri(path, "?immutable=1");
   std::string why;
-  if (Inspect(name, &why, SQLITE_OPEN_URI) != OpenResult::kOk) {
-    return RefuseReadOnly(store, path + " is damaged or unreadable (" + why + ")", outWhy);
+  if (IsShortBesideJournal(path, &why)) {
+    return RefuseReadOnly(
+        store, path + " is damaged (" + why + "); the game sets it aside when it starts", outWhy);
   }
-  int code =
-      sqlite3_open_v2(name.c_str(), &store.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  // Without a WAL or journal everything is in the file itself, and an immutable connection
+  // reads it touching nothing. With one, reading in place would create or rewrite the
+  // shared-memory index (and needs a writable folder), so a private copy is read instead; the
+  // copy may be opened for writing, which lets SQLite replay a WAL or roll back a journal in it.
+  const bool hasCompanions = std::filesystem::exists(path + "-wal", error) ||
+                             std::filesystem::exists(path + "-journal", error) ||
+                             std::filesystem::exists(path + "-shm", error);
+  std::string readPath = path;
+  int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+  if (hasCompanions) {
+    store.copyFolder = CopySave(path, &why);
+    if (store.copyFolder.empty()) {
+      return RefuseReadOnly(store, path + " could not be read (" + why + ")", outWhy);
+    }
+    readPath = (std::filesystem::path(store.copyFolder) / kFileName).string();
+    flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI;
+  }
+  const std::string name = hasCompanions ? FileUri(readPath, "") : FileUri(path, "?immutable=1");
+  int code = sqlite3_open_v2(name.c_str(), &store.db, flags, nullptr);
+  std::string check = "ok";
   if (code == SQLITE_OK) {
     sqlite3_extended_result_codes(store.db, 1);
     sqlite3_busy_timeout(store.db, kBusyTimeoutMs);
-    // A file without our table is not a store of ours, whatever SQLite thinks of it.
-    code = PrepareAll(store);
+    check = PragmaText(store.db, "PRAGMA quick_check", &code);
   }
-  if (code != SQLITE_OK) {
+  if (code != SQLITE_OK || check != "ok") {
+    for (char& c : check) c = c == '\n' ? ' ' : c;
+    why = code != SQLITE_OK ? ErrorText(store.db) : "quick_check: " + check;
+    return RefuseReadOnly(store, path + " is damaged or unreadable (" + why + ")", outWhy);
+  }
+  if (HasEmptySchema(store.db)) {
+    // Created and ended before its table existed: an empty store of ours, not damage.
+    store.Shut();
+    std::string ignored;
+    if (OpenDatabase(store, ":memory:", &ignored) != OpenResult::kOk) store.Shut();
+    store.path = path;
+    store.isReadOnly = true;
+    return true;
+  }
+  // A file without our table is not a store of ours, whatever SQLite thinks of it.
+  if (PrepareAll(store) != SQLITE_OK) {
     return RefuseReadOnly(store, path + " is damaged or unreadable (" + ErrorText(store.db) + ")",
                           outWhy);
   }
@@ -355,7 +510,15 @@ bool Run(Store& store, sqlite3_stmt* statement, const char* what, const std::str
   sqlite3_reset(statement);
   if (code == SQLITE_DONE || code == SQLITE_ROW) return true;
   std::string subject = key.empty() ? "" : " '" + key.substr(0, 64) + "'";
-  Log::Write(std::string("PlayerPrefs: ") + what + subject + " failed: " + ErrorText(store.db));
+  const std::string line = std::string(what) + subject + " failed: " + ErrorText(store.db);
+  // The first loss is the one the player must hear about; later ones only go to the log.
+  if (!store.hasLostWrites) {
+    store.Warn(line + "; progress from now on may not be saved");
+  } else {
+    Log::Write("PlayerPrefs: " + line);
+  }
+  store.hasLostWrites = true;
+  if (!store.transactionLevels.empty()) store.isTransactionFailed = true;
   return false;
 }
 
@@ -468,7 +631,10 @@ bool PlayerPrefs::OpenReadOnly(const std::string& folder, std::string* why) {
 
 bool PlayerPrefs::isReadOnly() { return TheStore().isReadOnly; }
 
-void PlayerPrefs::Close() { TheStore().Shut(); }
+void PlayerPrefs::Close() {
+  TheStore().Shut();
+  TheStore().ClearNotices();
+}
 
 std::string PlayerPrefs::FilePath() { return Opened().path; }
 
@@ -493,47 +659,81 @@ void PlayerPrefs::SetPowerLossDurable(bool durable) {
   }
 }
 
+void PlayerPrefs::AfterCommit(std::function<void()> action) {
+  Store& store = TheStore();
+  if (!action) return;
+  if (!store.transactionLevels.empty()) {
+    store.afterCommit.push_back(std::move(action));
+  } else if (!store.hasLostWrites) {
+    action();
+  }
+}
+
+std::vector<std::string> PlayerPrefs::Warnings() { return TheStore().warnings; }
+
+bool PlayerPrefs::hasLostWrites() { return Opened().hasLostWrites; }
+
 void PlayerPrefs::BeginTransaction() {
   Store& store = Opened();
   // The outermost level takes the write lock at once; inner levels are savepoints, so an inner
   // failure undoes only its own writes and the outer level decides about the rest.
   bool isOutermost = store.transactionLevels.empty();
+  TransactionLevel level{false, store.afterCommit.size()};
+  if (isOutermost) store.isTransactionFailed = false;
   if (RefusesWrites(store, "starting a transaction")) {
-    store.transactionLevels.push_back(false);
+    store.transactionLevels.push_back(level);
     return;
   }
   sqlite3_stmt* statement = isOutermost ? store.statements[kBegin] : store.statements[kSavepoint];
-  store.transactionLevels.push_back(Run(store, statement, "starting a transaction"));
+  level.isStarted = Run(store, statement, "starting a transaction");
+  store.transactionLevels.push_back(level);
 }
 
-void PlayerPrefs::CommitTransaction() {
+bool PlayerPrefs::CommitTransaction() {
   Store& store = TheStore();
-  if (store.transactionLevels.empty()) return;
-  bool isStarted = store.transactionLevels.back();
+  if (store.transactionLevels.empty()) return false;
+  TransactionLevel level = store.transactionLevels.back();
   store.transactionLevels.pop_back();
-  if (!isStarted) return;
-  if (!store.transactionLevels.empty()) {
-    Run(store, store.statements[kRelease], "joining a nested transaction");
-    return;
+  if (!level.isStarted) {
+    store.afterCommit.resize(level.actionsAtStart);
+    if (store.transactionLevels.empty()) store.afterCommit.clear();
+    return false;
   }
-  if (!Run(store, store.statements[kCommit], "committing a transaction") &&
-      !sqlite3_get_autocommit(store.db)) {
+  if (!store.transactionLevels.empty()) {
+    return Run(store, store.statements[kRelease], "joining a nested transaction");
+  }
+  bool isCommitted = false;
+  if (store.isTransactionFailed) {
+    // Some write of it did not land: committing the rest would store half a change.
+    Run(store, store.statements[kRollback], "rolling back a transaction with a failed write");
+  } else if (Run(store, store.statements[kCommit], "committing a transaction")) {
+    isCommitted = true;
+  } else if (!sqlite3_get_autocommit(store.db)) {
     // A commit that cannot finish must not leave the writes pending for a later, unrelated one.
     Run(store, store.statements[kRollback], "rolling back a failed commit");
   }
+  store.isTransactionFailed = false;
+  std::vector<std::function<void()>> actions = std::move(store.afterCommit);
+  store.afterCommit.clear();
+  if (isCommitted) {
+    for (const auto& action : actions) action();
+  }
+  return isCommitted;
 }
 
 void PlayerPrefs::RollbackTransaction() {
   Store& store = TheStore();
   if (store.transactionLevels.empty()) return;
-  bool isStarted = store.transactionLevels.back();
+  TransactionLevel level = store.transactionLevels.back();
   store.transactionLevels.pop_back();
-  if (!isStarted) return;
+  store.afterCommit.resize(level.actionsAtStart);
+  if (!level.isStarted) return;
   if (!store.transactionLevels.empty()) {
     Run(store, store.statements[kRollbackTo], "undoing a nested transaction");
     Run(store, store.statements[kRelease], "closing a nested transaction");
     return;
   }
+  store.isTransactionFailed = false;
   Run(store, store.statements[kRollback], "rolling back a transaction");
 }
 

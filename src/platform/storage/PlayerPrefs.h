@@ -9,13 +9,19 @@
 // - Transactions nest: an inner Transaction joins the outer one; if the inner fn throws, only its
 //   own writes are undone before the exception goes on.
 // - A damaged or unreadable store file is reported in the log and renamed aside, never deleted;
-//   the store then starts empty instead of failing.
+//   the store then starts empty instead of failing. A main file shorter than one page with a WAL
+//   or rollback journal beside it is set aside whole without being opened: SQLite would delete
+//   the WAL of a zero-page file, even through a read-only connection.
+// - What the player must hear about (the store kept in memory only, a save set aside, a write
+//   that failed) is also kept in Warnings() until the store is opened again or closed.
 // - Main thread only. The store opens itself lazily in Application::persistentDataPath(); tests
 //   point it at another folder with Open() and release it with Close().
 // - OpenReadOnly serves readers that must leave a save exactly as it is (a progress report): it
 //   creates nothing, sets nothing aside and writes nothing; writes are refused with a log line.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -34,9 +40,11 @@ class PlayerPrefs {
   // Every write is already durable when it returns; Save exists for callers that state intent.
   static void Save();
 
-  // Runs fn with all writes made inside it landing together or not at all.
+  // Runs fn with all writes made inside it landing together or not at all. A write inside that
+  // fails undoes the whole outermost transaction. True when its writes committed (for an inner
+  // level: when they joined the outer one, which still decides).
   template <typename Fn>
-  static void Transaction(Fn&& fn) {
+  static bool Transaction(Fn&& fn) {
     BeginTransaction();
     try {
       fn();
@@ -44,8 +52,11 @@ class PlayerPrefs {
       RollbackTransaction();
       throw;
     }
-    CommitTransaction();
+    return CommitTransaction();
   }
+  // Runs action once the writes made so far have committed: at the end of the outermost open
+  // transaction, never when it rolls back; outside a transaction at once unless writes were lost.
+  static void AfterCommit(std::function<void()> action);
 
   // Opens the store file in folder (created when missing), closing any open store first.
   static void Open(const std::string& folder);
@@ -63,6 +74,11 @@ class PlayerPrefs {
   static std::string FilePath();
   // True when the store lives in memory only (its folder could not be created or written).
   static bool isInMemory();
+  // Notices for the player, oldest first, since the store was opened (see the contract).
+  static std::vector<std::string> Warnings();
+  // True when a write since the store was opened may be lost: the store lives in memory only, or
+  // a write or commit failed.
+  static bool hasLostWrites();
   // Runs SQLite's full integrity check on the open store; true when it reports no fault.
   static bool CheckIntegrity();
 
@@ -73,7 +89,7 @@ class PlayerPrefs {
 
  private:
   static void BeginTransaction();
-  static void CommitTransaction();
+  static bool CommitTransaction();
   static void RollbackTransaction();
 };
 
