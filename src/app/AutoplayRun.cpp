@@ -1,6 +1,8 @@
 #include "app/AutoplayRun.h"
 
 #include "app/AutoplayBot.h"
+#include "app/OlderSaveCollector.h"
+#include "gamedata/BrinePlayerPrefs.h"
 #include "gamedata/Controller.h"
 #include "gameplay/BrineSlider.h"
 #include "gameplay/GameController.h"
@@ -11,6 +13,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
+#include "platform/storage/PlayerPrefs.h"
 #include "player/BrinePlayer.h"
 
 namespace brine {
@@ -42,9 +45,16 @@ void Record(RunSummary& summary, const GameController* controller) {
 
 double AutoplayRun::TimeLimit(const AutoplaySettings& settings, const ProgressReport& before) {
   if (settings.maxSeconds > 0.0) return settings.maxSeconds;
-  // A fresh install starts with the first-run stamina.
-  const int32_t stamina =
-      before.stamina.value > 0 ? before.stamina.value : Controller::staminaStartingValue;
+  // A fresh install starts with the first-run stamina, an update from an older build with the
+  // older save's.
+  int32_t stamina = before.stamina.value;
+  if (stamina <= 0) {
+    const std::string oldKey = BrinePlayerPrefs::GetOldIntKey(Controller::staminaKey);
+    for (const auto& [key, value] : BrinePlayerPrefs::oldEntries) {
+      if (!oldKey.empty() && key == oldKey) stamina = BrinePlayerPrefs::GetOldValue(value);
+    }
+  }
+  if (stamina <= 0) stamina = Controller::staminaStartingValue;
   return stamina + kMarginSeconds;
 }
 
@@ -68,7 +78,12 @@ RunSummary AutoplayRun::Play(engine::Engine& engine, const AutoplaySettings& set
   summary.seed = settings.seed;
   if (isPlayed != nullptr) *isPlayed = false;
 
+  if (!OlderSaveCollector::Collect(engine)) {
+    summary.endReason = "the older save was never delivered";
+    return summary;
+  }
   const ProgressReport before = ProgressReport::ReadOpenStore();
+  const ProgressTally tallyBefore = ProgressTally::Current();
   const bool isAdventure = settings.gameType == Constants::GameType::kGameTypeAdventures;
   const int index = settings.adventureNumber - 1;
   if (isAdventure && (index < 0 || index >= ProgressReport::kAdventureCount ||
@@ -131,7 +146,9 @@ RunSummary AutoplayRun::Play(engine::Engine& engine, const AutoplaySettings& set
     summary.attackClicks = liveBot->attackClicks();
     summary.helpCalls = liveBot->helpCalls();
   }
-  summary.CountProgress(before, ProgressReport::ReadOpenStore());
+  summary.CountProgress(tallyBefore, ProgressTally::Current());
+  summary.isSaved = !engine::PlayerPrefs::hasLostWrites();
+  summary.storeWarnings = engine::PlayerPrefs::Warnings();
   summary.logLines = engine::Log::Captured();
   return summary;
 }

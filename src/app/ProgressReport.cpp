@@ -73,6 +73,13 @@ const char* ProgressReport::BossName(int bossIndex) {
   return bossIndex >= 0 && bossIndex < kBossCount ? names[bossIndex] : "";
 }
 
+const char* ProgressReport::BossNameOfKey(const std::string& bossBaseKey) {
+  for (int i = 0; i < kBossCount; ++i) {
+    if (*kBossKeys[i] == bossBaseKey) return BossName(i);
+  }
+  return "";
+}
+
 ProgressReport ProgressReport::ReadOpenStore() {
   ProgressReport report;
   report.detail = PlayerPrefs::FilePath();

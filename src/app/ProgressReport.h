@@ -45,6 +45,8 @@ class ProgressReport {
   // Kind names by EnemyType value 1 to 9, the creatures' tags.
   static const char* KindName(int kindIndex);
   static const char* BossName(int bossIndex);
+  // Name of the boss whose base key (Controller::orcaBossKey, ...) is given; empty for others.
+  static const char* BossNameOfKey(const std::string& bossBaseKey);
 
   Source source = Source::kOpenStore;
   // Where it was read from, or why it could not be.

@@ -27,18 +27,19 @@ std::string Seconds(double value) {
 
 }  // namespace
 
-void RunSummary::CountProgress(const ProgressReport& before, const ProgressReport& after) {
-  for (int i = 0; i < ProgressReport::kKindCount; ++i) kills[i] = after.kills[i] - before.kills[i];
-  meatGained = after.totalMeat - before.totalMeat;
+void RunSummary::CountProgress(const ProgressTally& before, const ProgressTally& after) {
+  for (int i = 0; i < ProgressReport::kKindCount; ++i) {
+    const int32_t counter = Constants::EnemyCounterNumber(static_cast<Constants::EnemyType>(i + 1));
+    if (counter < 1 || counter > ProgressTally::kCounterCount) continue;
+    kills[i] = static_cast<int32_t>(after.kills[counter - 1] - before.kills[counter - 1]);
+  }
+  meatGained = after.meat - before.meat;
   bossesBeaten.clear();
-  for (int i = 0; i < ProgressReport::kBossCount; ++i) {
-    if (after.bosses[i] && !before.bosses[i])
-      bossesBeaten.emplace_back(ProgressReport::BossName(i));
+  for (size_t i = before.bossKeys.size(); i < after.bossKeys.size(); ++i) {
+    bossesBeaten.emplace_back(ProgressReport::BossNameOfKey(after.bossKeys[i]));
   }
-  familyFound.clear();
-  for (int i = 0; i < ProgressReport::kFamilyCount; ++i) {
-    if (after.family[i] && !before.family[i]) familyFound.push_back(i + 1);
-  }
+  familyFound.assign(after.family.begin() + static_cast<std::ptrdiff_t>(before.family.size()),
+                     after.family.end());
 }
 
 std::string RunSummary::ToText() const {
@@ -59,7 +60,10 @@ std::string RunSummary::ToText() const {
   for (int i = 0; i < ProgressReport::kKindCount; ++i) {
     if (kills[i] != 0) out << "  " << ProgressReport::KindName(i) << " " << kills[i] << "\n";
   }
-  out << "meat: " << runMeat << " this run, " << meatGained << " added to the store\n";
+  out << "meat: " << runMeat << " this run, " << meatGained
+      << (isSaved ? " added to the store" : " added to the store but not saved") << "\n";
+  for (const std::string& warning : storeWarnings) out << "store warning: " << warning << "\n";
+  if (!isSaved) out << "saved: no, the progress of this run may be lost\n";
   if (gameType == Constants::GameType::kGameTypeBattles) {
     out << "battle kills: " << battleWonCount << "\n";
   }

@@ -1,21 +1,24 @@
 #pragma once
 // What one autoplay run did, for the headless summary: why and when it ended, the kills per kind,
-// the meat, the bosses and family members newly marked in the store, and the log lines written
-// during the run. Built from two store reports (before and after) and the run controller's
-// figures; the text form is stable, so two runs with the same seed print the same text.
+// the meat, the bosses and family members newly marked in the store, what the store warned of,
+// and the log lines written during the run. Built from two tallies of what this process stored
+// (before and after; another game on the same data folder does not count) and the run
+// controller's figures; the text form is stable, so two runs with the same seed print the same
+// text.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "app/ProgressReport.h"
 #include "gamedata/Constants.h"
+#include "gamedata/ProgressTally.h"
 
 namespace brine {
 
 class RunSummary {
  public:
-  // The store differences between two reports of the same store.
-  void CountProgress(const ProgressReport& before, const ProgressReport& after);
+  // What this process stored between two tallies of it.
+  void CountProgress(const ProgressTally& before, const ProgressTally& after);
   std::string ToText() const;
 
   std::string endReason;
@@ -34,9 +37,9 @@ class RunSummary {
   int32_t battleWonCount = 0;
   // Stamina left on the bar, seconds; 0 when there is no bar.
   float staminaLeft = 0.0f;
-  // Differences of the store.
+  // Stored by this run, by EnemyType value - 1.
   std::array<int32_t, ProgressReport::kKindCount> kills{};
-  int32_t meatGained = 0;
+  int64_t meatGained = 0;
   std::vector<std::string> bossesBeaten;
   std::vector<int> familyFound;
 
@@ -44,6 +47,12 @@ class RunSummary {
   float distanceSwum = 0.0f;
   int attackClicks = 0;
   int helpCalls = 0;
+
+  // False when something of the run may not have reached the save (the store was in memory
+  // only or a write failed); the summary then says so.
+  bool isSaved = true;
+  // The store's notices for the player (kept in memory only, a damaged save set aside, ...).
+  std::vector<std::string> storeWarnings;
 
   std::vector<std::string> logLines;
 };

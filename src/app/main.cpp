@@ -9,6 +9,7 @@
 
 #include "app/AutoplayRun.h"
 #include "app/CommandLine.h"
+#include "app/OlderSaveCollector.h"
 #include "app/ProgressReport.h"
 #include "gamedata/Controller.h"
 #include "platform/core/Application.h"
@@ -78,7 +79,8 @@ int Autoplay(const brine::CommandLineOptions& options, engine::Engine& engine) {
     return 1;
   }
   std::fputs(summary.ToText().c_str(), stdout);
-  return 0;
+  // A run whose progress may not have reached the save must not look like a success.
+  return summary.isSaved ? 0 : 1;
 }
 
 int RunEmptyScene(const brine::CommandLineOptions& options, engine::Engine& engine) {
@@ -111,6 +113,8 @@ int PlayInWindow(const brine::CommandLineOptions& options, bool hasMode, engine:
   brine::RegisterScenes();
   std::string firstScene = brine::SplashSceneBuilder::kSceneName;
   if (hasMode) {
+    // The splash would have collected an older save before the run's first Init.
+    if (!brine::OlderSaveCollector::Collect(engine)) return 1;
     brine::Controller::SetGameType(settings.gameType);
     brine::Controller::SetBattleType(settings.battleType);
     brine::Controller::adventureNumber = settings.adventureNumber;

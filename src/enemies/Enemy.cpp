@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "enemies/EnergyBar.h"
+#include "gamedata/BrinePlayerPrefs.h"
 #include "gamedata/Controller.h"
 #include "gameplay/GameController.h"
 #include "platform/animation/Animation.h"
@@ -390,8 +391,11 @@ bool Enemy::ApplyDamage(int32_t playerDamage) {
   health -= playerDamage;
   if (energyBar) energyBar->SetValue(health);
   if (health < 1) {
-    Die(true);
-    UpdateStats();
+    // The boss mark, the kill counter, the meat and its total land together.
+    BrinePlayerPrefs::Transaction([this] {
+      Die(true);
+      UpdateStats();
+    });
     return true;
   }
   if (health < kLowHealth && energyBar && !(energyBar->barColor == engine::Color::red)) {

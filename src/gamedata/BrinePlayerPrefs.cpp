@@ -42,6 +42,8 @@ std::vector<std::string> Split(const std::string& text, char separator) {
   return pieces;
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v'; }
 
 // Decimal integer with optional surrounding blanks and sign, as the older build parsed it;
@@ -118,13 +120,16 @@ int32_t BrinePlayerPrefs::GetInt(const std::string& key) {
     }
   }
   int32_t value = GetOldValue(oldText);
-  SetInt(key, value);
-  // A key without escaped characters is its own old key: deleting it would drop the value just
-  // migrated, and with it the progress once the older file is gone.
-  if (oldKey != key) {
-    PlayerPrefs::DeleteKey(oldKey);
-    PlayerPrefs::Save();
-  }
+  // The copy and the removal of the old key land together.
+  Transaction([&] {
+    SetInt(key, value);
+    // A key without escaped characters is its own old key: deleting it would drop the value
+    // just migrated, and with it the progress once the older file is gone.
+    if (oldKey != key) {
+      PlayerPrefs::DeleteKey(oldKey);
+      PlayerPrefs::Save();
+    }
+  });
   return value;
 }
 
@@ -136,6 +141,10 @@ void BrinePlayerPrefs::SetString(const std::string& key, const std::string& val)
 
 std::string BrinePlayerPrefs::GetString(const std::string& key) {
   return PlayerPrefs::GetString(key);
+}
+
+void BrinePlayerPrefs::AfterCommit(std::function<void()> action) {
+  PlayerPrefs::AfterCommit(std::move(action));
 }
 
 bool BrinePlayerPrefs::HasKey(const std::string& key) { return PlayerPrefs::HasKey(key); }
@@ -174,9 +183,23 @@ std::string BrinePlayerPrefs::GetUnicodeParsedKey(const std::string& key) {
 }
 
 std::string BrinePlayerPrefs::GetOldIntKey(const std::string& key) {
-  std::string escaped = GetUnicodeParsedKey(key);
+  const std::string escaped = GetUnicodeParsedKey(key);
+  // Keys of this game contain one another: adventure 1's key is the start of adventure 11's
+  // (both end in the number written twice). Plain substring matching in delivery order, which
+  // an Android file does not fix, would hand adventure 11's value to adventure 1. So the key
+  // itself wins over a longer one, and a match that the older key continues with a digit, where
+  // the key ends in one, is another number's key and never taken.
   for (const auto& entry : oldEntries) {
-    if (entry.first.find(escaped) != std::string::npos) return entry.first;
+    if (entry.first == escaped) return entry.first;
+  }
+  const bool endsInDigit = !escaped.empty() && IsDigit(escaped.back());
+  for (const auto& entry : oldEntries) {
+    const std::string& oldKey = entry.first;
+    for (size_t at = oldKey.find(escaped); at != std::string::npos;
+         at = oldKey.find(escaped, at + 1)) {
+      const size_t end = at + escaped.size();
+      if (!endsInDigit || end == oldKey.size() || !IsDigit(oldKey[end])) return oldKey;
+    }
   }
   return "";
 }

@@ -44,18 +44,25 @@ class BrinePlayerPrefs : public engine::Component {
   // True when some older key contains the escaped form of key.
   static bool ContainsKey(const std::string& key);
   static void Reset();
-  // Runs fn with every write made inside it landing together or not at all.
+  // Runs fn with every write made inside it landing together or not at all; true when they
+  // committed. A change of progress that spans several keys goes through here, so a process
+  // killed half-way leaves the save as it was before or after, never between.
   template <typename Fn>
-  static void Transaction(Fn&& fn) {
-    engine::PlayerPrefs::Transaction(std::forward<Fn>(fn));
+  static bool Transaction(Fn&& fn) {
+    return engine::PlayerPrefs::Transaction(std::forward<Fn>(fn));
   }
+  // Runs action once the writes made so far have committed (never when they roll back).
+  static void AfterCommit(std::function<void()> action);
 
   static void UpgradePrefs(std::function<void()> callback);
   static void FetchediOSPrefs(const std::string& responseStr);
 
   // Key as the older save escaped it: ";" -> "%3B", "@" -> "%40", "#" -> "%23".
   static std::string GetUnicodeParsedKey(const std::string& key);
-  // First older key, in delivery order, containing the escaped key; empty when none does.
+  // The older key holding key's value: the escaped key itself when delivered, else the first
+  // older key, in delivery order, containing it, except where a digit right after the match
+  // continues a key that ends in a digit (adventure 11's key holds adventure 1's); empty when
+  // none does.
   static std::string GetOldIntKey(const std::string& key);
   // Integer of a legacy value text ("%24" stands for "$"; the second "$" piece is the number);
   // 0 when there is no "$", or the piece is not a decimal integer within 32 bits.

@@ -9,6 +9,7 @@
 #include "gamedata/GameWonAnnouncer.h"
 #include "gamedata/KeyHash.h"
 #include "gamedata/OldHashExtension.h"
+#include "gamedata/ProgressTally.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 
@@ -75,19 +76,26 @@ void Controller::SetStrength(int32_t units) { SetValue(strengthKey, units); }
 void Controller::SetSpeed(int32_t units) { SetValue(speedKey, units); }
 void Controller::SetStamina(int32_t units) { SetValue(staminaKey, units); }
 
+// The stat and its price land together; the menu wraps this with its charge as well.
 void Controller::UpdateStrength() {
-  SetStrength(SaturatingAdd(GetStrength(), strengthIncreaseValue));
-  UpdateStrengthUpgradePrice();
+  BrinePlayerPrefs::Transaction([] {
+    SetStrength(SaturatingAdd(GetStrength(), strengthIncreaseValue));
+    UpdateStrengthUpgradePrice();
+  });
 }
 
 void Controller::UpdateSpeed() {
-  SetSpeed(SaturatingAdd(GetSpeed(), speedIncreaseValue));
-  UpdateSpeedUpgradePrice();
+  BrinePlayerPrefs::Transaction([] {
+    SetSpeed(SaturatingAdd(GetSpeed(), speedIncreaseValue));
+    UpdateSpeedUpgradePrice();
+  });
 }
 
 void Controller::UpdateStamina() {
-  SetStamina(SaturatingAdd(GetStamina(), staminaIncreaseValue));
-  UpdateStaminaUpgradePrice();
+  BrinePlayerPrefs::Transaction([] {
+    SetStamina(SaturatingAdd(GetStamina(), staminaIncreaseValue));
+    UpdateStaminaUpgradePrice();
+  });
 }
 
 int32_t Controller::GetStrengthPoints() {
@@ -136,12 +144,23 @@ int32_t Controller::GetCurrency() { return GetValue(currencyKey); }
 int32_t Controller::GetTotalCurrency() { return GetValue(totalCurrencyKey); }
 
 void Controller::UpdateCurrency(int32_t units) {
-  SetValue(currencyKey, SaturatingAdd(GetCurrency(), units));
-  if (units > 0) SetValue(totalCurrencyKey, SaturatingAdd(GetTotalCurrency(), units));
+  BrinePlayerPrefs::Transaction([units] {
+    SetValue(currencyKey, SaturatingAdd(GetCurrency(), units));
+    if (units <= 0) return;
+    const int32_t total = GetTotalCurrency();
+    const int32_t newTotal = SaturatingAdd(total, units);
+    SetValue(totalCurrencyKey, newTotal);
+    const int64_t added = static_cast<int64_t>(newTotal) - total;
+    BrinePlayerPrefs::AfterCommit([added] { ProgressTally::AddMeat(added); });
+  });
 }
 
 void Controller::UpdateKills(int32_t type, int32_t units) {
-  SetValue(KillCounterKey(type), SaturatingAdd(GetKills(type), units));
+  const int32_t kills = GetKills(type);
+  const int32_t newKills = SaturatingAdd(kills, units);
+  SetValue(KillCounterKey(type), newKills);
+  const int64_t added = static_cast<int64_t>(newKills) - kills;
+  BrinePlayerPrefs::AfterCommit([type, added] { ProgressTally::AddKills(type, added); });
 }
 
 int32_t Controller::GetKills(int32_t type) { return GetValue(KillCounterKey(type)); }
@@ -182,9 +201,13 @@ bool Controller::IsFamilyMemberUnlocked(int32_t num) {
 }
 
 void Controller::UnlockFamilyMember(int32_t num) {
-  if (IsFamilyMemberUnlocked(num)) return;
-  SetValue(FamilyMemberKey(num), kFlag);
-  CheckForWonGame();
+  // The mark and the announcement markers it may bring land together.
+  BrinePlayerPrefs::Transaction([num] {
+    if (IsFamilyMemberUnlocked(num)) return;
+    SetValue(FamilyMemberKey(num), kFlag);
+    BrinePlayerPrefs::AfterCommit([num] { ProgressTally::AddFamilyMember(num); });
+    CheckForWonGame();
+  });
 }
 
 bool Controller::IsOrcaBossUnlocked() { return GetValue(BossKey(orcaBossKey)) != 0; }
@@ -195,10 +218,15 @@ bool Controller::IsSharkBossUnlocked() { return GetValue(BossKey(sharkBossKey)) 
 bool Controller::IsOctoBossUnlocked() { return GetValue(BossKey(octoBossKey)) != 0; }
 
 bool Controller::UnlockBoss(const std::string& bossBaseKey) {
-  if (GetValue(BossKey(bossBaseKey)) != 0) return false;
-  SetValue(BossKey(bossBaseKey), kFlag);
-  CheckForWonGame();
-  return true;
+  bool isMarked = false;
+  BrinePlayerPrefs::Transaction([&] {
+    if (GetValue(BossKey(bossBaseKey)) != 0) return;
+    SetValue(BossKey(bossBaseKey), kFlag);
+    BrinePlayerPrefs::AfterCommit([bossBaseKey] { ProgressTally::AddBoss(bossBaseKey); });
+    CheckForWonGame();
+    isMarked = true;
+  });
+  return isMarked;
 }
 
 void Controller::UnlockOrcaBoss() { UnlockBoss(orcaBossKey); }
@@ -345,6 +373,7 @@ void Controller::ResetForTesting() {
   shouldSwitchToUpgrades = false;
   isInitialized = false;
   registeredAnnouncer = nullptr;
+  ProgressTally::ResetForTesting();
 }
 
 }  // namespace brine

@@ -5,6 +5,7 @@
 #include "ads/AdsManager.h"
 #include "camera/BrineCamera.h"
 #include "enemies/EnemyGenerator.h"
+#include "gamedata/BrinePlayerPrefs.h"
 #include "gamedata/Controller.h"
 #include "gameplay/BrineSlider.h"
 #include "gameplay/SoundManager.h"
@@ -263,13 +264,16 @@ void GameController::ShowGameOverItems(int32_t stars) {
   } else if (stars == kCompletedStars) {
     UpdateData(adventuresCompleteBonus, Constants::EnemyType::kEnemyNone,
                Constants::ExtraType::kExtraNone);
-    Controller::UpdateCurrency(adventuresCompleteBonus);
+    // The bonus, the next adventure's unlock and the stars land together.
+    BrinePlayerPrefs::Transaction([this] {
+      Controller::UpdateCurrency(adventuresCompleteBonus);
+      Controller::UnlockAdventure(Controller::adventureNumber + 1);
+      Controller::SetAventureStars(Controller::adventureNumber, kCompletedStars);
+    });
     if (adventuresPanel) {
       adventuresPanel->Init(Constants::AdventuresPanelType::kAdventuresPanelCompleted,
                             "Adventure Complete", "", "Go Dog", kCompletedStars);
     }
-    Controller::UnlockAdventure(Controller::adventureNumber + 1);
-    Controller::SetAventureStars(Controller::adventureNumber, kCompletedStars);
     if (player) player->BecomeIdle(true);
     if (soundManager) soundManager->PlayWinSound();
   } else {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ads/AdsManager.h"
+#include "gamedata/BrinePlayerPrefs.h"
 #include "gamedata/Controller.h"
 #include "menus/BossScript.h"
 #include "menus/FamilyPanel.h"
@@ -15,6 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
+#include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Easing.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Tween.h"
@@ -45,6 +47,16 @@ void Menu::Start() {
     Controller::shouldSwitchToUpgrades = false;
     ShowUpgradesMenu(true);
   }
+  ShowStoreWarning();
+}
+
+void Menu::ShowStoreWarning() {
+  const size_t count = engine::PlayerPrefs::Warnings().size();
+  // A store opened again starts its notices afresh.
+  if (count < storeWarningsShown) storeWarningsShown = 0;
+  if (count == storeWarningsShown) return;
+  storeWarningsShown = count;
+  ShowPopup(engine::PlayerPrefs::hasLostWrites() ? kSaveLostText : kSaveSetAsideText);
 }
 
 void Menu::Update() {
@@ -142,11 +154,17 @@ void Menu::UpgradeStamina() {
 }
 
 void Menu::Upgrade(int32_t price, void (*applyUpgrade)()) {
-  if (!CanUpdate(price)) {
+  // The charge, the stat and its price land together: a kill half-way must not leave the meat
+  // spent and nothing bought.
+  bool isCharged = false;
+  BrinePlayerPrefs::Transaction([&] {
+    isCharged = CanUpdate(price);
+    if (isCharged) applyUpgrade();
+  });
+  if (!isCharged) {
     ShowLowMeatPopup();
     return;
   }
-  applyUpgrade();
   UpdateData();
   PlayUpgradeSound();
 }
@@ -190,8 +208,12 @@ void Menu::RewardedVideoComplete() {
 }
 
 void Menu::PayRewardedVideo() {
-  Controller::UpdateCurrency(Controller::GetRewardVideoValue());
-  Controller::UpdateRewardVideoValue();
+  // The reward and the next video's value land together, so a video is never paid twice at the
+  // same value nor its value raised unpaid.
+  BrinePlayerPrefs::Transaction([] {
+    Controller::UpdateCurrency(Controller::GetRewardVideoValue());
+    Controller::UpdateRewardVideoValue();
+  });
 }
 
 bool Menu::IsPopupShowing() const { return upgradesPopup && upgradesPopup->IsPopupActive(); }

@@ -41,6 +41,11 @@ class Menu : public engine::Component {
   static constexpr const char* kLowMeatWithVideoText =
       "Not enough meat\nunits to upgrade.\n\nWatch video to earn\nfree meat units.";
   static constexpr const char* kNoVideoText = "Video not\navailable.\n\nTry again\nLater.";
+  // Shown once when the store could not keep the progress, or had to put a damaged save aside.
+  static constexpr const char* kSaveLostText =
+      "Progress cannot\nbe saved on this\ndevice right now.\n\nIt is lost when\nthe game ends.";
+  static constexpr const char* kSaveSetAsideText =
+      "The saved game\nwas damaged and\nwas put aside.\n\nA new save\nhas started.";
 
   Menu();
 
@@ -130,6 +135,11 @@ class Menu : public engine::Component {
   void ReportMissingReferences() const;
   // What a finished video pays when the menu that asked for it is gone.
   static void PayRewardedVideo();
+  void ShowStoreWarning();
+
+  // Store notices already told to the player in this process; every menu visit would repeat
+  // them otherwise.
+  static inline size_t storeWarningsShown = 0;
 };
 
 }  // namespace brine
