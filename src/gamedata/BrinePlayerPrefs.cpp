@@ -186,12 +186,9 @@ std::string BrinePlayerPrefs::GetOldIntKey(const std::string& key) {
   const std::string escaped = GetUnicodeParsedKey(key);
   // Keys of this game contain one another: adventure 1's key is the start of adventure 11's
   // (both end in the number written twice). Plain substring matching in delivery order, which
-  // an Android file does not fix, would hand adventure 11's value to adventure 1. So the key
-  // itself wins over a longer one, and a match that the older key continues with a digit, where
-  // the key ends in one, is another number's key and never taken.
-  for (const auto& entry : oldEntries) {
-    if (entry.first == escaped) return entry.first;
-  }
+  // an Android file does not fix, would hand adventure 11's value to adventure 1. A match that
+  // the older key continues with a digit, where the key ends in one, is another number's key
+  // and never taken.
   const bool endsInDigit = !escaped.empty() && IsDigit(escaped.back());
   for (const auto& entry : oldEntries) {
     const std::string& oldKey = entry.first;

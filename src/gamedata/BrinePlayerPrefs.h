@@ -59,10 +59,9 @@ class BrinePlayerPrefs : public engine::Component {
 
   // Key as the older save escaped it: ";" -> "%3B", "@" -> "%40", "#" -> "%23".
   static std::string GetUnicodeParsedKey(const std::string& key);
-  // The older key holding key's value: the escaped key itself when delivered, else the first
-  // older key, in delivery order, containing it, except where a digit right after the match
-  // continues a key that ends in a digit (adventure 11's key holds adventure 1's); empty when
-  // none does.
+  // The first older key, in delivery order, containing the escaped key, except where a digit
+  // right after the match continues a key that ends in a digit (adventure 11's key holds
+  // adventure 1's); empty when none does.
   static std::string GetOldIntKey(const std::string& key);
   // Integer of a legacy value text ("%24" stands for "$"; the second "$" piece is the number);
   // 0 when there is no "$", or the piece is not a decimal integer within 32 bits.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "support/KillProcess.h"
 #include "platform/core/Log.h"
 #include "platform/storage/PlayerPrefs.h"
 
@@ -23,20 +24,7 @@ constexpr int kValueCount = 200;
 
 std::string Key(int i) { return "key" + std::to_string(i); }
 
-// Runs body in a forked child that then kills itself with SIGKILL, so no destructor, atexit
-// handler or close gets a chance to flush anything. Returns true when the child died that way.
-template <typename Body>
-bool RunAndKill(Body body) {
-  pid_t child = fork();
-  if (child == 0) {
-    body();
-    raise(SIGKILL);
-    _exit(3);
-  }
-  int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child) return false;
-  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-}
+using engine_test::RunAndKill;
 
 std::vector<char> ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
