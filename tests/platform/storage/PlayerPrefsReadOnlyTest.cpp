@@ -13,6 +13,7 @@
 #include <string>
 
 #include "TempFolder.h"
+#include "support/KillProcess.h"
 #include "platform/core/Log.h"
 #include "platform/storage/PlayerPrefs.h"
 
@@ -32,13 +33,6 @@ std::map<std::string, std::string> FolderBytes(const std::string& folder) {
     files[entry.path().filename().string()] = std::to_string(bytes.size()) + " bytes, hash " +
                                               std::to_string(std::hash<std::string>{}(bytes));
   }
-  return files;
-}
-
-// The same without the shared-memory index, which readers of a live WAL may rebuild.
-std::map<std::string, std::string> SaveBytes(const std::string& folder) {
-  auto files = FolderBytes(folder);
-  files.erase(std::string(PlayerPrefs::kFileName) + "-shm");
   return files;
 }
 
@@ -106,25 +100,45 @@ TEST_F(PlayerPrefsReadOnlyTest, ClosedSaveIsReadAndEveryWriteIsRefusedLeavingItB
   EXPECT_EQ(FolderBytes(where), before);
 }
 
-TEST_F(PlayerPrefsReadOnlyTest, WritesPendingInTheWalOfAKilledGameAreReadAndLeftPending) {
-  pid_t child = fork();
-  if (child == 0) {
-    PlayerPrefs::Open(folder.path());
-    PlayerPrefs::SetInt("meat", 77);
-    raise(SIGKILL);
-    _exit(3);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status));
-  const auto before = SaveBytes(folder.path());
-  ASSERT_EQ(before.count(std::string(PlayerPrefs::kFileName) + "-wal"), 1u);
+TEST_F(PlayerPrefsReadOnlyTest, WritesPendingInTheWalOfAKilledGameAreReadAndEveryByteStays) {
+  // With its shared-memory index as the killed game left it, and without one (a copied save):
+  // reading in place would rewrite the one and create the other.
+  for (bool hasShm : {true, false}) {
+    SCOPED_TRACE(hasShm ? "with -shm" : "without -shm");
+    TempFolder trial;
+    ASSERT_TRUE(engine_test::RunAndKill([&] {
+      PlayerPrefs::Open(trial.path());
+      PlayerPrefs::SetInt("meat", 77);
+    }));
+    if (!hasShm) fs::remove(trial / (std::string(PlayerPrefs::kFileName) + "-shm"));
+    const auto before = FolderBytes(trial.path());
+    ASSERT_EQ(before.count(std::string(PlayerPrefs::kFileName) + "-wal"), 1u);
 
-  ASSERT_TRUE(PlayerPrefs::OpenReadOnly(folder.path()));
-  EXPECT_EQ(PlayerPrefs::GetInt("meat"), 77);
-  PlayerPrefs::Close();
-  // A writer closing would have folded the WAL into the file and deleted it.
-  EXPECT_EQ(SaveBytes(folder.path()), before);
+    ASSERT_TRUE(PlayerPrefs::OpenReadOnly(trial.path()));
+    EXPECT_EQ(PlayerPrefs::GetInt("meat"), 77);
+    EXPECT_EQ(PlayerPrefs::FilePath(), trial / PlayerPrefs::kFileName);
+    TryEveryWrite();
+    PlayerPrefs::Close();
+    // A writer closing would have folded the WAL into the file and deleted it.
+    EXPECT_EQ(FolderBytes(trial.path()), before);
+  }
+}
+
+TEST_F(PlayerPrefsReadOnlyTest, StoreEndedBeforeItsTableExistedReadsAsEmpty) {
+  for (bool hasWal : {false, true}) {
+    SCOPED_TRACE(hasWal ? "with an empty WAL" : "main file only");
+    TempFolder trial;
+    fs::copy_file(std::string(BRINE_FIXTURES_DIR) + "/storage/empty-schema.sqlite3",
+                  trial / PlayerPrefs::kFileName);
+    if (hasWal) std::ofstream(trial / (std::string(PlayerPrefs::kFileName) + "-wal"));
+    const auto before = FolderBytes(trial.path());
+    std::string why;
+    EXPECT_TRUE(PlayerPrefs::OpenReadOnly(trial.path(), &why)) << why;
+    EXPECT_FALSE(PlayerPrefs::HasKey("meat"));
+    EXPECT_TRUE(PlayerPrefs::isReadOnly());
+    PlayerPrefs::Close();
+    EXPECT_EQ(FolderBytes(trial.path()), before);
+  }
 }
 
 TEST_F(PlayerPrefsReadOnlyTest, DamagedSaveIsReportedNotSetAsideAndTheStoreStaysReadOnly) {

@@ -42,13 +42,13 @@ bool EndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-// Set-aside store files in folder, without their WAL and shared-memory companions.
+// Set-aside store files in folder, without their WAL, journal and shared-memory companions.
 std::vector<std::string> AsideFiles(const std::string& folder) {
   std::vector<std::string> found;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     std::string name = entry.path().filename().string();
     if (name.rfind("prefs.sqlite3.damaged-", 0) != 0) continue;
-    if (EndsWith(name, "-wal") || EndsWith(name, "-shm")) continue;
+    if (EndsWith(name, "-wal") || EndsWith(name, "-shm") || EndsWith(name, "-journal")) continue;
     found.push_back(entry.path().string());
   }
   return found;
@@ -190,6 +190,72 @@ TEST_F(PlayerPrefsRecoveryTest, RepeatedDamageNeverOverwritesAnEarlierAsideCopy)
   for (const std::string& file : aside) firsts.push_back(ReadBytes(file).at(0));
   std::sort(firsts.begin(), firsts.end());
   EXPECT_EQ(firsts, (std::vector<char>{'a', 'b', 'c'}));
+}
+
+// SQLite deletes the WAL of a zero-page main file as soon as anything opens it, even a
+// read-only check, and rolls a journal back into whatever main file is there; the writes they
+// hold would be gone without a word.
+TEST_F(PlayerPrefsRecoveryTest, MainFileShorterThanAPageBesideAWalOrJournalIsSetAsideUnopened) {
+  const struct {
+    const char* name;
+    size_t mainBytes;
+    const char* companion;
+  } cases[] = {{"empty file beside a WAL", 0, "-wal"},
+               {"partial page beside a WAL", 100, "-wal"},
+               {"empty file beside a journal", 0, "-journal"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder trial;
+    const std::string path = trial / "prefs.sqlite3";
+    ASSERT_TRUE(RunAndKill([&] {
+      PlayerPrefs::Open(trial.path());
+      PlayerPrefs::SetInt("meat", 777);
+    }));
+    ASSERT_TRUE(std::filesystem::exists(path + "-wal"));
+    std::vector<char> main = ReadBytes(path);
+    main.resize(c.mainBytes);
+    std::filesystem::resize_file(path, c.mainBytes);
+    if (std::string(c.companion) == "-journal") {
+      std::filesystem::rename(path + "-wal", path + "-journal");
+    }
+    const std::vector<char> companion = ReadBytes(path + c.companion);
+    ASSERT_FALSE(companion.empty());
+    Log::ClearCaptured();
+
+    PlayerPrefs::Open(trial.path());
+
+    EXPECT_TRUE(Log::CapturedContains("less than one page")) << "the log says why";
+    const std::vector<std::string> warnings = PlayerPrefs::Warnings();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("set aside"), std::string::npos) << warnings[0];
+    std::vector<std::string> aside = AsideFiles(trial.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadBytes(aside[0]), main);
+    EXPECT_EQ(ReadBytes(aside[0] + c.companion), companion) << "the companion moved along whole";
+    EXPECT_FALSE(PlayerPrefs::HasKey("meat"));
+    EXPECT_FALSE(PlayerPrefs::hasLostWrites());
+    PlayerPrefs::SetInt("fresh", 1);
+    PlayerPrefs::Close();
+  }
+}
+
+TEST_F(PlayerPrefsRecoveryTest, AnUnusableFolderIsAWarningAndEveryWriteCountsAsLost) {
+  const std::string file = folder / "not-a-folder";
+  WriteBytes(file, std::vector<char>(3, 'x'));
+  PlayerPrefs::Open(file + "/save");
+  EXPECT_TRUE(PlayerPrefs::isInMemory());
+  EXPECT_TRUE(PlayerPrefs::hasLostWrites());
+  const std::vector<std::string> warnings = PlayerPrefs::Warnings();
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("memory only"), std::string::npos) << warnings[0];
+  // Nothing stored there is said to have been saved.
+  bool isCounted = false;
+  EXPECT_TRUE(PlayerPrefs::Transaction([] { PlayerPrefs::SetInt("meat", 5); }));
+  PlayerPrefs::AfterCommit([&isCounted] { isCounted = true; });
+  EXPECT_FALSE(isCounted);
+  PlayerPrefs::Open(folder.path());
+  EXPECT_TRUE(PlayerPrefs::Warnings().empty()) << "a store opened again starts afresh";
+  EXPECT_FALSE(PlayerPrefs::hasLostWrites());
 }
 
 }  // namespace
