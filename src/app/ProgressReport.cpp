@@ -114,31 +114,39 @@ ProgressReport ProgressReport::ReadFolder(const std::string& folder) {
   std::error_code error;
   if (!fs::exists(storePath, error)) {
     if (error) return Unreadable("cannot look at " + storePath.string() + ": " + error.message());
-    ProgressReport report;
-    report.source = Source::kFreshInstall;
-    report.detail = storePath.string();
-    // Levels by the store's own rule, as the game would read them before its first start.
-    report.strength.level = Controller::GetPoints(0, Controller::strengthIncreaseValue,
-                                                  Controller::strengthStartingValue);
-    report.speed.level =
-        Controller::GetPoints(0, Controller::speedIncreaseValue, Controller::speedStartingValue);
-    report.stamina.level = Controller::GetPoints(0, Controller::staminaIncreaseValue,
-                                                 Controller::staminaStartingValue);
-    return report;
+    return FreshInstall(storePath.string(), false);
   }
   return ReadStoreFile(folder, storePath.string());
+}
+
+ProgressReport ProgressReport::FreshInstall(const std::string& storePath, bool hasStoreFile) {
+  ProgressReport report;
+  report.source = Source::kFreshInstall;
+  report.detail = storePath;
+  report.hasStoreFile = hasStoreFile;
+  // Levels by the store's own rule, as the game would read them before its first start.
+  report.strength.level = Controller::GetPoints(0, Controller::strengthIncreaseValue,
+                                                Controller::strengthStartingValue);
+  report.speed.level =
+      Controller::GetPoints(0, Controller::speedIncreaseValue, Controller::speedStartingValue);
+  report.stamina.level = Controller::GetPoints(0, Controller::staminaIncreaseValue,
+                                               Controller::staminaStartingValue);
+  return report;
 }
 
 ProgressReport ProgressReport::ReadStoreFile(const std::string& folder,
                                              const std::string& storePath) {
   std::string why;
   ProgressReport report;
-  if (PlayerPrefs::OpenReadOnly(folder, &why)) {
+  if (!PlayerPrefs::OpenReadOnly(folder, &why)) {
+    report = Unreadable(why + "; it was left as it is");
+  } else if (!PlayerPrefs::HasAnyKey()) {
+    // Created, but ended before its first values landed: what the game will start from.
+    report = FreshInstall(storePath, true);
+  } else {
     report = ReadOpenStore();
     report.source = Source::kStoreFile;
     report.detail = storePath;
-  } else {
-    report = Unreadable(why + "; it was left as it is");
   }
   PlayerPrefs::Close();
   return report;
@@ -148,8 +156,12 @@ std::string ProgressReport::ToText() const {
   std::ostringstream out;
   switch (source) {
     case Source::kFreshInstall:
-      out << "store: none at " << detail << " (a fresh install; nothing was created; the first "
-          << "start stores strength 20, speed 15 and stamina 120)\n";
+      if (hasStoreFile) {
+        out << "store: " << detail << " holds no progress yet (a fresh install; the first ";
+      } else {
+        out << "store: none at " << detail << " (a fresh install; nothing was created; the first ";
+      }
+      out << "start stores strength 20, speed 15 and stamina 120)\n";
       break;
     case Source::kUnreadable:
       out << "store: unreadable: " << detail << "\n";

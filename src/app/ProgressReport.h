@@ -3,9 +3,10 @@
 // for `brine --print-progress` and the autoplay summary. Contract:
 // - Reads go to engine::PlayerPrefs directly, never through the progress store: its reads may
 //   write (first-run values, migration copies of family keys), and a report must not.
-// - ReadFolder opens the player's file read-only: a missing store reads as a fresh install with
-//   nothing created, an existing one is read with its pending WAL, and a damaged file is
-//   reported and stays exactly as it was.
+// - ReadFolder opens the player's file read-only: a missing store, or one that holds no key (a
+//   game ended before its first values landed), reads as a fresh install; an existing one is
+//   read with its pending WAL (through a private copy when reading in place would touch the
+//   folder); a damaged file is reported. Every file stays exactly as it was.
 // - Values follow the progress store's rules: levels by Controller::GetPoints, adventure 1 always
 //   unlocked, a family member found by its key or, before its first check, by its older key.
 #include <array>
@@ -49,6 +50,8 @@ class ProgressReport {
   static const char* BossNameOfKey(const std::string& bossBaseKey);
 
   Source source = Source::kOpenStore;
+  // For a fresh install: whether a store file exists (created, but holding no progress yet).
+  bool hasStoreFile = false;
   // Where it was read from, or why it could not be.
   std::string detail;
   Stat strength;
@@ -68,6 +71,7 @@ class ProgressReport {
 
  private:
   static ProgressReport ReadStoreFile(const std::string& folder, const std::string& storePath);
+  static ProgressReport FreshInstall(const std::string& storePath, bool hasStoreFile);
 };
 
 }  // namespace brine

@@ -17,10 +17,10 @@ struct ProcessResult {
   std::string output;
 };
 
-// Standard output of `brine arguments`, standard error dropped.
-inline ProcessResult RunBrine(const std::string& arguments) {
+// Standard output of a shell command line, standard error dropped.
+inline ProcessResult RunCommand(const std::string& commandLine) {
   ProcessResult result;
-  const std::string command = std::string(BRINE_EXECUTABLE) + " " + arguments + " 2>/dev/null";
+  const std::string command = commandLine + " 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return result;
   std::array<char, 512> buffer{};
@@ -28,6 +28,11 @@ inline ProcessResult RunBrine(const std::string& arguments) {
   const int status = pclose(pipe);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
+}
+
+// Standard output of `brine arguments`, standard error dropped.
+inline ProcessResult RunBrine(const std::string& arguments) {
+  return RunCommand(std::string(BRINE_EXECUTABLE) + " " + arguments);
 }
 
 // Every file of a folder with its bytes, to show a command left the folder as it was.

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "BrineProcess.h"
+#include "support/KillProcess.h"
 #include "app/ProgressReport.h"
 #include "gamedata/Constants.h"
 #include "gamedata/Controller.h"
@@ -118,6 +122,94 @@ TEST_F(PrintProgressTest, ReportReadsTheFileTheEngineStoreWrites) {
   const auto report = brine::ProgressReport::ReadFolder(folder.string());
   EXPECT_EQ(report.source, brine::ProgressReport::Source::kStoreFile);
   EXPECT_EQ(report.meat, 42);
+}
+
+// A save a game left when it was killed: the main file, a WAL holding the last writes and the
+// shared-memory index.
+void WriteKilledSave(const fs::path& where, int32_t meat) {
+  PlayerPrefs::Close();
+  ASSERT_TRUE(engine_test::RunAndKill([&] {
+    PlayerPrefs::Open(where.string());
+    PlayerPrefs::SetString(Controller::firstRunKey, Controller::firstRunMarker);
+    PlayerPrefs::SetInt(Controller::currencyKey, meat);
+  }));
+  ASSERT_TRUE(fs::exists(where / (std::string(brine::ProgressReport::kStoreFileName) + "-wal")));
+}
+
+// Runs brine as a user who cannot write the folder (root writes everywhere, so it drops to
+// nobody); the folder and its files are made readable to everyone and writable to no one.
+brine_app_test::ProcessResult RunInReadOnlyFolder(const fs::path& folder,
+                                                  const std::string& arguments) {
+  // The temporary folder around it is private to its owner.
+  fs::permissions(folder.parent_path(), fs::perms::others_exec | fs::perms::group_exec,
+                  fs::perm_options::add);
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::group_read |
+                                      fs::perms::others_read);
+  }
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read |
+                              fs::perms::others_exec);
+  const std::string asNobody =
+      geteuid() == 0 ? "--reuid=65534 --regid=65534 --clear-groups " : "";
+  brine_app_test::ProcessResult result =
+      asNobody.empty() ? RunBrine(arguments)
+                       : brine_app_test::RunCommand("setpriv " + asNobody + BRINE_EXECUTABLE +
+                                                    std::string(" ") + arguments);
+  fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+  return result;
+}
+
+TEST_F(PrintProgressTest, SaveOfAKilledGameIsReadWithItsWalAndEveryFileKeepsEveryByte) {
+  const struct {
+    const char* name;
+    bool hasShm;
+    bool isReadOnly;
+  } cases[] = {{"as the game left it", true, false},
+               {"without a shared-memory index", false, false},
+               {"in a read-only folder", true, true},
+               {"in a read-only folder without a shared-memory index", false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path where = folder / c.name;
+    WriteKilledSave(where, 777);
+    if (!c.hasShm) fs::remove(where / (std::string(brine::ProgressReport::kStoreFileName) + "-shm"));
+    const auto filesBefore = FolderBytes(where);
+    const std::string arguments = "--print-progress --data-dir '" + where.string() + "'";
+    const auto result = c.isReadOnly ? RunInReadOnlyFolder(where, arguments) : RunBrine(arguments);
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("meat 777\n"), std::string::npos) << result.output;
+    EXPECT_EQ(FolderBytes(where), filesBefore) << "not even the shared-memory index changed";
+  }
+}
+
+TEST_F(PrintProgressTest, StoreEndedBeforeItsFirstValuesIsAFreshInstall) {
+  // What a game leaves when it is killed after creating its store and before its table existed.
+  fs::copy_file(std::string(BRINE_FIXTURES_DIR) + "/storage/empty-schema.sqlite3",
+                folder / brine::ProgressReport::kStoreFileName);
+  for (bool hasWal : {false, true}) {
+    SCOPED_TRACE(hasWal ? "with an empty WAL" : "main file only");
+    if (hasWal) {
+      std::ofstream(folder / (std::string(brine::ProgressReport::kStoreFileName) + "-wal"));
+    }
+    const auto filesBefore = FolderBytes(folder);
+    const auto result = RunBrine("--print-progress --data-dir " + folder.string());
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("holds no progress yet (a fresh install"), std::string::npos)
+        << result.output;
+    EXPECT_EQ(result.output.find("damaged"), std::string::npos) << result.output;
+    EXPECT_EQ(FolderBytes(folder), filesBefore);
+  }
+}
+
+TEST_F(PrintProgressTest, EmptyMainFileBesideAWalIsReportedDamagedAndTheWalStays) {
+  WriteKilledSave(folder, 777);
+  fs::resize_file(folder / brine::ProgressReport::kStoreFileName, 0);
+  const auto filesBefore = FolderBytes(folder);
+  const auto result = RunBrine("--print-progress --data-dir " + folder.string());
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.output.find("less than one page"), std::string::npos) << result.output;
+  EXPECT_EQ(FolderBytes(folder), filesBefore) << "SQLite would have deleted the WAL";
 }
 
 }  // namespace

@@ -44,6 +44,7 @@ enum StatementId {
   kSavepoint,
   kRelease,
   kRollbackTo,
+  kAny,
   kStatementCount
 };
 
@@ -156,6 +157,7 @@ int PrepareAll(Store& store) {
       "SAVEPOINT nested",
       "RELEASE nested",
       "ROLLBACK TO nested",
+      "SELECT 1 FROM kv LIMIT 1",
   };
   for (int i = 0; i < kStatementCount; ++i) {
     int code = sqlite3_prepare_v3(store.db, sql[i], -1, SQLITE_PREPARE_PERSISTENT,
@@ -605,6 +607,15 @@ bool PlayerPrefs::HasKey(const std::string& key) {
   if (!KeyFits(key) || !FindRow(store, key)) return false;
   FinishRow(store);
   return true;
+}
+
+bool PlayerPrefs::HasAnyKey() {
+  Store& store = Opened();
+  sqlite3_stmt* any = store.statements[kAny];
+  if (any == nullptr) return false;
+  const int code = sqlite3_step(any);
+  sqlite3_reset(any);
+  return code == SQLITE_ROW;
 }
 
 void PlayerPrefs::DeleteKey(const std::string& key) {

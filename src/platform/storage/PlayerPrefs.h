@@ -35,6 +35,8 @@ class PlayerPrefs {
   static std::string GetString(const std::string& key, const std::string& defaultValue = "");
   static void SetString(const std::string& key, const std::string& value);
   static bool HasKey(const std::string& key);
+  // True when the store holds at least one key.
+  static bool HasAnyKey();
   static void DeleteKey(const std::string& key);
   static void DeleteAll();
   // Every write is already durable when it returns; Save exists for callers that state intent.
