@@ -129,8 +129,8 @@ ProgressReport ProgressReport::FreshInstall(const std::string& storePath, bool h
                                                 Controller::strengthStartingValue);
   report.speed.level =
       Controller::GetPoints(0, Controller::speedIncreaseValue, Controller::speedStartingValue);
-  report.stamina.level = Controller::GetPoints(0, Controller::staminaIncreaseValue,
-                                               Controller::staminaStartingValue);
+  report.stamina.level =
+      Controller::GetPoints(0, Controller::staminaIncreaseValue, Controller::staminaStartingValue);
   return report;
 }
 

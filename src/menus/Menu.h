@@ -49,6 +49,10 @@ class Menu : public engine::Component {
 
   Menu();
 
+  // Store notices already told to the player in this process; every menu visit would repeat
+  // them otherwise.
+  static inline size_t storeWarningsShown = 0;
+
   // UI units: local x of a panel parked off screen on the left (negative) and on the right.
   float XNegValue = -2000.0f;
   float XPosValue = 2000.0f;
@@ -136,10 +140,6 @@ class Menu : public engine::Component {
   // What a finished video pays when the menu that asked for it is gone.
   static void PayRewardedVideo();
   void ShowStoreWarning();
-
-  // Store notices already told to the player in this process; every menu visit would repeat
-  // them otherwise.
-  static inline size_t storeWarningsShown = 0;
 };
 
 }  // namespace brine

@@ -2,6 +2,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "BrineProcess.h"
@@ -105,6 +106,66 @@ TEST_F(AutoplayProcessTest, RefusedRunsSayWhyAndExitWithAnError) {
     const auto result = Autoplay(c.arguments);
     EXPECT_EQ(result.exitCode, c.exitCode);
     EXPECT_TRUE(result.output.empty()) << result.output;
+  }
+}
+
+// Starting straight into a run skips the splash; the older save must still be collected before
+// the first Init writes its first-run values over everything it does not find.
+TEST_F(AutoplayProcessTest, OlderSaveOfAPhoneIsTakenOverWhenARunStartsStraightAway) {
+  const struct {
+    const char* platform;
+    const char* file;
+    const char* text;
+  } cases[] = {{"android", "shared_prefs/legacy.xml",
+                "<?xml version='1.0' encoding='utf-8' standalone='yes' ?>\n<map>\n"
+                "  <string name=\"St%3Bsadlwpadoasp\">i%24240</string>\n"
+                "  <string name=\"Sqwedas\">i%2432</string>\n</map>\n"},
+               {"iphone", "legacy_ios_prefs.txt", "St%3Bsadlwpadoasp~Sqwedas^i%24240~i%2432"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.platform);
+    fs::remove_all(folder);
+    fs::create_directories((folder / c.file).parent_path());
+    std::ofstream(folder / c.file) << c.text;
+    const auto result =
+        Autoplay(std::string("--platform ") + c.platform + " --mode wild --seed 5 --seconds 2");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    PlayerPrefs::Open(folder.string());
+    EXPECT_EQ(PlayerPrefs::GetInt(Controller::staminaKey), 240);
+    EXPECT_EQ(PlayerPrefs::GetInt(Controller::strengthKey), 32);
+    // What the older save did not hold still got its first-run value.
+    EXPECT_EQ(PlayerPrefs::GetInt(Controller::speedKey), Controller::speedStartingValue);
+    PlayerPrefs::Close();
+  }
+}
+
+// The store's notices reach the summary: a run that could not be saved says so and fails, and a
+// damaged save that was set aside is named.
+TEST_F(AutoplayProcessTest, StoreNoticesReachTheSummaryAndAnUnsavedRunFails) {
+  // A data folder that cannot be created: the store can only keep the run in memory.
+  {
+    std::ofstream(folder / "a-file") << "x";
+    const auto result = RunBrine(
+        "--headless --autoplay --mode wild --seed 5 --seconds 20 "
+        "--data-dir " +
+        (folder / "a-file" / "save").string());
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_NE(result.output.find("store warning: "), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("memory only"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("added to the store but not saved\n"), std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find("saved: no"), std::string::npos) << result.output;
+  }
+  // A damaged save: set aside, and the run is saved in a new one.
+  {
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::ofstream(folder / PlayerPrefs::kFileName) << std::string(4096, '\x5a');
+    const auto result = Autoplay("--mode wild --seed 5 --seconds 2");
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("store warning: the damaged save was set aside as"),
+              std::string::npos)
+        << result.output;
+    EXPECT_EQ(result.output.find("saved: no"), std::string::npos) << result.output;
   }
 }
 

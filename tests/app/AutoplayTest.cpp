@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "BrineProcess.h"
 #include "ads/AdsManager.h"
 #include "ads/RemoteConfigManager.h"
 #include "app/AutoplayRun.h"
@@ -197,6 +198,33 @@ TEST_F(AutoplayTest, BotBitesThroughTheRealSceneAttackButton) {
     }
   }
   EXPECT_GT(bitten, 0);
+}
+
+// Another game on the same data folder plays a whole run while this one plays: its meat and
+// kills reach the store during this run, and must not count in this run's summary.
+TEST_F(AutoplayTest, SummaryCountsOnlyThisRunsProgressWhenAnotherGameSharesTheFolder) {
+  StoreSave(200);
+  brine_app_test::ProcessResult other;
+  engine::SceneManager::RegisterScene("SharedFolderScene", [this, &other] {
+    BuildBoundScene();
+    other = brine_app_test::RunBrine(
+        "--headless --autoplay --mode wild --seed 5 --seconds 20 "
+        "--data-dir " +
+        folder);
+  });
+  const int32_t totalBefore = PlayerPrefs::GetInt(Controller::totalCurrencyKey);
+  RunSummary summary = Play(GameType::kGameTypeNormal, 0, 2.0, "SharedFolderScene");
+  ASSERT_EQ(other.exitCode, 0) << other.output;
+  ASSERT_EQ(other.output.find("meat: 0 this run"), std::string::npos)
+      << "the other game must store some meat for this test to mean anything:\n"
+      << other.output;
+  EXPECT_GT(PlayerPrefs::GetInt(Controller::totalCurrencyKey), totalBefore);
+  EXPECT_EQ(summary.meatGained, summary.runMeat);
+  int kills = 0;
+  for (int32_t count : summary.kills) kills += count;
+  EXPECT_EQ(kills, 0) << summary.ToText();
+  EXPECT_NE(summary.ToText().find("meat: 0 this run, 0 added to the store\n"), std::string::npos)
+      << summary.ToText();
 }
 
 }  // namespace

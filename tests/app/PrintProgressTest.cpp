@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -8,11 +7,11 @@
 #include <string>
 
 #include "BrineProcess.h"
-#include "support/KillProcess.h"
 #include "app/ProgressReport.h"
 #include "gamedata/Constants.h"
 #include "gamedata/Controller.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "support/KillProcess.h"
 
 namespace {
 
@@ -144,14 +143,13 @@ brine_app_test::ProcessResult RunInReadOnlyFolder(const fs::path& folder,
   fs::permissions(folder.parent_path(), fs::perms::others_exec | fs::perms::group_exec,
                   fs::perm_options::add);
   for (const auto& entry : fs::directory_iterator(folder)) {
-    fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::group_read |
-                                      fs::perms::others_read);
+    fs::permissions(entry.path(),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   }
   fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                               fs::perms::group_exec | fs::perms::others_read |
                               fs::perms::others_exec);
-  const std::string asNobody =
-      geteuid() == 0 ? "--reuid=65534 --regid=65534 --clear-groups " : "";
+  const std::string asNobody = geteuid() == 0 ? "--reuid=65534 --regid=65534 --clear-groups " : "";
   brine_app_test::ProcessResult result =
       asNobody.empty() ? RunBrine(arguments)
                        : brine_app_test::RunCommand("setpriv " + asNobody + BRINE_EXECUTABLE +
@@ -173,7 +171,8 @@ TEST_F(PrintProgressTest, SaveOfAKilledGameIsReadWithItsWalAndEveryFileKeepsEver
     SCOPED_TRACE(c.name);
     const fs::path where = folder / c.name;
     WriteKilledSave(where, 777);
-    if (!c.hasShm) fs::remove(where / (std::string(brine::ProgressReport::kStoreFileName) + "-shm"));
+    if (!c.hasShm)
+      fs::remove(where / (std::string(brine::ProgressReport::kStoreFileName) + "-shm"));
     const auto filesBefore = FolderBytes(where);
     const std::string arguments = "--print-progress --data-dir '" + where.string() + "'";
     const auto result = c.isReadOnly ? RunInReadOnlyFolder(where, arguments) : RunBrine(arguments);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "gamedata/BrinePlayerPrefs.h"
+#include "gamedata/Controller.h"
 #include "gamedata/StoreFixture.h"
 
 namespace brine {
@@ -99,6 +103,33 @@ TEST_F(BrinePlayerPrefsTest, MigrationFindsKeyAsSubstringOfOldKeyInDeliveryOrder
   EXPECT_TRUE(BrinePlayerPrefs::ContainsKey("A;B"));
   EXPECT_EQ(BrinePlayerPrefs::GetOldIntKey("A;B"), "xA%3BBy");
   EXPECT_EQ(BrinePlayerPrefs::GetInt("A;B"), 2);
+}
+
+// Adventure 1's key is the start of adventure 11's, and an Android file delivers its entries in
+// no fixed order: adventure 1 must never be given adventure 11's value.
+TEST_F(BrinePlayerPrefsTest, ShorterNumberedKeyNeverTakesTheValueOfALongerOne) {
+  const std::string one = Controller::AdventureKey(1);
+  const std::string eleven = Controller::AdventureKey(11);
+  ASSERT_EQ(eleven.find(one), 0u);
+  const struct {
+    const char* name;
+    std::vector<std::string> keys;
+    int32_t adventureOne;
+  } cases[] = {
+      {"eleven delivered first", {eleven, one}, 3},
+      {"eleven only", {eleven}, 0},
+      {"both inside longer older keys", {"p." + eleven + "_h12", "p." + one + "_h34"}, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerPrefs::DeleteAll();
+    std::vector<std::string> values;
+    for (const std::string& key : c.keys)
+      values.push_back(key.find(eleven) != std::string::npos ? "i$-1" : "i$3");
+    Deliver(c.keys, values);
+    EXPECT_EQ(BrinePlayerPrefs::GetInt(one), c.adventureOne);
+    EXPECT_EQ(BrinePlayerPrefs::GetInt(eleven), -1);
+  }
 }
 
 TEST_F(BrinePlayerPrefsTest, NoMatchingOldEntryReadsZeroAndWritesNothing) {

@@ -19,8 +19,9 @@ using engine::PlayerPrefs;
 constexpr int kFirstRunWrites = 8;
 
 const std::vector<std::string> kFirstRunKeys = {
-    Controller::firstRunKey,       Controller::rewardVideoKey,       Controller::strengthKey,
-    Controller::speedKey,          Controller::staminaKey,           Controller::speedUpgradePrice,
+    Controller::firstRunKey,          Controller::rewardVideoKey,
+    Controller::strengthKey,          Controller::speedKey,
+    Controller::staminaKey,           Controller::speedUpgradePrice,
     Controller::strengthUpgradePrice, Controller::staminaUpgradePrice};
 
 class FirstRunKillTest : public StoreFixture {

@@ -25,8 +25,8 @@ StoreKillPoints::StoreKillPoints(std::string folder, std::vector<std::string> ke
 StoreKillPoints::Snapshot StoreKillPoints::Read() const {
   Snapshot snapshot;
   for (const std::string& key : keys_) {
-    snapshot[key] = PlayerPrefs::HasKey(key) ? std::optional<int32_t>(PlayerPrefs::GetInt(key))
-                                             : std::nullopt;
+    snapshot[key] =
+        PlayerPrefs::HasKey(key) ? std::optional<int32_t>(PlayerPrefs::GetInt(key)) : std::nullopt;
   }
   return snapshot;
 }

@@ -45,8 +45,8 @@ TEST_F(PurchaseKillPointsTest, EveryUpgradeLandsWholeOrNotAtAll) {
   for (const auto& upgrade : upgrades) {
     SCOPED_TRACE(upgrade.name);
     brine_test::StoreKillPoints points(
-        folder, {Controller::currencyKey, Controller::totalCurrencyKey, upgrade.statKey,
-                 upgrade.priceKey});
+        folder,
+        {Controller::currencyKey, Controller::totalCurrencyKey, upgrade.statKey, upgrade.priceKey});
     Menu* menu = scene.menu;
     points.Check(
         [&] {

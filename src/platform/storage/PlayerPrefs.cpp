@@ -239,8 +239,8 @@ bool IsShortBesideJournal(const std::string& path, std::string* why) {
   std::ifstream in(path, std::ios::binary);
   char header[18] = {};
   if (in.read(header, sizeof(header)) && std::memcmp(header, "SQLite format 3", 16) == 0) {
-    const unsigned field = (static_cast<unsigned char>(header[16]) << 8) |
-                           static_cast<unsigned char>(header[17]);
+    const unsigned field =
+        (static_cast<unsigned char>(header[16]) << 8) | static_cast<unsigned char>(header[17]);
     const uintmax_t declared = field == 1 ? 65536 : field;
     if (declared >= 512 && declared <= 65536 && (declared & (declared - 1)) == 0) {
       pageSize = declared;

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "TempFolder.h"
-#include "support/KillProcess.h"
 #include "platform/core/Log.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "support/KillProcess.h"
 
 namespace engine {
 namespace {
