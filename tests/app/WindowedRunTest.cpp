@@ -37,4 +37,25 @@ TEST(WindowedRunTest, ScreenshotOfTheGameplaySceneIsWrittenAsPng) {
   fs::remove_all(folder);
 }
 
+// A run started in a window with --mode skips the splash scene; the older save of a phone must
+// still be taken over before the run's first Init.
+TEST(WindowedRunTest, ModeStartOnAPhoneTakesOverTheOlderSave) {
+  std::string pattern = (fs::temp_directory_path() / "brine-windowed-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path folder = pattern;
+  fs::create_directories(folder / "shared_prefs");
+  std::ofstream(folder / "shared_prefs" / "legacy.xml")
+      << "<?xml version='1.0' encoding='utf-8' standalone='yes' ?>\n"
+         "<map><string name=\"St%3Bsadlwpadoasp\">i%24240</string></map>\n";
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
+  const auto result = RunBrine("--platform android --mode wild --seconds 1 --screenshot " +
+                               (folder / "shot.png").string() + " --data-dir " + folder.string());
+  ASSERT_EQ(result.exitCode, 0) << result.output;
+  const auto progress = RunBrine("--print-progress --data-dir " + folder.string());
+  EXPECT_NE(progress.output.find("stamina 240 "), std::string::npos) << progress.output;
+  fs::remove_all(folder);
+}
+
 }  // namespace
