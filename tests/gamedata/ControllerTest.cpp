@@ -3,10 +3,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "gamedata/Controller.h"
 #include "gamedata/GameWonAnnouncer.h"
+#include "gamedata/ProgressTally.h"
 #include "gamedata/StoreFixture.h"
 #include "platform/core/Engine.h"
 #include "platform/services/RemoteConfigService.h"
@@ -448,6 +451,27 @@ TEST_F(ControllerTest, RemoteConfigurationCallsBackOnlyForTheFirstInitialize) {
   EXPECT_EQ(first, 1);
   EXPECT_EQ(second, 0);
   EXPECT_EQ(RemoteConfigManager::CompletionCallback, nullptr);
+}
+
+// What the summary of a run counts as this process's own progress: only what committed.
+TEST_F(ControllerTest, TallyCountsOnlyProgressThatCommitted) {
+  Controller::UpdateCurrency(60);
+  Controller::UpdateKills(5, 1);
+  Controller::UnlockSharkBoss();
+  Controller::UpdateCurrency(-20);
+  EXPECT_THROW(BrinePlayerPrefs::Transaction([] {
+                 Controller::UpdateCurrency(500);
+                 Controller::UpdateKills(5, 1);
+                 Controller::UnlockFamilyMember(2);
+                 throw std::runtime_error("undone");
+               }),
+               std::runtime_error);
+  const ProgressTally& tally = ProgressTally::Current();
+  EXPECT_EQ(tally.meat, 60) << "spending is not earning, and the undone 500 never landed";
+  EXPECT_EQ(tally.kills[4], 1);
+  EXPECT_EQ(tally.bossKeys, std::vector<std::string>{Controller::sharkBossKey});
+  EXPECT_TRUE(tally.family.empty());
+  EXPECT_EQ(Controller::GetTotalCurrency(), 60);
 }
 
 }  // namespace
