@@ -490,11 +490,18 @@ bool OpenReadOnlyIn(Store& store, const std::string& folder, std::string* outWhy
   return true;
 }
 
-// Writers ask first, so a read-only store refuses with one clear line instead of SQLite's.
+// Writers ask first, so a read-only store refuses with one clear line instead of SQLite's, and a
+// write inside a transaction that could not start is not made on its own, outside of it.
 bool RefusesWrites(const Store& store, const char* what, const std::string& key = "") {
-  if (!store.isReadOnly) return false;
+  const char* reason = nullptr;
+  if (store.isReadOnly) {
+    reason = "the store is read-only";
+  } else if (!store.transactionLevels.empty() && !store.transactionLevels.front().isStarted) {
+    reason = "its transaction could not start";
+  }
+  if (reason == nullptr) return false;
   std::string subject = key.empty() ? "" : " '" + key.substr(0, 64) + "'";
-  Log::Write(std::string("PlayerPrefs: ") + what + subject + " refused: the store is read-only");
+  Log::Write(std::string("PlayerPrefs: ") + what + subject + " refused: " + reason);
   return true;
 }
 

@@ -258,5 +258,46 @@ TEST_F(PlayerPrefsRecoveryTest, AnUnusableFolderIsAWarningAndEveryWriteCountsAsL
   EXPECT_FALSE(PlayerPrefs::hasLostWrites());
 }
 
+// Another game holding the write lock past the busy timeout: the transaction cannot start, and
+// its writes must not land one by one outside it.
+TEST_F(PlayerPrefsRecoveryTest, TransactionThatCannotStartWritesNothingAndSaysSo) {
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t other = fork();
+  if (other == 0) {
+    close(ready[0]);
+    PlayerPrefs::Open(folder.path());
+    PlayerPrefs::Transaction([&] {
+      PlayerPrefs::SetInt("other", 1);
+      const char byte = 1;
+      if (write(ready[1], &byte, 1) != 1) _exit(4);
+      // Past the other side's busy timeout (2 s), but within the wait of its next write: a write
+      // made on its own after the failed start would land.
+      usleep(3200 * 1000);
+    });
+    _exit(0);
+  }
+  close(ready[1]);
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  close(ready[0]);
+  PlayerPrefs::Open(folder.path());
+  bool isCounted = false;
+  const bool isCommitted = PlayerPrefs::Transaction([&] {
+    PlayerPrefs::SetInt("meat", 900);
+    PlayerPrefs::SetInt("strength", 26);
+    PlayerPrefs::AfterCommit([&isCounted] { isCounted = true; });
+  });
+  EXPECT_FALSE(isCommitted);
+  EXPECT_FALSE(isCounted);
+  EXPECT_TRUE(PlayerPrefs::hasLostWrites());
+  EXPECT_EQ(PlayerPrefs::Warnings().size(), 1u);
+  int status = 0;
+  ASSERT_EQ(waitpid(other, &status, 0), other);
+  EXPECT_FALSE(PlayerPrefs::HasKey("meat"));
+  EXPECT_FALSE(PlayerPrefs::HasKey("strength"));
+  EXPECT_EQ(PlayerPrefs::GetInt("other"), 1);
+}
+
 }  // namespace
 }  // namespace engine
