@@ -141,13 +141,15 @@ TEST_F(AutoplayProcessTest, OlderSaveOfAPhoneIsTakenOverWhenARunStartsStraightAw
 // The store's notices reach the summary: a run that could not be saved says so and fails, and a
 // damaged save that was set aside is named.
 TEST_F(AutoplayProcessTest, StoreNoticesReachTheSummaryAndAnUnsavedRunFails) {
-  // A data folder that cannot be created: the store can only keep the run in memory.
-  {
-    std::ofstream(folder / "a-file") << "x";
-    const auto result = RunBrine(
-        "--headless --autoplay --mode wild --seed 5 --seconds 20 "
-        "--data-dir " +
-        (folder / "a-file" / "save").string());
+  // A read-only data folder, and one that cannot be created: the store can only keep the run in
+  // memory.
+  std::ofstream(folder / "a-file") << "x";
+  fs::create_directories(folder / "read-only");
+  const std::string arguments = "--headless --autoplay --mode wild --seed 5 --seconds 20 ";
+  for (const brine_app_test::ProcessResult& result :
+       {brine_app_test::RunInReadOnlyFolder(
+            folder / "read-only", arguments + "--data-dir " + (folder / "read-only").string()),
+        RunBrine(arguments + "--data-dir " + (folder / "a-file" / "save").string())}) {
     EXPECT_EQ(result.exitCode, 1) << result.output;
     EXPECT_NE(result.output.find("store warning: "), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("memory only"), std::string::npos) << result.output;

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the built game executable as a child process for the tests of its command paths.
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -45,6 +46,30 @@ inline std::map<std::string, std::string> FolderBytes(const std::filesystem::pat
         std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   return files;
+}
+
+// Runs brine as a user who cannot write folder (root writes everywhere, so it drops to nobody);
+// the folder and its files are made readable to everyone and writable to no one, and the folder
+// is made writable to its owner again afterwards.
+inline ProcessResult RunInReadOnlyFolder(const std::filesystem::path& folder,
+                                         const std::string& arguments) {
+  namespace fs = std::filesystem;
+  using perms = fs::perms;
+  // The temporary folder around it is private to its owner.
+  fs::permissions(folder.parent_path(), perms::others_exec | perms::group_exec,
+                  fs::perm_options::add);
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    fs::permissions(entry.path(), perms::owner_read | perms::group_read | perms::others_read);
+  }
+  fs::permissions(folder, perms::owner_read | perms::owner_exec | perms::group_read |
+                              perms::group_exec | perms::others_read | perms::others_exec);
+  ProcessResult result =
+      geteuid() != 0
+          ? RunBrine(arguments)
+          : RunCommand(std::string("setpriv --reuid=65534 --regid=65534 --clear-groups ") +
+                       BRINE_EXECUTABLE + " " + arguments);
+  fs::permissions(folder, perms::owner_all, fs::perm_options::add);
+  return result;
 }
 
 }  // namespace brine_app_test

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -135,29 +134,6 @@ void WriteKilledSave(const fs::path& where, int32_t meat) {
   ASSERT_TRUE(fs::exists(where / (std::string(brine::ProgressReport::kStoreFileName) + "-wal")));
 }
 
-// Runs brine as a user who cannot write the folder (root writes everywhere, so it drops to
-// nobody); the folder and its files are made readable to everyone and writable to no one.
-brine_app_test::ProcessResult RunInReadOnlyFolder(const fs::path& folder,
-                                                  const std::string& arguments) {
-  // The temporary folder around it is private to its owner.
-  fs::permissions(folder.parent_path(), fs::perms::others_exec | fs::perms::group_exec,
-                  fs::perm_options::add);
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    fs::permissions(entry.path(),
-                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  }
-  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                              fs::perms::group_exec | fs::perms::others_read |
-                              fs::perms::others_exec);
-  const std::string asNobody = geteuid() == 0 ? "--reuid=65534 --regid=65534 --clear-groups " : "";
-  brine_app_test::ProcessResult result =
-      asNobody.empty() ? RunBrine(arguments)
-                       : brine_app_test::RunCommand("setpriv " + asNobody + BRINE_EXECUTABLE +
-                                                    std::string(" ") + arguments);
-  fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
-  return result;
-}
-
 TEST_F(PrintProgressTest, SaveOfAKilledGameIsReadWithItsWalAndEveryFileKeepsEveryByte) {
   const struct {
     const char* name;
@@ -175,7 +151,8 @@ TEST_F(PrintProgressTest, SaveOfAKilledGameIsReadWithItsWalAndEveryFileKeepsEver
       fs::remove(where / (std::string(brine::ProgressReport::kStoreFileName) + "-shm"));
     const auto filesBefore = FolderBytes(where);
     const std::string arguments = "--print-progress --data-dir '" + where.string() + "'";
-    const auto result = c.isReadOnly ? RunInReadOnlyFolder(where, arguments) : RunBrine(arguments);
+    const auto result =
+        c.isReadOnly ? brine_app_test::RunInReadOnlyFolder(where, arguments) : RunBrine(arguments);
     EXPECT_EQ(result.exitCode, 0) << result.output;
     EXPECT_NE(result.output.find("meat 777\n"), std::string::npos) << result.output;
     EXPECT_EQ(FolderBytes(where), filesBefore) << "not even the shared-memory index changed";
