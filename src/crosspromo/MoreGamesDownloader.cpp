@@ -56,11 +56,6 @@ MoreGamesData EntryFromDictionary(const engine::PlistValue& dictionary) {
   return {field("name"), field("appleId"), field("googlePackageName"), field("amazonPackageName")};
 }
 
-int32_t ClampToInt32(int64_t value) {
-  return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
-}
-
 struct BuiltInApp {
   const char* name;
   const char* appleId;
@@ -277,7 +272,15 @@ void MoreGamesDownloader::FetchRemoteVersion() {
 void MoreGamesDownloader::OnFetchCompleted(bool isFailed, const std::string& error) {
   if (isFailed) engine::Log::Write("Error in fetching error= " + error);
   engine::CloudRemoteConfig::Activate();
-  int32_t remoteVersion = ClampToInt32(engine::CloudRemoteConfig::GetValue(versionKey).LongValue());
+  int64_t fetchedVersion = engine::CloudRemoteConfig::GetValue(versionKey).LongValue();
+  // Clamped, a version past 32 bits would be stored as the largest one and end every refresh.
+  if (fetchedVersion < std::numeric_limits<int32_t>::min() ||
+      fetchedVersion > std::numeric_limits<int32_t>::max()) {
+    engine::Log::Write(std::string(kLogPrefix) + "the remote \"" + versionKey + "\" " +
+                       std::to_string(fetchedVersion) + " is out of range; using 0");
+    fetchedVersion = 0;
+  }
+  auto remoteVersion = static_cast<int32_t>(fetchedVersion);
   int32_t localVersion = engine::PlayerPrefs::GetInt(localVersionKey, 0);
   if (localVersion >= remoteVersion) return;
   if (sharedInstance == nullptr) {

@@ -192,6 +192,25 @@ TEST_F(MoreGamesDownloaderTest, DownloadsOnlyWhenTheRemoteVersionIsAboveTheLocal
   }
 }
 
+TEST_F(MoreGamesDownloaderTest, RemoteVersionBeyond32BitsReadsAsTheInAppDefault) {
+  ServeList(ListOf({"Remote"}));
+  ServeIcon("Remote", 4, 4);
+  StartBackend();
+  for (const char* version : {"4294967296", "-4294967296", "9223372036854775807"}) {
+    SCOPED_TRACE(version);
+    ResetProcessState();
+    engine::Services::backendUrl = server->url();
+    RestartEngine();
+    SeedCache(2, ListOf({"Cached"}));
+    WriteText(backendFolder + "/cloud-config.json", std::string("{\"version\": ") + version + "}");
+
+    MoreGamesDownloader::Init();
+    ASSERT_TRUE(WaitForRefreshToSettle());
+    EXPECT_EQ(DataNames(), std::vector<std::string>{"Cached"});
+    EXPECT_EQ(LocalVersion(), 2);
+  }
+}
+
 TEST_F(MoreGamesDownloaderTest, FailedDownloadKeepsTheVersionAndTheNextInitRetries) {
   SeedCache(2, ListOf({"Old"}));
   ServeRemoteVersion(3);

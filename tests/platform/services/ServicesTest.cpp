@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "platform/services/CloudRemoteConfig.h"
 #include "platform/services/CloudStorage.h"
 #include "platform/services/RemoteConfigService.h"
+#include "platform/services/RuntimeConfig.h"
 #include "platform/services/Services.h"
 #include "support/EngineFixture.h"
 
@@ -95,6 +97,39 @@ TEST_F(ServicesTest, RemoteConfigIsRemoteThenCachedAfterARestartThenDefaultWithN
   ASSERT_TRUE(fetch());
   EXPECT_EQ(origins.back(), engine::ConfigOrigin::kDefault);
   EXPECT_TRUE(engine::RemoteConfigService::appConfig().GetKeys().empty());
+}
+
+TEST(RuntimeConfigTest, IntegersOutsideThe32BitRangeGiveTheFallbackWhateverTheirJsonType) {
+  struct Case {
+    const char* json;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {"2147483647", 2147483647},
+      {"-2147483648", INT32_MIN},
+      {"\"-17\"", -17},
+      {"2147483648", 7},
+      {"-2147483649", 7},
+      {"9223372036854775807", 7},
+      {"-9223372036854775808", 7},
+      // Unsigned in JSON: these wrapped to -1 and -1000.
+      {"9223372036854775808", 7},
+      {"18446744073709551615", 7},
+      {"18446744073709550616", 7},
+      {"\"18446744073709551615\"", 7},
+      {"\"2147483648\"", 7},
+      {"1e30", 7},
+      {"-1e30", 7},
+      {"2.5", 7},
+      {"true", 7},
+      {"null", 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    engine::RuntimeConfig config;
+    ASSERT_TRUE(config.LoadJson(std::string("{\"k\": ") + c.json + "}"));
+    EXPECT_EQ(config.GetInt("k", 7), c.expected);
+  }
 }
 
 TEST_F(ServicesTest, DamagedRemoteConfigNeitherReplacesNorDestroysTheCache) {
