@@ -14,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
+#include "platform/image/ImageLoader.h"
 #include "platform/image/Resources.h"
 #include "platform/image/Texture2D.h"
 #include "platform/net/HttpClient.h"
@@ -385,8 +386,31 @@ void MoreGamesDownloader::DownloadImage(const std::string& name, std::function<v
     finished();
     return;
   }
+  // The download lands beside the cached icon and takes its place only once it decodes, so a
+  // captive portal's page or a damaged file never costs the icon already there.
+  std::string downloadFile = localFile + ".download";
   engine::CloudStorage::GetReference(std::string(resourceName) + "/" + name + ".png")
-      .GetFileAsync(localFile, [finished](const engine::TaskResult&) { finished(); });
+      .GetFileAsync(downloadFile, [finished, name, localFile,
+                                   downloadFile](const engine::TaskResult& result) {
+        if (!result.isCompletedSuccessfully()) {
+          engine::Log::Write(std::string(kLogPrefix) + "the icon of \"" + name +
+                             "\" was not downloaded: " + result.error);
+          finished();
+          return;
+        }
+        engine::ImageLoader::LoadFileAsync(
+            nullptr, downloadFile,
+            [finished, name, localFile, downloadFile](bool isLoaded, const std::string& why) {
+              std::error_code error;
+              if (isLoaded) fs::rename(downloadFile, localFile, error);
+              if (!isLoaded || error) {
+                engine::Log::Write(std::string(kLogPrefix) + "the downloaded icon of \"" + name +
+                                   "\" is not used: " + (isLoaded ? error.message() : why));
+                fs::remove(downloadFile, error);
+              }
+              finished();
+            });
+      });
 }
 
 }  // namespace brine
