@@ -13,6 +13,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/net/Reachability.h"
+#include "platform/services/AdFill.h"
 #include "platform/services/AdSdkA.h"
 #include "platform/services/AdSdkB.h"
 #include "platform/services/CloudRemoteConfig.h"
@@ -129,6 +130,35 @@ TEST(RuntimeConfigTest, IntegersOutsideThe32BitRangeGiveTheFallbackWhateverTheir
     engine::RuntimeConfig config;
     ASSERT_TRUE(config.LoadJson(std::string("{\"k\": ") + c.json + "}"));
     EXPECT_EQ(config.GetInt("k", 7), c.expected);
+  }
+}
+
+TEST(AdFillTest, FillTextsOfAnyShapeGiveAFillOrAReason) {
+  struct Case {
+    const char* text;
+    bool isFilled;
+    float seconds;
+    engine::ShowResult result;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"{}", true, 5.0f, engine::ShowResult::kFinished, ""},
+      {R"({"fill": false})", false, 5.0f, engine::ShowResult::kFinished, "no fill"},
+      {R"({"seconds": 1e300, "result": "skipped"})", true, 600.0f, engine::ShowResult::kSkipped,
+       ""},
+      {R"({"seconds": -3, "result": 7, "fill": "yes"})", true, 0.0f, engine::ShowResult::kFinished,
+       ""},
+      {"[1, 2]", false, 5.0f, engine::ShowResult::kFinished,
+       "the fill at test is not a JSON object"},
+      {"{\"seconds\": ", false, 5.0f, engine::ShowResult::kFinished, "not a JSON object"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    engine::AdFill fill = engine::AdFill::FromJson(c.text, 5.0f, "test");
+    EXPECT_EQ(fill.isFilled, c.isFilled);
+    EXPECT_FLOAT_EQ(fill.seconds, c.seconds);
+    EXPECT_EQ(fill.result, c.result);
+    EXPECT_NE(fill.why.find(c.why), std::string::npos) << fill.why;
   }
 }
 
