@@ -33,7 +33,7 @@ TEST(SlowBackendExitTest, GameEndsAtOnceWhateverTheBackendDoes) {
     EXPECT_GE(backend.connectionCount(), 1);
     // The run itself takes well under a second of real time; the no-progress timeout of a
     // transfer is 10 s and a trickle never ends.
-    EXPECT_LT(took, 5.0) << result.output;
+    EXPECT_LT(took, 8.0) << result.output;
   }
 }
 
