@@ -176,6 +176,8 @@ TEST(BackendServerLimitsTest, SlowRequestIsCutOffAtItsDeadlineAndTheCapAnswersBu
     send(slow, "X-Slow: 1\r\n", 11, MSG_NOSIGNAL);
     slowAnswer = ReadUntilClosed(slow, 0.1);
   }
+  // The server may say 400 before it closes: the request it got is incomplete.
+  if (slowAnswer.find("<closed>") == std::string::npos) slowAnswer += ReadUntilClosed(slow, 2.0);
   EXPECT_NE(slowAnswer.find("<closed>"), std::string::npos) << slowAnswer;
   EXPECT_NE(ReadUntilClosed(silent, 3.0).find("<closed>"), std::string::npos);
   close(slow);
