@@ -5,7 +5,12 @@
 // backslash, a NUL or a control character are refused with 400, never resolved; a path that
 // leads out of the root through a symbolic link is refused with 403; missing files and folders
 // answer 404. Content types follow the file extension.
-// Start binds and serves on a thread of its own; Stop (or the destructor) ends it.
+// Slow or stuck clients cannot starve it: each connection has its own thread, up to
+// Limits::maxConnections (beyond that a connection is answered 503 at once), must deliver its
+// request within Limits::requestSeconds however it paces its bytes, and is closed after one
+// answer.
+// Start binds and serves on a thread of its own; Stop (or the destructor) ends it and closes the
+// connections still open.
 #include <memory>
 #include <string>
 
@@ -13,7 +18,17 @@ namespace backend {
 
 class BackendServer {
  public:
+  struct Limits {
+    // connections served at the same time
+    int maxConnections = 128;
+    // seconds from accepting a connection to the end of its request
+    double requestSeconds = 5.0;
+    // seconds after that to send the answer
+    double answerSeconds = 30.0;
+  };
+
   explicit BackendServer(std::string rootFolder);
+  BackendServer(std::string rootFolder, Limits limits);
   ~BackendServer();
   BackendServer(const BackendServer&) = delete;
   BackendServer& operator=(const BackendServer&) = delete;

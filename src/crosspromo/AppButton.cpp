@@ -1,36 +1,19 @@
 #include "crosspromo/AppButton.h"
 
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <memory>
-#include <vector>
+#include <system_error>
 
 #include "crosspromo/MoreGamesDownloader.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/image/ImageLoader.h"
 #include "platform/image/Texture2D.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 
 namespace brine {
-
-namespace {
-
-// Far above any icon; a cache file larger than this is not read into memory.
-constexpr std::streamoff kMaxIconFileBytes = 16 * 1024 * 1024;
-
-bool ReadFileBytes(const std::string& path, std::vector<uint8_t>* bytes) {
-  std::ifstream file(path, std::ios::binary | std::ios::ate);
-  if (!file) return false;
-  std::streamoff size = file.tellg();
-  if (size <= 0 || size > kMaxIconFileBytes) return false;
-  file.seekg(0);
-  bytes->resize(static_cast<size_t>(size));
-  return static_cast<bool>(file.read(reinterpret_cast<char*>(bytes->data()), size));
-}
-
-}  // namespace
 
 void AppButton::Init(const std::string& appName, const std::string& /*appleId*/,
                      const std::string& googlePackageName,
@@ -50,20 +33,27 @@ void AppButton::RemapReferences(const engine::CloneMap& map) {
 }
 
 void AppButton::LoadIcon(const std::string& appName) {
-  engine::Sprite* sprite = GetComponent<engine::Sprite>();
-  if (sprite == nullptr) return;
+  if (GetComponent<engine::Sprite>() == nullptr) return;
   std::string path = MoreGamesDownloader::IconFilePath(appName);
-  std::vector<uint8_t> bytes;
-  if (path.empty() || !ReadFileBytes(path, &bytes)) {
+  std::error_code error;
+  if (path.empty() || !std::filesystem::is_regular_file(path, error)) {
     engine::Log::Write("AppButton: no icon file for \"" + appName + "\"");
     return;
   }
   auto texture = std::make_shared<engine::Texture2D>(initialIconSize, initialIconSize);
-  if (!texture->LoadImage(bytes)) {
-    engine::Log::Write("AppButton: the icon of \"" + appName + "\" cannot be decoded");
-    return;
-  }
-  sprite->texture = texture;
+  engine::Ref<AppButton> self(this);
+  // Decoded on a worker: the page opens at once and each icon appears when it is ready.
+  engine::ImageLoader::LoadFileAsync(
+      texture, path, [self, texture, appName](bool isLoaded, const std::string& why) {
+        if (!isLoaded) {
+          engine::Log::Write("AppButton: the icon of \"" + appName +
+                             "\" cannot be decoded: " + why);
+          return;
+        }
+        if (!self) return;
+        if (engine::Sprite* sprite = self->GetComponent<engine::Sprite>())
+          sprite->texture = texture;
+      });
 }
 
 }  // namespace brine

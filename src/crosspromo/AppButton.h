@@ -2,8 +2,9 @@
 // One promoted app on the cross-promotion page. The button object carries an engine::Button (the
 // click), an engine::Sprite (the icon) and, through appNameText, a Label for the name.
 // Init binds the click to the app's Android store page, opened through Application::OpenURL,
-// shows the name, and loads the icon from the downloader's icon cache. A missing or undecodable
-// icon is logged and leaves the sprite as the template had it.
+// shows the name, and loads the icon from the downloader's icon cache; the icon is decoded on a
+// worker thread and shows a few frames later. A missing or undecodable icon is logged and leaves
+// the sprite as the template had it.
 #include <string>
 
 #include "platform/core/Component.h"

@@ -14,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
+#include "platform/image/ImageLoader.h"
 #include "platform/image/Resources.h"
 #include "platform/image/Texture2D.h"
 #include "platform/net/HttpClient.h"
@@ -54,11 +55,6 @@ MoreGamesData EntryFromDictionary(const engine::PlistValue& dictionary) {
     return value != nullptr ? value->AsString() : std::string();
   };
   return {field("name"), field("appleId"), field("googlePackageName"), field("amazonPackageName")};
-}
-
-int32_t ClampToInt32(int64_t value) {
-  return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
 }
 
 struct BuiltInApp {
@@ -277,7 +273,15 @@ void MoreGamesDownloader::FetchRemoteVersion() {
 void MoreGamesDownloader::OnFetchCompleted(bool isFailed, const std::string& error) {
   if (isFailed) engine::Log::Write("Error in fetching error= " + error);
   engine::CloudRemoteConfig::Activate();
-  int32_t remoteVersion = ClampToInt32(engine::CloudRemoteConfig::GetValue(versionKey).LongValue());
+  int64_t fetchedVersion = engine::CloudRemoteConfig::GetValue(versionKey).LongValue();
+  // Clamped, a version past 32 bits would be stored as the largest one and end every refresh.
+  if (fetchedVersion < std::numeric_limits<int32_t>::min() ||
+      fetchedVersion > std::numeric_limits<int32_t>::max()) {
+    engine::Log::Write(std::string(kLogPrefix) + "the remote \"" + versionKey + "\" " +
+                       std::to_string(fetchedVersion) + " is out of range; using 0");
+    fetchedVersion = 0;
+  }
+  auto remoteVersion = static_cast<int32_t>(fetchedVersion);
   int32_t localVersion = engine::PlayerPrefs::GetInt(localVersionKey, 0);
   if (localVersion >= remoteVersion) return;
   if (sharedInstance == nullptr) {
@@ -382,8 +386,31 @@ void MoreGamesDownloader::DownloadImage(const std::string& name, std::function<v
     finished();
     return;
   }
+  // The download lands beside the cached icon and takes its place only once it decodes, so a
+  // captive portal's page or a damaged file never costs the icon already there.
+  std::string downloadFile = localFile + ".download";
   engine::CloudStorage::GetReference(std::string(resourceName) + "/" + name + ".png")
-      .GetFileAsync(localFile, [finished](const engine::TaskResult&) { finished(); });
+      .GetFileAsync(downloadFile, [finished, name, localFile,
+                                   downloadFile](const engine::TaskResult& result) {
+        if (!result.isCompletedSuccessfully()) {
+          engine::Log::Write(std::string(kLogPrefix) + "the icon of \"" + name +
+                             "\" was not downloaded: " + result.error);
+          finished();
+          return;
+        }
+        engine::ImageLoader::LoadFileAsync(
+            nullptr, downloadFile,
+            [finished, name, localFile, downloadFile](bool isLoaded, const std::string& why) {
+              std::error_code error;
+              if (isLoaded) fs::rename(downloadFile, localFile, error);
+              if (!isLoaded || error) {
+                engine::Log::Write(std::string(kLogPrefix) + "the downloaded icon of \"" + name +
+                                   "\" is not used: " + (isLoaded ? error.message() : why));
+                fs::remove(downloadFile, error);
+              }
+              finished();
+            });
+      });
 }
 
 }  // namespace brine

@@ -9,7 +9,9 @@
 //   icon download have finished, so a failed refresh is retried by the next Init.
 // - The cache lives in Application::persistentDataPath(): "MoreGames.plist" and
 //   "MoreGames/<appName>.png". A downloaded list replaces the cached one only once it has been
-//   read successfully, so a damaged download never costs the list already there.
+//   read successfully, so a damaged download never costs the list already there; likewise a
+//   downloaded icon replaces the cached one only once it decodes as a PNG of at most 512 x 512
+//   (checked on a worker thread), so a captive portal's page is never taken for an icon.
 // - Init needs a live Engine and runs on the main thread; nothing in the game calls it, the scene
 //   wiring does. The backend is engine::Services::backendUrl (--backend); without one the
 //   configuration fetch fails, is logged, and the in-app default "0" keeps the cached list.

@@ -60,6 +60,7 @@ TEST_F(RemoteConfigManagerTest, FetchedConfigurationIsReadUnderItsKeysWithFallba
                            "Applovin_Android_AppId": "remote-key",
                            "UnityAds_Interstitial_Priority_Android": -1,
                            "Applovin_RewardedVideo_Priority_Android": 2000,
+                           "Applovin_Interstitial_Priority_Android": 18446744073709551615,
                            "UnityAds_Android_RewardedVideo_Priority": 7,
                            "UnityAds_TestMode": true,
                            "runningClipVolume": 0.75})");
@@ -74,6 +75,7 @@ TEST_F(RemoteConfigManagerTest, FetchedConfigurationIsReadUnderItsKeysWithFallba
   EXPECT_EQ(RemoteConfigManager::NetworkBAppId(), "remote-key");
   // Kept as it stands: the ads facade is the one that leaves a negative priority out.
   EXPECT_EQ(RemoteConfigManager::NetworkAInterstitialPriority(), -1);
+  // Beyond 32 bits: the fallback, not a wrapped -1 that would take network B out of the choice.
   EXPECT_EQ(RemoteConfigManager::NetworkBInterstitialPriority(), 500);
   // Stored with the platform in the middle, the string-setting layout: not a priority key.
   EXPECT_EQ(RemoteConfigManager::NetworkARewardedVideoPriority(), 1000);

@@ -192,6 +192,25 @@ TEST_F(MoreGamesDownloaderTest, DownloadsOnlyWhenTheRemoteVersionIsAboveTheLocal
   }
 }
 
+TEST_F(MoreGamesDownloaderTest, RemoteVersionBeyond32BitsReadsAsTheInAppDefault) {
+  ServeList(ListOf({"Remote"}));
+  ServeIcon("Remote", 4, 4);
+  StartBackend();
+  for (const char* version : {"4294967296", "-4294967296", "9223372036854775807"}) {
+    SCOPED_TRACE(version);
+    ResetProcessState();
+    engine::Services::backendUrl = server->url();
+    RestartEngine();
+    SeedCache(2, ListOf({"Cached"}));
+    WriteText(backendFolder + "/cloud-config.json", std::string("{\"version\": ") + version + "}");
+
+    MoreGamesDownloader::Init();
+    ASSERT_TRUE(WaitForRefreshToSettle());
+    EXPECT_EQ(DataNames(), std::vector<std::string>{"Cached"});
+    EXPECT_EQ(LocalVersion(), 2);
+  }
+}
+
 TEST_F(MoreGamesDownloaderTest, FailedDownloadKeepsTheVersionAndTheNextInitRetries) {
   SeedCache(2, ListOf({"Old"}));
   ServeRemoteVersion(3);
@@ -259,6 +278,36 @@ TEST_F(MoreGamesDownloaderTest, MissingIconStillCountsAsFinishedAndKeepsTheCache
   MoreGamesDownloader::Init();
   ASSERT_TRUE(StepUntil([] { return LocalVersion() == 3; }));
   EXPECT_EQ(ReadBytes(folder + "/MoreGames/Beta.png"), cachedBeta);
+}
+
+TEST_F(MoreGamesDownloaderTest, DownloadedIconReplacesTheCachedOneOnlyOnceItDecodes) {
+  SeedCache(2, ListOf({"Good", "Portal", "Huge"}));
+  std::vector<uint8_t> cachedPortal = SolidPng(3, 3, {1, 2, 3, 255});
+  std::vector<uint8_t> cachedHuge = SolidPng(5, 5, {4, 5, 6, 255});
+  WriteBytes(folder + "/MoreGames/Portal.png", cachedPortal);
+  WriteBytes(folder + "/MoreGames/Huge.png", cachedHuge);
+  ServeRemoteVersion(3);
+  ServeList(ListOf({"Good", "Portal", "Huge"}));
+  std::vector<uint8_t> good = ServeIcon("Good", 6, 6);
+  // A captive portal answers every address with its own page.
+  WriteText(backendFolder + "/cloud/MoreGames/Portal.png", "<html><body>Sign in</body></html>");
+  ServeIcon("Huge", 600, 600);
+  StartBackend();
+
+  MoreGamesDownloader::Init();
+  ASSERT_TRUE(StepUntil([] { return LocalVersion() == 3; }));
+  EXPECT_EQ(ReadBytes(folder + "/MoreGames/Good.png"), good);
+  EXPECT_EQ(ReadBytes(folder + "/MoreGames/Portal.png"), cachedPortal);
+  EXPECT_EQ(ReadBytes(folder + "/MoreGames/Huge.png"), cachedHuge);
+  EXPECT_TRUE(
+      engine::Log::CapturedContains("the downloaded icon of \"Portal\" is not used: "
+                                    "not a PNG file"));
+  EXPECT_TRUE(
+      engine::Log::CapturedContains("the downloaded icon of \"Huge\" is not used: "
+                                    "the image of 600x600 is larger than 512x512"));
+  for (const char* name : {"Good", "Portal", "Huge"}) {
+    EXPECT_FALSE(fs::exists(folder + "/MoreGames/" + name + ".png.download")) << name;
+  }
 }
 
 TEST_F(MoreGamesDownloaderTest, AppNamesThatAreNotPlainFileNamesGetNoIconPath) {

@@ -8,6 +8,7 @@
 #include "crosspromo/MoreGamesDownloader.h"
 #include "crosspromo/MoreGamesPage.h"
 #include "platform/core/GameObject.h"
+#include "platform/image/ImageLoader.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
@@ -139,6 +140,9 @@ TEST_F(MoreGamesPageTest, ButtonsShowTheCachedIconAndKeepTheTemplateLookWithoutO
   page->gameObject()->SetActive(true);
   std::vector<AppButton*> buttons = Buttons();
   ASSERT_EQ(buttons.size(), 3u);
+  // Decoded on a worker, so the page opens without waiting for its icons.
+  EXPECT_EQ(buttons[0]->GetComponent<engine::Sprite>()->texture, nullptr);
+  ASSERT_TRUE(StepUntil([] { return engine::ImageLoader::PendingCount() == 0; }));
 
   auto icon = buttons[0]->GetComponent<engine::Sprite>()->texture;
   ASSERT_NE(icon, nullptr);
@@ -148,7 +152,8 @@ TEST_F(MoreGamesPageTest, ButtonsShowTheCachedIconAndKeepTheTemplateLookWithoutO
   EXPECT_EQ(buttons[1]->GetComponent<engine::Sprite>()->texture, nullptr);
   EXPECT_EQ(buttons[2]->GetComponent<engine::Sprite>()->texture, nullptr);
   EXPECT_TRUE(engine::Log::CapturedContains("no icon file for \"NoIcon\""));
-  EXPECT_TRUE(engine::Log::CapturedContains("the icon of \"Broken\" cannot be decoded"));
+  EXPECT_TRUE(engine::Log::CapturedContains(
+      "the icon of \"Broken\" cannot be decoded: not a PNG file (no PNG signature)"));
 }
 
 TEST_F(MoreGamesPageTest, BuiltInListShowsItsIconsOnAFreshInstall) {
@@ -158,6 +163,7 @@ TEST_F(MoreGamesPageTest, BuiltInListShowsItsIconsOnAFreshInstall) {
   std::vector<AppButton*> buttons = Buttons();
   ASSERT_EQ(buttons.size(), MoreGamesDownloader::Data().size());
   ASSERT_FALSE(buttons.empty());
+  ASSERT_TRUE(StepUntil([] { return engine::ImageLoader::PendingCount() == 0; }));
   for (AppButton* button : buttons) {
     SCOPED_TRACE(button->appNameText->text);
     EXPECT_NE(button->GetComponent<engine::Sprite>()->texture, nullptr);

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "crosspromo/AppButton.h"
@@ -16,6 +18,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/image/ImageLoader.h"
 #include "platform/image/Resources.h"
 #include "platform/services/CloudRemoteConfig.h"
 #include "platform/services/Services.h"
@@ -82,6 +85,12 @@ class MoreGamesPageSceneTest : public brine_test::GameplaySceneFixture {
     ASSERT_TRUE(engine::UISystem::Get().Tap(moreGames));
     Step();
     ASSERT_TRUE(Page()->activeInHierarchy());
+    // The icons are decoded on worker threads and show a few frames later.
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (engine::ImageLoader::PendingCount() > 0 && std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      Step();
+    }
   }
 
   std::vector<AppButton*> AppButtons() const {

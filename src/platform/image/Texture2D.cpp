@@ -1,11 +1,10 @@
 #include "platform/image/Texture2D.h"
 
-#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
-#include <climits>
 #include <string>
+#include <utility>
 
 #include "platform/core/Log.h"
 
@@ -48,39 +47,28 @@ void Texture2D::Resize(int width, int height) {
   ++revision_;
 }
 
-bool Texture2D::LoadImage(const uint8_t* data, std::size_t size) {
-  if (data == nullptr || size == 0 || size > static_cast<std::size_t>(INT_MAX)) {
-    Log::Write("Texture2D - LoadImage: no image data");
+bool Texture2D::LoadImage(const uint8_t* data, std::size_t size, std::string* error) {
+  PngDecoder::Image image;
+  std::string why;
+  if (!PngDecoder::Decode(data, size, &image, &why)) {
+    Log::Write("Texture2D - LoadImage: " + why);
+    if (error != nullptr) *error = why;
     return false;
   }
-  int width = 0;
-  int height = 0;
-  int channels = 0;
-  int length = static_cast<int>(size);
-  // Checked before decoding so a forged header cannot make stb allocate a huge image.
-  if (!stbi_info_from_memory(data, length, &width, &height, &channels)) {
-    Log::Write(std::string("Texture2D - LoadImage: not a readable image (") +
-               stbi_failure_reason() + ")");
-    return false;
-  }
-  if (width <= 0 || height <= 0 || width > kMaxDimension || height > kMaxDimension) {
-    Log::Write("Texture2D - LoadImage: image of " + std::to_string(width) + "x" +
-               std::to_string(height) + " is larger than " + std::to_string(kMaxDimension));
-    return false;
-  }
-  stbi_uc* decoded = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
-  if (decoded == nullptr) {
-    Log::Write(std::string("Texture2D - LoadImage: decoding failed (") + stbi_failure_reason() +
-               ")");
-    return false;
-  }
-  std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-  width_ = width;
-  height_ = height;
-  pixels_.assign(decoded, decoded + bytes);
-  stbi_image_free(decoded);
-  ++revision_;
+  TakeImage(std::move(image));
   return true;
+}
+
+void Texture2D::TakeImage(PngDecoder::Image&& image) {
+  if (image.width < 0 || image.height < 0 ||
+      image.rgba.size() !=
+          static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
+    return;
+  }
+  width_ = image.width;
+  height_ = image.height;
+  pixels_ = std::move(image.rgba);
+  ++revision_;
 }
 
 namespace {

@@ -1,11 +1,16 @@
 #pragma once
 // An RGBA image in memory: 8 bits per channel, rows stored top row first. The renderer uploads
 // it and re-uploads when revision() changes; headless runs only keep the pixels.
-// LoadImage replaces size and pixels with a decoded PNG (or any format stb reads); bad or
-// oversized data leaves the texture exactly as it was and is reported in the log.
+// LoadImage replaces size and pixels with a decoded PNG of at most PngDecoder::kMaxDimension
+// either way (PNG only, checked as PngDecoder says); anything else leaves the texture exactly as
+// it was and is reported in the log. It decodes on the calling thread: game code loads images
+// through ImageLoader, which decodes on a worker.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "platform/image/PngDecoder.h"
 
 namespace engine {
 
@@ -16,9 +21,6 @@ struct Color32 {
 
 class Texture2D {
  public:
-  // Largest width or height LoadImage accepts, so a hostile file cannot ask for gigabytes.
-  static constexpr int kMaxDimension = 8192;
-
   // Transparent black pixels; negative sizes are taken as 0.
   Texture2D(int width = 0, int height = 0);
 
@@ -36,8 +38,13 @@ class Texture2D {
   bool SetPixels(int width, int height, const std::vector<uint8_t>& rgba);
   void Resize(int width, int height);
 
-  bool LoadImage(const uint8_t* data, std::size_t size);
-  bool LoadImage(const std::vector<uint8_t>& data) { return LoadImage(data.data(), data.size()); }
+  // *error (when given) says why it failed.
+  bool LoadImage(const uint8_t* data, std::size_t size, std::string* error = nullptr);
+  bool LoadImage(const std::vector<uint8_t>& data, std::string* error = nullptr) {
+    return LoadImage(data.data(), data.size(), error);
+  }
+  // Takes an image decoded elsewhere (ImageLoader's workers).
+  void TakeImage(PngDecoder::Image&& image);
   // PNG bytes of the image; empty for an empty texture.
   std::vector<uint8_t> EncodeToPNG() const;
 

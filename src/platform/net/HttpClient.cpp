@@ -1,77 +1,185 @@
 #include "platform/net/HttpClient.h"
 
+#include <fcntl.h>
 #include <httplib.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
+#include <mutex>
 #include <utility>
 #include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Log.h"
+#include "platform/core/WorkerPool.h"
 
 namespace engine {
 
 namespace {
 
-// Owns the worker threads and publishes finished transfers on the main thread.
+using Clock = std::chrono::steady_clock;
+
+std::string SecondsText(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", seconds);
+  return text;
+}
+
+// How the main thread stops a transfer that its worker is blocked in. httplib's own timeouts
+// restart with every byte and its stop() waits for a connect in progress, so the control keeps
+// duplicates of every socket the transfer opens: shutting a duplicate down wakes the worker at
+// once, and as the duplicate stays open until Release, its number can never have been handed
+// out again to some other file.
+class TransferControl {
+ public:
+  ~TransferControl() { Release(); }
+
+  // Worker thread, from httplib's socket-options hook, before the socket connects.
+  void Adopt(int socket) {
+    int copy = fcntl(socket, F_DUPFD_CLOEXEC, 0);
+    std::lock_guard<std::mutex> lock(mutex_);
+    hasOpenedSocket_ = true;
+    if (copy < 0) return;
+    // Cancelled before this socket existed: it fails on its first send or receive.
+    if (!reason_.empty()) shutdown(copy, SHUT_RDWR);
+    sockets_.push_back(copy);
+  }
+
+  // Any thread; the first reason stays.
+  void Cancel(const std::string& reason) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!reason_.empty()) return;
+    reason_ = reason;
+    isCancelled_.store(true, std::memory_order_release);
+    for (int socket : sockets_) shutdown(socket, SHUT_RDWR);
+  }
+
+  bool isCancelled() const { return isCancelled_.load(std::memory_order_acquire); }
+  std::string reason() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return reason_;
+  }
+  bool hasOpenedSocket() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return hasOpenedSocket_;
+  }
+
+  void Begin(Clock::time_point deadline) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    deadline_ = deadline;
+    isStarted_ = true;
+  }
+  bool IsPastDeadline(Clock::time_point now) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return isStarted_ && now >= deadline_;
+  }
+
+  // Worker thread, once httplib has let go of every socket.
+  void Release() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (int socket : sockets_) close(socket);
+    sockets_.clear();
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<int> sockets_;
+  std::string reason_;
+  std::atomic<bool> isCancelled_{false};
+  bool hasOpenedSocket_ = false;
+  bool isStarted_ = false;
+  Clock::time_point deadline_;
+};
+
+}  // namespace
+
+namespace {
+
+// Owns the worker pool and publishes finished transfers on the main thread.
 class HttpWorkers : public EngineSystem {
  public:
   struct Transfer {
     std::shared_ptr<HttpRequest> request;
     HttpClient::Completion completion;
-    std::thread worker;
+    std::shared_ptr<TransferControl> control;
+    std::string origin;
+    double deadlineSeconds = 0.0;
   };
 
-  ~HttpWorkers() override {
-    for (Transfer& transfer : transfers_) {
-      if (transfer.worker.joinable()) transfer.worker.join();
-    }
-  }
+  HttpWorkers() : pool_(HttpClient::kMaxWorkers) {}
+  ~HttpWorkers() override;
 
   int priority() const override { return -900; }
-
-  void Add(Transfer transfer) { transfers_.push_back(std::move(transfer)); }
-
   void BeginFrame() override;
+
+  void Add(Transfer transfer, std::function<void()> job);
+  int outstandingCount() const { return static_cast<int>(transfers_.size()); }
 
  private:
   std::vector<Transfer> transfers_;
+  WorkerPool pool_;
 };
 
 }  // namespace
 
 // Worker-side body of one transfer; only touches the request's private result fields.
 struct HttpTransferRunner {
-  static void Run(HttpRequest& request, const std::string& method, const std::string& origin,
-                  const std::string& path, const HttpOptions& options) {
-    httplib::Client client(origin);
-    double whole = 0.0;
-    double fraction = std::modf(std::max(0.0, options.timeoutSeconds), &whole);
-    auto seconds = static_cast<time_t>(whole);
-    auto micros = static_cast<time_t>(fraction * 1e6);
-    client.set_connection_timeout(seconds, micros);
-    client.set_read_timeout(seconds, micros);
-    client.set_write_timeout(seconds, micros);
-    client.set_follow_location(true);
-
+  struct Progress {
+    Clock::time_point last = Clock::now();
     bool isTooLarge = false;
-    httplib::Result result = method == "HEAD"
-                                 ? client.Head(path)
-                                 : client.Get(
-                                       path,
-                                       [&](const httplib::Response& response) {
-                                         return Accept(request, response, options, &isTooLarge);
-                                       },
-                                       [&](const char* data, std::size_t length) {
-                                         return Append(request, data, length, options, &isTooLarge);
-                                       });
-    Finish(request, result, isTooLarge, options);
+  };
+
+  static void Run(HttpRequest& request, TransferControl& control, const std::string& method,
+                  const std::string& origin, const std::string& path, const HttpOptions& options) {
+    control.Begin(Clock::now() +
+                  std::chrono::duration_cast<Clock::duration>(
+                      std::chrono::duration<double>(std::max(0.0, options.deadlineSeconds))));
+    std::string error;
+    if (control.isCancelled()) {
+      error = control.reason();
+    } else {
+      httplib::Client client(origin);
+      double whole = 0.0;
+      double fraction = std::modf(std::max(0.0, options.timeoutSeconds), &whole);
+      auto seconds = static_cast<time_t>(whole);
+      auto micros = static_cast<time_t>(fraction * 1e6);
+      client.set_connection_timeout(seconds, micros);
+      client.set_read_timeout(seconds, micros);
+      client.set_write_timeout(seconds, micros);
+      client.set_follow_location(true);
+      // Copied into the client of every redirect, so those sockets can be cancelled too.
+      client.set_socket_options([&control](socket_t socket) { control.Adopt(socket); });
+
+      Progress progress;
+      httplib::Result result =
+          method == "HEAD"
+              ? client.Head(path)
+              : client.Get(
+                    path,
+                    [&](const httplib::Response& response) {
+                      progress.last = Clock::now();
+                      return !control.isCancelled() &&
+                             Accept(request, response, options, &progress.isTooLarge);
+                    },
+                    [&](const char* data, std::size_t length) {
+                      progress.last = Clock::now();
+                      return !control.isCancelled() &&
+                             Append(request, data, length, options, &progress.isTooLarge);
+                    });
+      error = Outcome(request, result, progress, control, origin, options);
+    }
+    // The client is gone, and with it every socket of its own.
+    control.Release();
+    request.error_ = error;
+    request.isTransferDone_.store(true, std::memory_order_release);
   }
 
   static bool Accept(HttpRequest& request, const httplib::Response& response,
@@ -96,57 +204,117 @@ struct HttpTransferRunner {
     return true;
   }
 
-  static void Finish(HttpRequest& request, const httplib::Result& result, bool isTooLarge,
-                     const HttpOptions& options) {
-    if (isTooLarge) {
+  // The error text of a finished transfer; empty on success.
+  static std::string Outcome(HttpRequest& request, const httplib::Result& result,
+                             const Progress& progress, const TransferControl& control,
+                             const std::string& origin, const HttpOptions& options) {
+    // A cancellation explains whatever httplib made of the shut-down socket.
+    if (control.isCancelled()) return control.reason();
+    if (progress.isTooLarge) {
       request.body_.clear();
-      request.error_ =
-          "body larger than the limit of " + std::to_string(options.maxBodyBytes) + " bytes";
-    } else if (!result) {
-      request.error_ = DescribeError(result.error(), options);
-    } else {
-      request.status_ = result->status;
-      request.contentType_ = result->get_header_value("Content-Type");
-      if (request.status_ < 200 || request.status_ > 299) {
-        request.error_ = "HTTP " + std::to_string(request.status_);
-      }
+      return "the answer of " + origin + " is larger than the limit of " +
+             std::to_string(options.maxBodyBytes) + " bytes";
     }
-    request.isTransferDone_.store(true, std::memory_order_release);
+    if (!result) return DescribeError(result.error(), progress, control, origin, options);
+    request.status_ = result->status;
+    request.contentType_ = result->get_header_value("Content-Type");
+    if (request.status_ < 200 || request.status_ > 299) {
+      return "HTTP " + std::to_string(request.status_) + " from " + origin;
+    }
+    return "";
+  }
+
+  static std::string DescribeError(httplib::Error error, const Progress& progress,
+                                   const TransferControl& control, const std::string& origin,
+                                   const HttpOptions& options) {
+    std::string limit = "no progress within " + SecondsText(options.timeoutSeconds) + " s";
+    double quiet = std::chrono::duration<double>(Clock::now() - progress.last).count();
+    switch (error) {
+      case httplib::Error::Connection:
+        return control.hasOpenedSocket() ? origin + " refused the connection or cannot be reached"
+                                         : "cannot find the host of " + origin;
+      case httplib::Error::ConnectionTimeout:
+        return "cannot connect to " + origin + " (" + limit + ")";
+      case httplib::Error::Read:
+        // httplib reports a timeout and a connection closed early alike; the quiet time since
+        // the last byte we saw tells them apart.
+        if (quiet >= options.timeoutSeconds * 0.9) {
+          return "no answer from " + origin + " (" + limit + ")";
+        }
+        return origin + " closed the connection before the answer was complete";
+      case httplib::Error::Write:
+        return "cannot send the request to " + origin + " (" + limit +
+               ", or the connection closed)";
+      case httplib::Error::ExceedRedirectCount:
+        return "too many redirects from " + origin;
+      case httplib::Error::SSLConnection:
+      case httplib::Error::SSLLoadingCerts:
+      case httplib::Error::SSLServerVerification:
+        return "TLS with " + origin + " failed (" + httplib::to_string(error) + ")";
+      default:
+        return httplib::to_string(error) + " (" + origin + ")";
+    }
   }
 
   static bool IsTransferDone(const HttpRequest& request) {
     return request.isTransferDone_.load(std::memory_order_acquire);
   }
   static void Publish(HttpRequest& request) { request.isDone_ = true; }
-
-  static std::string DescribeError(httplib::Error error, const HttpOptions& options) {
-    if (error == httplib::Error::Read || error == httplib::Error::Write ||
-        error == httplib::Error::ConnectionTimeout) {
-      char seconds[32];
-      std::snprintf(seconds, sizeof seconds, "%g", options.timeoutSeconds);
-      return httplib::to_string(error) + " (no progress within " + seconds + " s)";
+  // Main thread, for a transfer whose worker never ran or has been joined.
+  static void Abandon(HttpRequest& request, const std::string& reason) {
+    if (!IsTransferDone(request)) {
+      request.error_ = reason;
+      request.isTransferDone_.store(true, std::memory_order_release);
     }
-    return httplib::to_string(error);
+    request.isDone_ = true;
   }
 };
 
+namespace {
+
+constexpr const char* kEngineEnded = "cancelled: the engine ended";
+
+HttpWorkers::~HttpWorkers() {
+  for (Transfer& transfer : transfers_) transfer.control->Cancel(kEngineEnded);
+  // Drops the transfers no worker has started; the running ones end as their sockets close.
+  pool_.Shutdown();
+  for (Transfer& transfer : transfers_) {
+    HttpTransferRunner::Abandon(*transfer.request, transfer.control->reason());
+  }
+}
+
+void HttpWorkers::Add(Transfer transfer, std::function<void()> job) {
+  if (job && !pool_.Submit(std::move(job))) {
+    transfer.control->Cancel(kEngineEnded);
+    HttpTransferRunner::Abandon(*transfer.request, kEngineEnded);
+    return;
+  }
+  transfers_.push_back(std::move(transfer));
+}
+
 void HttpWorkers::BeginFrame() {
+  Clock::time_point now = Clock::now();
   std::vector<Transfer> finished;
   for (auto it = transfers_.begin(); it != transfers_.end();) {
     if (HttpTransferRunner::IsTransferDone(*it->request)) {
       finished.push_back(std::move(*it));
       it = transfers_.erase(it);
-    } else {
-      ++it;
+      continue;
     }
+    if (it->control->IsPastDeadline(now)) {
+      it->control->Cancel("no complete answer from " + it->origin + " within " +
+                          SecondsText(it->deadlineSeconds) + " s (the deadline of a transfer)");
+    }
+    ++it;
   }
   // Completions run after the list is settled: they may start new transfers.
   for (Transfer& transfer : finished) {
-    if (transfer.worker.joinable()) transfer.worker.join();
     HttpTransferRunner::Publish(*transfer.request);
     if (transfer.completion) transfer.completion(*transfer.request);
   }
 }
+
+}  // namespace
 
 std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, Completion completion,
                                              const HttpOptions& options) {
@@ -158,22 +326,30 @@ std::shared_ptr<HttpRequest> HttpClient::Head(const std::string& url, Completion
   return Start("HEAD", url, std::move(completion), options);
 }
 
+int HttpClient::OutstandingCount() {
+  Engine* engine = Engine::TryCurrent();
+  HttpWorkers* workers = engine != nullptr ? engine->FindSystem<HttpWorkers>() : nullptr;
+  return workers != nullptr ? workers->outstandingCount() : 0;
+}
+
 std::shared_ptr<HttpRequest> HttpClient::Start(const std::string& method, const std::string& url,
                                                Completion completion, const HttpOptions& options) {
   auto request = std::make_shared<HttpRequest>(url);
   HttpWorkers& workers = Engine::Current().GetSystem<HttpWorkers>();
-  HttpWorkers::Transfer transfer{request, std::move(completion), {}};
+  auto control = std::make_shared<TransferControl>();
   std::string origin;
   std::string path;
+  std::function<void()> job;
   if (!SplitUrl(url, &origin, &path)) {
     request->error_ = "malformed URL (expected http:// or https:// and a host): " + url;
     request->isTransferDone_.store(true, std::memory_order_release);
   } else {
-    transfer.worker = std::thread([request, method, origin, path, options] {
-      HttpTransferRunner::Run(*request, method, origin, path, options);
-    });
+    job = [request, control, method, origin, path, options] {
+      HttpTransferRunner::Run(*request, *control, method, origin, path, options);
+    };
   }
-  workers.Add(std::move(transfer));
+  workers.Add({request, std::move(completion), control, origin, options.deadlineSeconds},
+              std::move(job));
   return request;
 }
 

@@ -1,15 +1,20 @@
 #pragma once
-// Asynchronous HTTP(S) GET and HEAD on worker threads (cpp-httplib stays inside the .cpp).
+// Asynchronous HTTP(S) GET and HEAD on a bounded pool of worker threads (cpp-httplib stays inside
+// the .cpp).
 // Contract:
-// - Get/Head need a live Engine and are called on the main thread. The transfer runs on its own
-//   worker thread; its result is published on the main thread in a later BeginFrame, and the
-//   completion (if any) runs right then. Nothing of the request reaches game code from the
-//   worker thread.
+// - Get/Head need a live Engine and are called on the main thread. The transfer runs on one of
+//   kMaxWorkers worker threads (later requests wait for a free one); its result is published on
+//   the main thread in a later BeginFrame, and the completion (if any) runs right then. Nothing
+//   of the request reaches game code from a worker thread.
 // - Bounded: a transfer ends with an error after options.timeoutSeconds without progress
-//   (connect, send or receive), and when the body grows past options.maxBodyBytes.
+//   (connect, send or receive), after options.deadlineSeconds in all (counted from the moment a
+//   worker starts it, checked each frame), and when the body grows past options.maxBodyBytes.
+//   A server that trickles bytes can hold a transfer up to the deadline, never longer.
 // - A malformed URL (not http:// or https://, no host) finishes with an error at the next frame.
-// - When the engine ends, outstanding transfers are waited for (each is bounded by its timeout)
-//   and their completions are dropped.
+// - When the engine ends, outstanding transfers are cancelled (their sockets shut down, queued
+//   ones never start), the workers are joined at once whatever the server does, and the
+//   completions are dropped; a request still held reads as done with a "cancelled" error.
+//   Only a host name lookup that the system resolver holds can delay that.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -22,12 +27,17 @@ namespace engine {
 struct HttpOptions {
   // seconds of real time without progress
   double timeoutSeconds = 10.0;
+  // seconds of real time for the whole transfer
+  double deadlineSeconds = 30.0;
   std::size_t maxBodyBytes = 32u * 1024u * 1024u;
 };
 
 class HttpClient {
  public:
   using Completion = std::function<void(const HttpRequest&)>;
+
+  // Transfers that run at the same time; the rest wait in order.
+  static constexpr int kMaxWorkers = 4;
 
   static std::shared_ptr<HttpRequest> Get(const std::string& url, Completion completion = {},
                                           const HttpOptions& options = {});
@@ -42,6 +52,9 @@ class HttpClient {
   // Splits "http://host[:port]/path?query" into "http://host[:port]" and "/path?query" (a
   // missing path is "/"). False for anything else.
   static bool SplitUrl(const std::string& url, std::string* origin, std::string* pathAndQuery);
+
+  // Transfers of the live engine not yet published (running, queued or finished this frame).
+  static int OutstandingCount();
 
  private:
   static std::shared_ptr<HttpRequest> Start(const std::string& method, const std::string& url,

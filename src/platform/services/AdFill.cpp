@@ -14,9 +14,15 @@ AdFill AdFill::FromResponse(const HttpRequest& request, float defaultSeconds) {
     fill.why = request.status() == 404 ? "no fill" : request.error();
     return fill;
   }
-  nlohmann::json parsed = nlohmann::json::parse(request.text(), nullptr, false);
+  return FromJson(request.text(), defaultSeconds, request.url());
+}
+
+AdFill AdFill::FromJson(const std::string& text, float defaultSeconds, const std::string& source) {
+  AdFill fill;
+  fill.seconds = defaultSeconds;
+  nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
   if (parsed.is_discarded() || !parsed.is_object()) {
-    fill.why = "the fill at " + request.url() + " is not a JSON object";
+    fill.why = "the fill at " + source + " is not a JSON object";
     return fill;
   }
   // Fields are looked at only when they have their own type: json::value() throws on a

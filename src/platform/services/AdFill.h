@@ -20,6 +20,8 @@ struct AdFill {
   std::string why;
 
   static AdFill FromResponse(const HttpRequest& request, float defaultSeconds);
+  // The fill a body describes; source names it in the reason of a refusal. Any text is safe.
+  static AdFill FromJson(const std::string& text, float defaultSeconds, const std::string& source);
 };
 
 }  // namespace engine

@@ -64,7 +64,12 @@ int32_t RuntimeConfig::GetInt(const std::string& key, int32_t fallback) const {
   auto it = values_->object.find(key);
   if (it == values_->object.end()) return fallback;
   long long number = 0;
-  if (it->is_number_integer()) {
+  if (it->is_number_unsigned()) {
+    // Read as signed, a value at or above 2^63 would wrap into the range (2^64 - 1 to -1).
+    uint64_t unsignedNumber = it->get<uint64_t>();
+    if (unsignedNumber > static_cast<uint64_t>(INT32_MAX)) return fallback;
+    number = static_cast<long long>(unsignedNumber);
+  } else if (it->is_number_integer()) {
     number = it->get<long long>();
   } else if (!it->is_string() || !ParseWholeInt(it->get<std::string>(), &number)) {
     return fallback;

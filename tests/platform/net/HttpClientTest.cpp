@@ -1,8 +1,4 @@
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <thread>
 
@@ -11,6 +7,7 @@
 #include "platform/net/MainThreadQueue.h"
 #include "platform/net/Reachability.h"
 #include "support/EngineFixture.h"
+#include "support/MisbehavingServer.h"
 
 namespace {
 
@@ -63,11 +60,11 @@ TEST_F(HttpClientTest, FailuresEndWithAnErrorText) {
   engine::HttpOptions small;
   small.maxBodyBytes = 1000;
   std::vector<Case> cases = {
-      {served.url() + "/missing.json", {}, 404, "HTTP 404"},
+      {served.url() + "/missing.json", {}, 404, "HTTP 404 from " + served.url()},
       {served.url() + "/big.bin", small, 200, "larger than the limit"},
       {"ftp://example.com/x", {}, 0, "malformed URL"},
       {"http:///nohost", {}, 0, "malformed URL"},
-      {"http://127.0.0.1:1/refused", {}, 0, "Connection"},
+      {"http://127.0.0.1:1/refused", {}, 0, "http://127.0.0.1:1 refused the connection"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
@@ -81,27 +78,73 @@ TEST_F(HttpClientTest, FailuresEndWithAnErrorText) {
 }
 
 TEST_F(HttpClientTest, SilentServerTimesOut) {
-  // A listening socket that never answers: the connection opens, no byte ever comes back.
-  int listener = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(listen(listener, 4), 0);
-  socklen_t length = sizeof address;
-  getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+  // The connection opens, no byte ever comes back.
+  engine_test::MisbehavingServer silent(engine_test::MisbehavingServer::kNeverAnswer);
   engine::HttpOptions options;
   options.timeoutSeconds = 0.3;
-  auto started = std::chrono::steady_clock::now();
-  auto request = engine::HttpClient::Get(
-      "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/x", {}, options);
+  auto request = engine::HttpClient::Get(silent.url() + "/x", {}, options);
   StepUntilDone(*request, 5.0);
-  double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  close(listener);
   ASSERT_TRUE(request->isDone());
-  EXPECT_NE(request->error().find("no progress within 0.3 s"), std::string::npos)
+  EXPECT_NE(request->error().find("no answer from " + silent.url() + " (no progress within 0.3 s)"),
+            std::string::npos)
       << request->error();
-  EXPECT_LT(took, 3.0);
+}
+
+TEST_F(HttpClientTest, ServerThatTricklesBytesIsCutOffAtTheDeadline) {
+  // Every byte restarts the no-progress timeout, so only the overall deadline ends these.
+  for (auto behaviour : {engine_test::MisbehavingServer::kTrickleHeaders,
+                         engine_test::MisbehavingServer::kTrickleBody}) {
+    SCOPED_TRACE(behaviour);
+    engine_test::MisbehavingServer trickle(behaviour, 20);
+    engine::HttpOptions options;
+    options.timeoutSeconds = 5.0;
+    options.deadlineSeconds = 0.5;
+    auto request = engine::HttpClient::Get(trickle.url() + "/config.json", {}, options);
+    StepUntilDone(*request, 4.0);
+    ASSERT_TRUE(request->isDone());
+    EXPECT_FALSE(request->isSuccess());
+    EXPECT_NE(request->error().find("no complete answer from " + trickle.url() +
+                                    " within 0.5 s (the deadline of a transfer)"),
+              std::string::npos)
+        << request->error();
+  }
+}
+
+TEST_F(HttpClientTest, EndingTheEngineCancelsOutstandingTransfersAtOnce) {
+  for (auto behaviour : {engine_test::MisbehavingServer::kNeverAnswer,
+                         engine_test::MisbehavingServer::kTrickleHeaders,
+                         engine_test::MisbehavingServer::kTrickleBody}) {
+    SCOPED_TRACE(behaviour);
+    engine_test::MisbehavingServer server(behaviour, 50);
+    // More transfers than workers: the pool connects kMaxWorkers of them and queues the rest.
+    const int requestCount = engine::HttpClient::kMaxWorkers + 2;
+    int completions = 0;
+    std::vector<std::shared_ptr<engine::HttpRequest>> requests;
+    for (int i = 0; i < requestCount; ++i) {
+      requests.push_back(engine::HttpClient::Get(
+          server.url() + "/config.json", [&](const engine::HttpRequest&) { ++completions; }));
+    }
+    auto settle = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (server.connectionCount() < engine::HttpClient::kMaxWorkers &&
+           std::chrono::steady_clock::now() < settle) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      Step();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    Step();
+    EXPECT_EQ(server.connectionCount(), engine::HttpClient::kMaxWorkers);
+    EXPECT_EQ(engine::HttpClient::OutstandingCount(), requestCount);
+
+    auto ending = std::chrono::steady_clock::now();
+    RestartEngine();
+    double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - ending).count();
+    EXPECT_LT(took, 0.2);
+    EXPECT_EQ(completions, 0);
+    for (const auto& request : requests) {
+      EXPECT_TRUE(request->isDone());
+      EXPECT_EQ(request->error(), "cancelled: the engine ended");
+    }
+  }
 }
 
 TEST_F(HttpClientTest, CompletionThatStartsAnotherRequestIsServedToo) {

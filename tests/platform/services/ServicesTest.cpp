@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -12,11 +13,13 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/net/Reachability.h"
+#include "platform/services/AdFill.h"
 #include "platform/services/AdSdkA.h"
 #include "platform/services/AdSdkB.h"
 #include "platform/services/CloudRemoteConfig.h"
 #include "platform/services/CloudStorage.h"
 #include "platform/services/RemoteConfigService.h"
+#include "platform/services/RuntimeConfig.h"
 #include "platform/services/Services.h"
 #include "support/EngineFixture.h"
 
@@ -95,6 +98,68 @@ TEST_F(ServicesTest, RemoteConfigIsRemoteThenCachedAfterARestartThenDefaultWithN
   ASSERT_TRUE(fetch());
   EXPECT_EQ(origins.back(), engine::ConfigOrigin::kDefault);
   EXPECT_TRUE(engine::RemoteConfigService::appConfig().GetKeys().empty());
+}
+
+TEST(RuntimeConfigTest, IntegersOutsideThe32BitRangeGiveTheFallbackWhateverTheirJsonType) {
+  struct Case {
+    const char* json;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {"2147483647", 2147483647},
+      {"-2147483648", INT32_MIN},
+      {"\"-17\"", -17},
+      {"2147483648", 7},
+      {"-2147483649", 7},
+      {"9223372036854775807", 7},
+      {"-9223372036854775808", 7},
+      // Unsigned in JSON: these wrapped to -1 and -1000.
+      {"9223372036854775808", 7},
+      {"18446744073709551615", 7},
+      {"18446744073709550616", 7},
+      {"\"18446744073709551615\"", 7},
+      {"\"2147483648\"", 7},
+      {"1e30", 7},
+      {"-1e30", 7},
+      {"2.5", 7},
+      {"true", 7},
+      {"null", 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    engine::RuntimeConfig config;
+    ASSERT_TRUE(config.LoadJson(std::string("{\"k\": ") + c.json + "}"));
+    EXPECT_EQ(config.GetInt("k", 7), c.expected);
+  }
+}
+
+TEST(AdFillTest, FillTextsOfAnyShapeGiveAFillOrAReason) {
+  struct Case {
+    const char* text;
+    bool isFilled;
+    float seconds;
+    engine::ShowResult result;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"{}", true, 5.0f, engine::ShowResult::kFinished, ""},
+      {R"({"fill": false})", false, 5.0f, engine::ShowResult::kFinished, "no fill"},
+      {R"({"seconds": 1e300, "result": "skipped"})", true, 600.0f, engine::ShowResult::kSkipped,
+       ""},
+      {R"({"seconds": -3, "result": 7, "fill": "yes"})", true, 0.0f, engine::ShowResult::kFinished,
+       ""},
+      {"[1, 2]", false, 5.0f, engine::ShowResult::kFinished,
+       "the fill at test is not a JSON object"},
+      {"{\"seconds\": ", false, 5.0f, engine::ShowResult::kFinished, "not a JSON object"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    engine::AdFill fill = engine::AdFill::FromJson(c.text, 5.0f, "test");
+    EXPECT_EQ(fill.isFilled, c.isFilled);
+    EXPECT_FLOAT_EQ(fill.seconds, c.seconds);
+    EXPECT_EQ(fill.result, c.result);
+    EXPECT_NE(fill.why.find(c.why), std::string::npos) << fill.why;
+  }
 }
 
 TEST_F(ServicesTest, DamagedRemoteConfigNeitherReplacesNorDestroysTheCache) {

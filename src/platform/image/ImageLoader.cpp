@@ -1,0 +1,121 @@
+#include "platform/image/ImageLoader.h"
+
+#include <atomic>
+#include <fstream>
+#include <utility>
+
+#include "platform/core/Engine.h"
+#include "platform/core/EngineSystem.h"
+#include "platform/core/WorkerPool.h"
+#include "platform/image/PngDecoder.h"
+#include "platform/image/Texture2D.h"
+
+namespace engine {
+
+namespace {
+
+// Written by one worker, then read by the main thread once isDone is seen.
+struct LoadResult {
+  std::atomic<bool> isDone{false};
+  bool isLoaded = false;
+  PngDecoder::Image image;
+  std::string error;
+};
+
+bool ReadBounded(const std::string& path, std::vector<uint8_t>* bytes, std::string* error) {
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
+  if (!file) {
+    *error = "cannot open " + path;
+    return false;
+  }
+  std::streamoff size = file.tellg();
+  if (size < 0 || static_cast<unsigned long long>(size) > PngDecoder::kMaxBytes) {
+    *error = path + " is larger than " + std::to_string(PngDecoder::kMaxBytes) + " bytes";
+    return false;
+  }
+  file.seekg(0);
+  bytes->resize(static_cast<std::size_t>(size));
+  if (!file.read(reinterpret_cast<char*>(bytes->data()), size)) {
+    *error = "cannot read " + path;
+    return false;
+  }
+  return true;
+}
+
+// Owns the workers; the completions and textures stay on the main thread, the workers only see
+// bytes and their own result.
+class ImageWorkers : public EngineSystem {
+ public:
+  ImageWorkers() : pool_(ImageLoader::kMaxWorkers) {}
+  ~ImageWorkers() override { pool_.Shutdown(); }
+
+  int priority() const override { return -890; }
+
+  void Add(std::shared_ptr<Texture2D> texture, ImageLoader::Completion completion,
+           std::function<void(LoadResult&)> work) {
+    auto result = std::make_shared<LoadResult>();
+    pending_.push_back({result, std::move(texture), std::move(completion)});
+    pool_.Submit([result, work = std::move(work)] {
+      work(*result);
+      result->isDone.store(true, std::memory_order_release);
+    });
+  }
+
+  void BeginFrame() override {
+    std::vector<Pending> finished;
+    for (auto it = pending_.begin(); it != pending_.end();) {
+      if (it->result->isDone.load(std::memory_order_acquire)) {
+        finished.push_back(std::move(*it));
+        it = pending_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    // Completions run after the list is settled: they may start new loads.
+    for (Pending& load : finished) {
+      LoadResult& result = *load.result;
+      if (result.isLoaded && load.texture) load.texture->TakeImage(std::move(result.image));
+      if (load.completion) load.completion(result.isLoaded, result.error);
+    }
+  }
+
+  int pendingCount() const { return static_cast<int>(pending_.size()); }
+
+ private:
+  struct Pending {
+    std::shared_ptr<LoadResult> result;
+    std::shared_ptr<Texture2D> texture;
+    ImageLoader::Completion completion;
+  };
+  std::vector<Pending> pending_;
+  WorkerPool pool_;
+};
+
+}  // namespace
+
+void ImageLoader::LoadFileAsync(std::shared_ptr<Texture2D> texture, const std::string& path,
+                                Completion completion) {
+  Engine::Current().GetSystem<ImageWorkers>().Add(
+      std::move(texture), std::move(completion), [path](LoadResult& result) {
+        std::vector<uint8_t> bytes;
+        result.isLoaded =
+            ReadBounded(path, &bytes, &result.error) &&
+            PngDecoder::Decode(bytes.data(), bytes.size(), &result.image, &result.error);
+      });
+}
+
+void ImageLoader::LoadBytesAsync(std::shared_ptr<Texture2D> texture, std::vector<uint8_t> png,
+                                 Completion completion) {
+  Engine::Current().GetSystem<ImageWorkers>().Add(
+      std::move(texture), std::move(completion), [png = std::move(png)](LoadResult& result) {
+        result.isLoaded = PngDecoder::Decode(png.data(), png.size(), &result.image, &result.error);
+      });
+}
+
+int ImageLoader::PendingCount() {
+  Engine* engine = Engine::TryCurrent();
+  ImageWorkers* workers = engine != nullptr ? engine->FindSystem<ImageWorkers>() : nullptr;
+  return workers != nullptr ? workers->pendingCount() : 0;
+}
+
+}  // namespace engine

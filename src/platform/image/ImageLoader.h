@@ -1,0 +1,37 @@
+#pragma once
+// Loads PNG images into textures without holding the main thread.
+// Contract:
+// - Called on the main thread with a live Engine. The file is read and decoded (PngDecoder: PNG
+//   only, checked, at most PngDecoder::kMaxDimension either way) on one of kMaxWorkers worker
+//   threads; in a later BeginFrame, on the main thread, the texture takes the image (or stays
+//   exactly as it was) and then the completion runs, never inside the call.
+// - texture may be null: the load then only tells whether the data is a sound image.
+// - When the engine ends first, queued loads never run, running decodes are waited for (an image
+//   of bounded size decodes in milliseconds) and no completion runs.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Texture2D;
+
+class ImageLoader {
+ public:
+  using Completion = std::function<void(bool isLoaded, const std::string& error)>;
+
+  static constexpr int kMaxWorkers = 2;
+
+  // A missing file, or one larger than PngDecoder::kMaxBytes, fails without being read whole.
+  static void LoadFileAsync(std::shared_ptr<Texture2D> texture, const std::string& path,
+                            Completion completion);
+  static void LoadBytesAsync(std::shared_ptr<Texture2D> texture, std::vector<uint8_t> png,
+                             Completion completion);
+
+  // Loads of the live engine whose completion has not run yet.
+  static int PendingCount();
+};
+
+}  // namespace engine
