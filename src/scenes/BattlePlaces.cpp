@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "enemies/Enemy.h"
 #include "enemies/EnemyCreatorPlace.h"
 #include "enemies/EnemyTrigger.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/physics/SphereCollider.h"
 #include "scenes/CreatureTemplates.h"
 #include "scenes/SceneObjects.h"
@@ -29,9 +31,12 @@ Vector3 OnWater(float x, float z) { return Vector3(x, SeaWorld::kMinYPos, z); }
 
 const std::vector<BattlePlaces::Layout>& BattlePlaces::Layouts() {
   // Between 150 and 300 m from the start, each in open water at least 150 m from every island
-  // centre, so a battle is a short swim in any direction.
+  // centre and every other place, so a fight is a short swim in most directions. The orca
+  // starts facing +z: what lies ahead of it (z above the start) keeps 140 m or more to the
+  // side of that line, and the dolphin boss, which used to wait 180 m dead ahead and met every
+  // new player in its first seconds, sits off to the right behind the island there.
   static const std::vector<Layout> layouts = {
-      {"dolphin_Big", EnemyType::kEnemyDolphin, OnWater(600.0f, 780.0f)},
+      {"dolphin_Big", EnemyType::kEnemyDolphin, OnWater(890.0f, 550.0f)},
       {"SEAGULLBig", EnemyType::kEnemySeaGull, OnWater(450.0f, 480.0f)},
       {"stingray_Big", EnemyType::kEnemyStingray, OnWater(760.0f, 460.0f)},
       {"shark_Big", EnemyType::kEnemyShark, OnWater(430.0f, 640.0f)},
@@ -39,6 +44,32 @@ const std::vector<BattlePlaces::Layout>& BattlePlaces::Layouts() {
       {"turtle_anim_fbxBig", EnemyType::kEnemyTurtle, OnWater(700.0f, 330.0f)},
   };
   return layouts;
+}
+
+const char* BattlePlaces::BossNameOf(EnemyType kind) {
+  for (const Layout& layout : Layouts()) {
+    if (layout.type == kind) return layout.bossName;
+  }
+  return nullptr;
+}
+
+std::vector<BattlePlaces::Layout> BattlePlaces::BattleLayouts(EnemyType kind) {
+  const int value = static_cast<int>(kind);
+  if (value < 1 || value > 9) return {};
+  // Three places, so a battle goes on after a first place is cleared or fled from. The first
+  // lies left ahead, 110 m out: in the starting camera's view, off the line straight ahead
+  // (78 m to the side, beyond the predators' 60 m wake radius), and clear of the island to the
+  // right ahead. The other two lie behind, each 150 m or more from every island centre; the
+  // boss, where the kind has one, waits at the farthest.
+  return {
+      {nullptr, kind, OnWater(522.0f, 678.0f)},
+      {nullptr, kind, OnWater(680.0f, 461.0f)},
+      {BossNameOf(kind), kind, OnWater(484.0f, 462.0f)},
+  };
+}
+
+float BattlePlaces::SmallTriggerRadius(EnemyType kind) {
+  return CreatureTemplates::ValuesOf(kind).canAttack ? kPredatorTriggerRadius : kPreyTriggerRadius;
 }
 
 engine::GameObject* BattlePlaces::AddTrigger(const std::string& name, engine::GameObject* parent,
@@ -55,10 +86,12 @@ BattlePlaces::Place BattlePlaces::BuildPlace(const Layout& layout, int number) {
   Place place;
   place.root = SceneObjects::Child("BattlePlace" + std::to_string(number), nullptr, layout.centre);
 
-  const CreatureTemplates::CreatureValues boss = CreatureTemplates::BossValues(layout.type);
-  place.bigEnemy =
-      CreatureTemplates::Make(boss, layout.bossName, place.root,
-                              Vector3(0.0f, -CreatureTemplates::SwimmingDepth(boss), 0.0f), true);
+  if (layout.bossName != nullptr) {
+    const CreatureTemplates::CreatureValues boss = CreatureTemplates::BossValues(layout.type);
+    place.bigEnemy =
+        CreatureTemplates::Make(boss, layout.bossName, place.root,
+                                Vector3(0.0f, -CreatureTemplates::SwimmingDepth(boss), 0.0f), true);
+  }
 
   const CreatureTemplates::CreatureValues& small = CreatureTemplates::ValuesOf(layout.type);
   for (int i = 0; i < kSmallPerPlace; ++i) {
@@ -70,24 +103,36 @@ BattlePlaces::Place BattlePlaces::BuildPlace(const Layout& layout, int number) {
     place.smallEnemies.push_back(CreatureTemplates::Make(small, name, place.root, offset, true));
   }
 
-  place.smallTrigger = AddTrigger("SmallTrigger", place.root, kSmallTriggerRadius);
-  place.bigTrigger = AddTrigger("BigTrigger", place.root, kBigTriggerRadius);
+  place.smallTrigger = AddTrigger("SmallTrigger", place.root, SmallTriggerRadius(layout.type));
   auto* creatorPlace = place.root->AddComponent<EnemyCreatorPlace>();
   creatorPlace->bigEnemy = place.bigEnemy;
   for (Enemy* enemy : place.smallEnemies) creatorPlace->smallEnemies.emplace_back(enemy);
   auto* smallTrigger = place.smallTrigger->AddComponent<EnemyTrigger>();
   smallTrigger->creatorPlace = creatorPlace;
   smallTrigger->type = Constants::EnemyTriggerType::kEnemyTriggerSmall;
-  auto* bigTrigger = place.bigTrigger->AddComponent<EnemyTrigger>();
-  bigTrigger->creatorPlace = creatorPlace;
-  bigTrigger->type = Constants::EnemyTriggerType::kEnemyTriggerBig;
+  if (place.bigEnemy != nullptr) {
+    place.bigTrigger = AddTrigger("BigTrigger", place.root, kBigTriggerRadius);
+    auto* bigTrigger = place.bigTrigger->AddComponent<EnemyTrigger>();
+    bigTrigger->creatorPlace = creatorPlace;
+    bigTrigger->type = Constants::EnemyTriggerType::kEnemyTriggerBig;
+  }
   return place;
 }
 
-BattlePlaces BattlePlaces::Build() {
+BattlePlaces BattlePlaces::Build(Constants::GameType gameType, EnemyType battleType) {
+  std::vector<Layout> layouts;
+  if (gameType == Constants::GameType::kGameTypeBattles) {
+    layouts = BattleLayouts(battleType);
+    if (layouts.empty()) {
+      engine::Log::Write("BattlePlaces - battle type " +
+                         std::to_string(static_cast<int>(battleType)) +
+                         " is no creature kind (1 to 9); laying out the mixed places");
+    }
+  }
+  if (layouts.empty()) layouts = Layouts();
   BattlePlaces battle;
   int number = 0;
-  for (const Layout& layout : Layouts()) battle.places.push_back(BuildPlace(layout, ++number));
+  for (const Layout& layout : layouts) battle.places.push_back(BuildPlace(layout, ++number));
   return battle;
 }
 

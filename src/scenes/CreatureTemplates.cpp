@@ -37,10 +37,11 @@ constexpr const char* kRunClip = "swim";
 constexpr const char* kAttackClip = "bite";
 constexpr const char* kDeathClip = "death";
 
-Values Kind(EnemyType type, const char* objectName) {
+Values Kind(EnemyType type, const char* objectName, const char* displayName) {
   Values values;
   values.type = type;
   values.objectName = objectName;
+  values.displayName = displayName;
   values.soundSeed = 100u + static_cast<uint32_t>(type);
   return values;
 }
@@ -48,7 +49,7 @@ Values Kind(EnemyType type, const char* objectName) {
 std::vector<Values> MakeAllValues() {
   std::vector<Values> all;
   // Prey: quick small fish, worth little, sensed and chased down in a few seconds.
-  Values clown = Kind(EnemyType::kEnemyClownFish, "clownfish");
+  Values clown = Kind(EnemyType::kEnemyClownFish, "clownfish", "Clown fish");
   clown.isSmall = true;
   clown.canDrown = true;
   clown.maxHealth = 40;
@@ -62,7 +63,7 @@ std::vector<Values> MakeAllValues() {
   all.push_back(clown);
 
   // Slow but tough for its size: three bites at the starting strength.
-  Values puffer = Kind(EnemyType::kEnemyPufferFish, "pufferfish");
+  Values puffer = Kind(EnemyType::kEnemyPufferFish, "pufferfish", "Puffer fish");
   puffer.isSmall = true;
   puffer.canDrown = true;
   puffer.maxHealth = 60;
@@ -72,7 +73,7 @@ std::vector<Values> MakeAllValues() {
   puffer.submergedShare = 0.35f;
   all.push_back(puffer);
 
-  Values horse = Kind(EnemyType::kEnemySeaHorse, "seahorse");
+  Values horse = Kind(EnemyType::kEnemySeaHorse, "seahorse", "Sea horse");
   horse.isSmall = true;
   // It stands tall, so its line check sits higher up the collider.
   horse.smallColliderMultiplier = 2;
@@ -87,7 +88,7 @@ std::vector<Values> MakeAllValues() {
   all.push_back(horse);
 
   // Predators bite every half attack clip: 2 s clips bite once a second.
-  Values octopus = Kind(EnemyType::kEnemyOctopus, "octopus");
+  Values octopus = Kind(EnemyType::kEnemyOctopus, "octopus", "Octopus");
   octopus.canAttack = true;
   octopus.canChangeWaterYPos = true;
   octopus.canDrown = true;
@@ -107,7 +108,7 @@ std::vector<Values> MakeAllValues() {
   octopus.deathLength = 1.6f;
   all.push_back(octopus);
 
-  Values ray = Kind(EnemyType::kEnemyStingray, "stingray");
+  Values ray = Kind(EnemyType::kEnemyStingray, "stingray", "Stingray");
   ray.canAttack = true;
   ray.canDrown = true;
   ray.maxHealth = 90;
@@ -124,7 +125,7 @@ std::vector<Values> MakeAllValues() {
   all.push_back(ray);
 
   // The only kind that stands on islands; it flies off when sensed.
-  Values gull = Kind(EnemyType::kEnemySeaGull, "SEAGULL");
+  Values gull = Kind(EnemyType::kEnemySeaGull, "SEAGULL", "Sea gull");
   gull.isSmall = true;
   gull.canFly = true;
   gull.canChangeWaterYPos = true;
@@ -141,7 +142,7 @@ std::vector<Values> MakeAllValues() {
   all.push_back(gull);
 
   // The main threat: fast, hard-biting, worth the most of the ordinary kinds.
-  Values shark = Kind(EnemyType::kEnemyShark, "shark");
+  Values shark = Kind(EnemyType::kEnemyShark, "shark", "Shark");
   shark.canAttack = true;
   shark.canDrown = true;
   shark.maxHealth = 160;
@@ -160,7 +161,7 @@ std::vector<Values> MakeAllValues() {
   shark.deathLength = 1.5f;
   all.push_back(shark);
 
-  Values turtle = Kind(EnemyType::kEnemyTurtle, "turtle_anim_fbx");
+  Values turtle = Kind(EnemyType::kEnemyTurtle, "turtle_anim_fbx", "Turtle");
   turtle.canChangeWaterYPos = true;
   turtle.maxHealth = 120;
   turtle.rewardValue = 50;
@@ -175,7 +176,7 @@ std::vector<Values> MakeAllValues() {
   all.push_back(turtle);
 
   // Pooled but never placed by the spawner's draw; they live only where the scene puts them.
-  Values dolphin = Kind(EnemyType::kEnemyDolphin, "dolphin");
+  Values dolphin = Kind(EnemyType::kEnemyDolphin, "dolphin", "Dolphin");
   dolphin.canDrown = true;
   dolphin.maxHealth = 100;
   dolphin.rewardValue = 80;

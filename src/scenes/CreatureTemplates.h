@@ -37,6 +37,8 @@ class CreatureTemplates {
     Constants::EnemyType type = Constants::EnemyType::kEnemyNone;
     // Object name of the template; pooled copies carry it too.
     std::string objectName;
+    // What the player reads, e.g. on the battle counter.
+    std::string displayName;
     bool canAttack = false;
     bool isSmall = false;
     bool canFly = false;

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "enemies/EnemyGenerator.h"
+#include "gamedata/Controller.h"
+#include "gameplay/BattleCounter.h"
 #include "family/FamilyMember.h"
 #include "gameplay/BrineSlider.h"
 #include "gameplay/EffectsHandler.h"
@@ -18,6 +20,7 @@
 #include "platform/rendering/MeshBuilder.h"
 #include "platform/rendering/RenderSettings.h"
 #include "player/BrinePlayer.h"
+#include "scenes/CreatureTemplates.h"
 #include "scenes/SceneObjects.h"
 
 namespace brine {
@@ -122,9 +125,17 @@ GamePlaySceneBuilder GamePlaySceneBuilder::Build() {
     scene.orca.player->familyMembers.push_back(entry.member);
   }
   scene.spawner = SpawnerRig::Build();
-  scene.battle = BattlePlaces::Build();
+  // The menu has written the run settings by now: a battle lays out opponents of its kind.
+  const Constants::GameType gameType = Controller::GetGameType();
+  const Constants::EnemyType battleType = Controller::GetBattleType();
+  scene.battle = BattlePlaces::Build(gameType, battleType);
   scene.BuildWeather();
   scene.ui = GameplayUi::Build(scene.controllerObject, scene.clickHandler);
+  if (gameType == Constants::GameType::kGameTypeBattles) {
+    const bool isKind = !BattlePlaces::BattleLayouts(battleType).empty();
+    scene.ui.battleCounter->caption =
+        isKind ? CreatureTemplates::ValuesOf(battleType).displayName + " battle" : "Battle";
+  }
   scene.WireController();
   // The day sky until the controller chooses.
   engine::RenderSettings::SetSkybox(scene.world.daySky);

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "gameplay/BattleCounter.h"
 #include "gameplay/BrineSlider.h"
 #include "gameplay/GameplayClickHandler.h"
 #include "menus/AdventuresPanel.h"
@@ -103,6 +104,13 @@ void GameplayUi::BuildHud(GameObject* receiver, GameplayClickHandler* handler) {
   msgLabel =
       AddLabel("MsgLabel", root, UIAnchor::kTop, {0.0f, -150.0f}, {800.0f, 90.0f}, "", 34.0f);
   msgLabel->gameObject()->SetActive(false);
+  // Top middle, where the eye goes between bites; the caption is the scene's, set per battle.
+  battleLabel = AddLabel("BattleCounter", root, UIAnchor::kTop, {0.0f, -40.0f}, {520.0f, 50.0f},
+                         "", 34.0f);
+  // Above the screen it is drawn on, as the buttons are; the run's panels still cover it.
+  battleLabel->depth = 10;
+  battleCounter = battleLabel->gameObject()->AddComponent<BattleCounter>();
+  battleCounter->label = battleLabel;
 
   // The stamina bar across the top left; its fill shrinks towards the left edge.
   staminaBar = AddWidget<engine::ProgressBar>("StaminaBar", root, UIAnchor::kTopLeft,

@@ -1,7 +1,7 @@
 #pragma once
 // The gameplay screen on the 1280 × 720 design resolution: the loading, message, pause and
 // game-over panels, the adventure panel, the meat, help and achievement labels, the stamina
-// bar (BrineSlider on a progress bar), the on-screen joystick sending to the run controller's
+// bar (BrineSlider on a progress bar), the battle counter (BattleCounter), the on-screen joystick sending to the run controller's
 // object, and the buttons bound by name to GameplayClickHandler (attack, family call, camera,
 // pause, resume, home, restart, upgrades, adventure play). Panels and the joystick start the way
 // the run controller expects: only the loading panel shown.
@@ -20,6 +20,7 @@ class Transform;
 namespace brine {
 
 class AdventuresPanel;
+class BattleCounter;
 class BrineSlider;
 class GameplayClickHandler;
 
@@ -36,6 +37,9 @@ class GameplayUi {
   engine::Label* gameOverLabel = nullptr;
   engine::Label* helpLabel = nullptr;
   engine::Label* msgLabel = nullptr;
+  // The battle's kind and kills out of the three that win; hidden outside battles.
+  engine::Label* battleLabel = nullptr;
+  BattleCounter* battleCounter = nullptr;
   engine::GameObject* joystickObject = nullptr;
   engine::Joystick* joystick = nullptr;
   engine::ProgressBar* staminaBar = nullptr;

@@ -21,9 +21,10 @@ class SpawnerRig {
   // the spawner's draw maps to a kind that has creatures; the dolphins are made but the draw
   // never places them.
   static constexpr std::array<int32_t, 9> kPoolCounts = {8, 6, 4, 3, 3, 4, 3, 3, 4};
-  // Metres: batches land 50 to 70 m from the orca (20 to 60 m for the first one), just beyond
-  // its 30 m sensing radius, so new creatures start idle.
-  static constexpr float kPlacementDifference = 40.0f;
+  // Metres: batches land 60 to 79 m from the orca and the first one 31 to 69 m behind and
+  // beside it, beyond its 30 m sensing radius, so new creatures start idle: a new player's first
+  // seconds are not a chase by whatever predator the first draw put next to it.
+  static constexpr float kPlacementDifference = 50.0f;
 
   engine::GameObject* object = nullptr;
   engine::GameObject* enemyPool = nullptr;
