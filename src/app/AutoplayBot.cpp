@@ -1,7 +1,10 @@
 #include "app/AutoplayBot.h"
 
+#include "app/BotTap.h"
+
 #include "enemies/Enemy.h"
 #include "family/FamilyMember.h"
+#include "gamedata/Controller.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameplayClickHandler.h"
 #include "menus/AdventuresPanel.h"
@@ -9,6 +12,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/input/KeyCode.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/math/Mathf.h"
 #include "platform/ui/Button.h"
@@ -32,12 +36,22 @@ float HorizontalDistance(Vector3 a, Vector3 b) { return Vector2(a.x - b.x, a.z -
 
 }  // namespace
 
-AutoplayBot::AutoplayBot(engine::ScriptedInput* input) : input_(input) {}
+AutoplayBot::AutoplayBot(engine::ScriptedInput* input, bool isGoingHome)
+    : input_(input), isGoingHome_(isGoingHome) {}
+
+void AutoplayBot::Leave() {
+  if (isLeaving_ || input_ == nullptr) return;
+  isLeaving_ = true;
+  SetStick(Vector2());
+  // The run controller goes home on Escape in any state, paused, started or ended.
+  input_->TapKey(0, engine::KeyCode::Escape);
+}
 
 void AutoplayBot::Update() {
   GameController* controller = GameController::SharedController();
-  if (controller == nullptr) return;
+  if (controller == nullptr || isLeaving_) return;
   PressPlayOnStartFace(*controller);
+  PressHomeAtTheEnd(*controller);
   BrinePlayer* player = controller->player.get();
   if (!controller->CanInteract() || player == nullptr ||
       player->State() == Constants::PlayerState::kPlayerDead) {
@@ -46,13 +60,41 @@ void AutoplayBot::Update() {
   }
   sinceCall_ += engine::Time::deltaTime();
   if (--framesUntilScan_ <= 0) {
-    ScanCreatures();
+    ScanScene();
     framesUntilScan_ = kScanInterval;
   }
   const Vector3 here = player->transform()->position();
   Enemy* enemy = NearestLiving(here);
-  target_ = enemy;
-  SetStick(SteerTowards(*player, enemy ? enemy->transform()->position() : PatrolPoint(here)));
+  FamilyMember* lost = NearestNotFound(here);
+  const float enemyDistance =
+      enemy ? HorizontalDistance(here, enemy->transform()->position()) : 0.0f;
+  const float lostDistance = lost ? HorizontalDistance(here, lost->transform()->position()) : 0.0f;
+  const bool isNear = enemy != nullptr && enemyDistance <= kEngageDistance;
+  // A predator coming at the orca is fought: it is as fast as the orca, so fleeing only costs
+  // bites.
+  const bool isThreat = isNear && IsComing(*enemy);
+  // In a battle the creatures are the run's goal and the family a detour; elsewhere the family,
+  // found once for good, is worth more than one more kill.
+  const bool isBattle = Controller::GetGameType() == Constants::GameType::kGameTypeBattles;
+  bool isHunting = false;
+  if (enemy != nullptr) {
+    if (lost == nullptr || isThreat) {
+      isHunting = true;
+    } else if (isBattle) {
+      isHunting = isNear || enemyDistance < lostDistance;
+    }
+  }
+  target_ = isHunting ? enemy : nullptr;
+  familyTarget_ = isHunting ? nullptr : lost;
+  Vector3 goal;
+  if (isHunting) {
+    goal = enemy->transform()->position();
+  } else if (lost != nullptr) {
+    goal = lost->transform()->position();
+  } else {
+    goal = PatrolPoint(here);
+  }
+  SetStick(SteerTowards(*player, goal));
   if (enemy == nullptr) return;
   MaybeAttack(*player, enemy);
   MaybeCallFamily(*player, enemy);
@@ -62,16 +104,36 @@ void AutoplayBot::PressPlayOnStartFace(GameController& controller) {
   if (hasPressedPlay_ || controller.state != Constants::GameState::kGameStateNotStarted) return;
   AdventuresPanel* panel = controller.adventuresPanel.get();
   if (panel == nullptr || !panel->gameObject()->activeInHierarchy()) return;
-  engine::Button* play = panel->playButton.get();
-  if (play == nullptr || !play->isInteractable()) return;
-  hasPressedPlay_ = engine::UISystem::Get().Click(play);
+  // Under the loading panel the button cannot be tapped yet: the bot waits as a player would.
+  hasPressedPlay_ = BotTap::Tap(panel->playButton.get());
 }
 
-void AutoplayBot::ScanCreatures() {
+void AutoplayBot::PressHomeAtTheEnd(GameController& controller) {
+  if (!isGoingHome_ || hasPressedHome_ || controller.state != Constants::GameState::kGameStateEnded) {
+    return;
+  }
+  sinceEnd_ += engine::Time::deltaTime();
+  if (sinceEnd_ < kReadingSeconds) return;
+  // The game-over panel ends wild runs and battles, the adventure panel adventures.
+  engine::Button* home = nullptr;
+  if (engine::GameObject* panel = controller.gameOverPanel.get();
+      panel != nullptr && panel->activeInHierarchy()) {
+    if (engine::Transform* button = panel->transform()->Find("HomeButton")) {
+      home = button->gameObject()->GetComponent<engine::Button>();
+    }
+  } else if (AdventuresPanel* adventure = controller.adventuresPanel.get()) {
+    home = adventure->homeButton.get();
+  }
+  hasPressedHome_ = BotTap::Tap(home);
+}
+
+void AutoplayBot::ScanScene() {
   creatures_.clear();
+  family_.clear();
   for (const auto& object : engine::Engine::Current().activeScene().objects()) {
     if (object->isMarkedForDestroy()) continue;
     for (Enemy* enemy : object->GetComponents<Enemy>()) creatures_.emplace_back(enemy);
+    for (FamilyMember* member : object->GetComponents<FamilyMember>()) family_.emplace_back(member);
   }
 }
 
@@ -84,6 +146,29 @@ Enemy* AutoplayBot::NearestLiving(Vector3 from) const {
     const float distance = Vector3::Distance(from, enemy->transform()->position());
     if (nearest == nullptr || distance < nearestDistance) {
       nearest = enemy;
+      nearestDistance = distance;
+    }
+  }
+  return nearest;
+}
+
+bool AutoplayBot::IsComing(const Enemy& enemy) {
+  const Constants::EnemyState state = enemy.State();
+  return enemy.canAttack &&
+         (state == State::kEnemyRunning || state == State::kEnemyAttacking);
+}
+
+FamilyMember* AutoplayBot::NearestNotFound(Vector3 from) const {
+  FamilyMember* nearest = nullptr;
+  float nearestDistance = 0.0f;
+  for (const auto& ref : family_) {
+    FamilyMember* member = ref.get();
+    if (member == nullptr || member->CanHelp() || !member->gameObject()->activeInHierarchy()) {
+      continue;
+    }
+    const float distance = HorizontalDistance(from, member->transform()->position());
+    if (nearest == nullptr || distance < nearestDistance) {
+      nearest = member;
       nearestDistance = distance;
     }
   }
@@ -158,9 +243,16 @@ void AutoplayBot::MaybeCallFamily(BrinePlayer& player, Enemy* enemy) {
 }
 
 bool AutoplayBot::IsAnyMemberReady(const BrinePlayer& player) const {
+  using MemberState = Constants::FamilyMemberState;
   for (const auto& ref : player.familyMembers) {
     const FamilyMember* member = ref.get();
-    if (member != nullptr && member->CanHelp() && !member->IsHelping()) return true;
+    if (member == nullptr || !member->CanHelp()) continue;
+    // A member takes a call only while idle or on its way home; one still holding a creature
+    // would not come.
+    const MemberState state = member->State();
+    if (state == MemberState::kFamilyMemberIdle || state == MemberState::kFamilyMemberRunningBack) {
+      return true;
+    }
   }
   return false;
 }

@@ -2,14 +2,19 @@
 // The autoplay bot: plays the gameplay scene the way a player would, through the joystick and the
 // on-screen buttons. Contract:
 // - Lives on its own object in the gameplay scene and goes with it. Each frame, while the run is
-//   in progress, it steers towards the nearest living creature (or, with none alive, patrols a
-//   square around where the orca started) by setting the gamepad's left stick in the scripted
-//   input it was given, so the joystick sends its notifications as for a real stick.
+//   in progress, it steers by setting the gamepad's left stick in the scripted input it was
+//   given, so the joystick sends its notifications as for a real stick. It fights a predator
+//   coming at it within kEngageDistance; otherwise it swims to the nearest family member it has
+//   not found (bumping into it finds it), except in a battle, where creatures within
+//   kEngageDistance or nearer than that member come first; otherwise it goes for the nearest
+//   living creature; with none alive it patrols a square around its start.
 // - It clicks the attack button when that creature is within bite distance and the orca is not
-//   already biting, and the family-call button when an unlocked member could come and some
+//   already biting, and the family-call button when a found member is free to come and some
 //   creature is within the orca's sensing radius, at most once per kCallInterval.
-// - On an adventure's start face it presses play; at no other time does it press play, home or
-//   restart, so the run ends only by its own rules.
+// - On an adventure's start face it presses play once the button can be tapped (the loading
+//   panel is gone). With isGoingHome set it presses the home button of the end panel
+//   kReadingSeconds after the run ended; Leave() asks it to leave the run at once (Escape, as a
+//   desktop player would). At no other time does it press play, home or restart.
 // - Buttons are found by object name (kAttackButtonNames, kCallButtonNames); a scene without them
 //   gets the click handler's operation called directly, which is what the button would do.
 // - No randomness: the same run with the same seed takes the same decisions.
@@ -30,6 +35,7 @@ namespace brine {
 
 class BrinePlayer;
 class Enemy;
+class FamilyMember;
 class GameController;
 class GameplayClickHandler;
 
@@ -52,23 +58,38 @@ class AutoplayBot : public engine::Component {
   // Half side of the patrol square, world units, and how near a corner counts as reached.
   static constexpr float kPatrolHalfSide = 150.0f;
   static constexpr float kCornerReached = 20.0f;
-  // Frames between two scans of the scene for creatures.
+  // Frames between two scans of the scene for creatures and family members.
   static constexpr int kScanInterval = 15;
+  // World units: a creature this near is hunted before the family is looked for; a little
+  // beyond the sensing radius, so what the orca has just provoked is finished first.
+  static constexpr float kEngageDistance = 45.0f;
+  // Seconds of game time the end panel is read before home is pressed.
+  static constexpr float kReadingSeconds = 1.0f;
 
-  explicit AutoplayBot(engine::ScriptedInput* input);
+  explicit AutoplayBot(engine::ScriptedInput* input, bool isGoingHome = false);
+
+  // Leaves the run for the menu in the next frame, whatever its state.
+  void Leave();
 
   int attackClicks() const { return attackClicks_; }
   int helpCalls() const { return helpCalls_; }
   // The creature steered to in the last frame, or null.
   Enemy* target() const { return target_.get(); }
+  // The family member steered to in the last frame, or null.
+  FamilyMember* familyTarget() const { return familyTarget_.get(); }
+  bool hasPressedHome() const { return hasPressedHome_; }
 
  protected:
   void Update() override;
 
  private:
   void PressPlayOnStartFace(GameController& controller);
-  void ScanCreatures();
+  void PressHomeAtTheEnd(GameController& controller);
+  void ScanScene();
   Enemy* NearestLiving(engine::Vector3 from) const;
+  FamilyMember* NearestNotFound(engine::Vector3 from) const;
+  // A predator running at the orca or biting it.
+  static bool IsComing(const Enemy& enemy);
   engine::Vector3 PatrolPoint(engine::Vector3 orcaPosition);
   void SetStick(engine::Vector2 deflection);
   engine::Vector2 SteerTowards(const BrinePlayer& player, engine::Vector3 point) const;
@@ -79,8 +100,11 @@ class AutoplayBot : public engine::Component {
   GameplayClickHandler* ClickHandler(GameController& controller) const;
 
   engine::ScriptedInput* input_;
+  bool isGoingHome_;
   std::vector<engine::Ref<Enemy>> creatures_;
+  std::vector<engine::Ref<FamilyMember>> family_;
   engine::Ref<Enemy> target_;
+  engine::Ref<FamilyMember> familyTarget_;
   int framesUntilScan_ = 0;
   float sinceCall_ = kCallInterval;
   bool hasPatrolOrigin_ = false;
@@ -88,6 +112,10 @@ class AutoplayBot : public engine::Component {
   int patrolCorner_ = 0;
   engine::Vector2 lastStick_;
   bool hasPressedPlay_ = false;
+  // Game time since the run ended, seconds.
+  float sinceEnd_ = 0.0f;
+  bool hasPressedHome_ = false;
+  bool isLeaving_ = false;
   int attackClicks_ = 0;
   int helpCalls_ = 0;
 };

@@ -69,13 +69,18 @@ std::string AutoplayRun::EndReason(const RunSummary& summary) {
   return "stamina ran out, the orca died";
 }
 
-RunSummary AutoplayRun::Play(engine::Engine& engine, const AutoplaySettings& settings,
-                             bool* isPlayed) {
+RunSummary AutoplayRun::Header(const AutoplaySettings& settings) {
   RunSummary summary;
   summary.gameType = settings.gameType;
   summary.battleType = settings.battleType;
   summary.adventureNumber = settings.adventureNumber;
   summary.seed = settings.seed;
+  return summary;
+}
+
+RunSummary AutoplayRun::Play(engine::Engine& engine, const AutoplaySettings& settings,
+                             bool* isPlayed) {
+  RunSummary summary = Header(settings);
   if (isPlayed != nullptr) *isPlayed = false;
 
   if (!OlderSaveCollector::Collect(engine)) {
@@ -83,7 +88,6 @@ RunSummary AutoplayRun::Play(engine::Engine& engine, const AutoplaySettings& set
     return summary;
   }
   const ProgressReport before = ProgressReport::ReadOpenStore();
-  const ProgressTally tallyBefore = ProgressTally::Current();
   const bool isAdventure = settings.gameType == Constants::GameType::kGameTypeAdventures;
   const int index = settings.adventureNumber - 1;
   if (isAdventure && (index < 0 || index >= ProgressReport::kAdventureCount ||
@@ -108,7 +112,16 @@ RunSummary AutoplayRun::Play(engine::Engine& engine, const AutoplaySettings& set
     return summary;
   }
   if (isPlayed != nullptr) *isPlayed = true;
-  auto* bot = engine::GameObject::Create("AutoplayBot")->AddComponent<AutoplayBot>(&input);
+  return Watch(engine, settings, before, input);
+}
+
+RunSummary AutoplayRun::Watch(engine::Engine& engine, const AutoplaySettings& settings,
+                              const ProgressReport& before, engine::ScriptedInput& input) {
+  RunSummary summary = Header(settings);
+  // What this run adds, however the store's totals were set before it.
+  const ProgressTally tallyBefore = ProgressTally::Current();
+  auto* bot = engine::GameObject::Create("AutoplayBot")
+                  ->AddComponent<AutoplayBot>(&input, settings.isGoingHome);
   engine::Ref<AutoplayBot> botRef(bot);
 
   const double limit = TimeLimit(settings, before);

@@ -7,6 +7,8 @@
 //   the scene is left, or the time limit passes.
 // - The log capture is cleared when the run starts; the summary carries the lines of the run.
 // - A locked adventure is refused as the menu would refuse it: nothing is loaded or written.
+// - Watch plays a gameplay scene that is already loaded (the menu loaded it): the bot joins it
+//   and the run is summed up from `before`, the store report taken before the scene loaded.
 #include <cstdint>
 #include <string>
 
@@ -15,7 +17,8 @@
 
 namespace engine {
 class Engine;
-}
+class ScriptedInput;
+}  // namespace engine
 
 namespace brine {
 
@@ -27,6 +30,8 @@ struct AutoplaySettings {
   // Seconds of game time after which the run is cut short; 0: until the run ends by itself.
   double maxSeconds = 0.0;
   std::string sceneName = "GamePlayScene";
+  // The bot presses home on the end panel, back to the menu, after the run has ended.
+  bool isGoingHome = false;
 };
 
 class AutoplayRun {
@@ -38,10 +43,14 @@ class AutoplayRun {
   // False in `isPlayed` of the result when the run could not start (see `endReason`).
   static RunSummary Play(engine::Engine& engine, const AutoplaySettings& settings,
                          bool* isPlayed = nullptr);
+  // Steps until the loaded run ends, the scene is left or the time limit passes.
+  static RunSummary Watch(engine::Engine& engine, const AutoplaySettings& settings,
+                          const ProgressReport& before, engine::ScriptedInput& input);
 
  private:
   static double TimeLimit(const AutoplaySettings& settings, const ProgressReport& before);
   static std::string EndReason(const RunSummary& summary);
+  static RunSummary Header(const AutoplaySettings& settings);
 };
 
 }  // namespace brine

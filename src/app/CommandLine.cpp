@@ -75,6 +75,12 @@ bool CommandLine::Parse(const std::vector<std::string>& arguments) {
         return Fail("--seconds expects a number of seconds of 0 or more");
       }
       options_.hasSeconds = true;
+    } else if (option == "--runs") {
+      uint64_t runs = 0;
+      if (!value(&text) || !ParseUnsigned(text, &runs) || runs < 1 || runs > kMaxRuns) {
+        return Fail("--runs expects a number of runs from 1 to " + std::to_string(kMaxRuns));
+      }
+      options_.runs = static_cast<int>(runs);
     } else if (option == "--screenshot") {
       if (!value(&options_.screenshotPath)) return Fail("--screenshot expects a file name");
     } else if (option == "--mode") {
@@ -120,11 +126,14 @@ std::string CommandLine::HelpText() {
          "  --backend URL           base address of the remote configuration, cloud files and\n"
          "                          ad fills (brine-backend); offline without one\n"
          "  --seed N                seed of the random numbers, for repeatable runs\n"
-         "  --autoplay              a bot plays one run headless and a summary is printed\n"
+         "  --autoplay              a bot plays headless from the splash through the menu,\n"
+         "                          one run (or --runs N), with a summary of each and a total\n"
          "  --mode wild|battle [N]|adventure N\n"
          "                          which run to play (battle N: creature type 1-9)\n"
+         "  --runs N                autoplay: runs to play one after the other (default 1)\n"
          "  --seconds S             seconds to run before exiting (windowed: until the window\n"
-         "                          closes; autoplay: until the run ends; else 1)\n"
+         "                          closes; autoplay: the limit of each run, which otherwise\n"
+         "                          ends by itself; headless: the splash and menu, default 1)\n"
          "  --screenshot FILE       save the last frame as PNG (draws offscreen when no\n"
          "                          display exists)\n"
          "  --print-progress        print the stored progress and exit; the save is not changed\n"

@@ -28,6 +28,8 @@ struct CommandLineOptions {
   double seconds = 1.0;
   bool hasSeconds = false;
   std::string screenshotPath;
+  // Autoplay: runs played one after the other through the menu.
+  int runs = 1;
   bool isPrintProgress = false;
   bool isHelp = false;
   bool isVersion = false;
@@ -42,6 +44,7 @@ class CommandLine {
 
   static std::string HelpText();
   static constexpr int kAdventureCount = 12;
+  static constexpr int kMaxRuns = 1000;
 
  private:
   bool Fail(const std::string& message);

@@ -1,13 +1,14 @@
 // The game executable. With a display it opens a window and starts at the splash scene, or, with
-// --mode, plays the gameplay scene with the chosen run settings at once; headless it lets the
-// autoplay bot play one run (--autoplay), prints the stored progress (--print-progress), or runs an
-// empty scene for --seconds.
+// --mode, plays the gameplay scene with the chosen run settings at once; headless it lets the bots
+// play from the splash through the menu (--autoplay, --runs N), prints the stored progress
+// (--print-progress), or runs the splash and the menu for --seconds.
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "app/AutoplayRun.h"
+#include "app/AutoplaySession.h"
 #include "app/CommandLine.h"
 #include "app/OlderSaveCollector.h"
 #include "app/ProgressReport.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr const char* kEmptySceneName = "Empty";
 constexpr int kBattleTypeCount = 9;
 
 // The data folder, found without creating it: a report must leave no trace.
@@ -67,25 +67,28 @@ bool ToSettings(const brine::CommandLineOptions& options, brine::AutoplaySetting
 }
 
 int Autoplay(const brine::CommandLineOptions& options, engine::Engine& engine) {
-  brine::AutoplaySettings settings;
-  if (!ToSettings(options, &settings)) return 2;
-  // The summary repeats every line of the run; echoing them as well would print them twice.
+  brine::AutoplaySessionSettings settings;
+  if (!ToSettings(options, &settings.run)) return 2;
+  settings.runs = options.runs;
+  // The summaries repeat every line of the runs; echoing them as well would print them twice.
   engine::Log::SetEchoToStderr(false);
-  bool isPlayed = false;
-  const brine::RunSummary summary = brine::AutoplayRun::Play(engine, settings, &isPlayed);
+  const brine::AutoplaySession::Result result = brine::AutoplaySession::Play(engine, settings);
   engine::Log::SetEchoToStderr(true);
-  if (!isPlayed) {
-    std::fprintf(stderr, "brine: %s\n", summary.endReason.c_str());
+  if (!result.runs.empty()) std::fputs(result.ToText().c_str(), stdout);
+  if (!result.error.empty()) {
+    std::fprintf(stderr, "brine: %s\n", result.error.c_str());
     return 1;
   }
-  std::fputs(summary.ToText().c_str(), stdout);
   // A run whose progress may not have reached the save must not look like a success.
-  return summary.isSaved ? 0 : 1;
+  for (const brine::RunSummary& summary : result.runs) {
+    if (!summary.isSaved) return 1;
+  }
+  return 0;
 }
 
-int RunEmptyScene(const brine::CommandLineOptions& options, engine::Engine& engine) {
-  engine::SceneManager::RegisterScene(kEmptySceneName, [] {});
-  if (!engine.LoadSceneNow(kEmptySceneName)) return 1;
+// Headless without the bots: the splash scene goes to the menu, which then waits for --seconds.
+int RunMenu(const brine::CommandLineOptions& options, engine::Engine& engine) {
+  if (!engine.LoadSceneNow(brine::SplashSceneBuilder::kSceneName)) return 1;
   engine.StepSeconds(options.seconds);
   std::printf("brine: ran %d frames (%.2f s of game time) in scene '%s' on %s\n",
               engine::Time::frameCount(), engine::Time::time(),
@@ -155,7 +158,7 @@ int Run(const brine::CommandLineOptions& options, bool hasMode) {
   } else {
     engine::Engine engine(engine::EngineOptions{.isHeadless = true});
     brine::RegisterScenes();
-    status = options.isAutoplay ? Autoplay(options, engine) : RunEmptyScene(options, engine);
+    status = options.isAutoplay ? Autoplay(options, engine) : RunMenu(options, engine);
   }
   engine::PlayerPrefs::Close();
   return status;

@@ -98,7 +98,8 @@ TEST(BrineExecutableTest, HelpVersionBadOptionAndAHeadlessRun) {
   std::string run;
   EXPECT_EQ(RunBrine("--headless --seconds 0.5 --seed 7", &run), 0);
   EXPECT_NE(run.find("ran 30 frames"), std::string::npos) << run;
-  EXPECT_NE(run.find("'Empty'"), std::string::npos) << run;
+  // Headless without the bots the splash goes on to the menu, which waits there.
+  EXPECT_NE(run.find("'MenuScene'"), std::string::npos) << run;
 }
 
 }  // namespace

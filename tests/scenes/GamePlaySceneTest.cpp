@@ -4,11 +4,13 @@
 // orca), the same seed plays the same, and a desktop run starts on time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <set>
+#include <vector>
 #include <string>
 
 #include "camera/BrineCamera.h"
@@ -27,10 +29,12 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/rendering/Camera.h"
 #include "platform/rendering/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Joystick.h"
+#include "platform/ui/Label.h"
 #include "player/BrinePlayer.h"
 #include "scenes/BattlePlaces.h"
 #include "scenes/CreatureTemplates.h"
@@ -98,6 +102,8 @@ TEST_F(GamePlaySceneTest, EveryGameTypeStartsWithoutAComplaintInTheLog) {
   for (GameType type : types) {
     SCOPED_TRACE(static_cast<int>(type));
     engine::Log::ClearCaptured();
+    // The menu always names the battle's kind; a battle of no kind is a complaint of its own.
+    Controller::battleType = EnemyType::kEnemyShark;
     LoadGameplay(type);
     // Past the loading panel, the camera's enabling and its starting move.
     StepSeconds(4.0);
@@ -131,8 +137,9 @@ TEST_F(GamePlaySceneTest, ObjectsCarryTheTagsNamesAndLayersTheGameLooksUp) {
   EXPECT_EQ(built.orca.player->familyMembers.size(), 4u);
 }
 
+// The mixed places of a wild run: the six bosses to find.
 TEST_F(GamePlaySceneTest, SixBossesAreFoundByTheirExactNames) {
-  LoadGameplay(GameType::kGameTypeBattles);
+  LoadGameplay(GameType::kGameTypeNormal);
   Step();
   const struct {
     const char* name;
@@ -166,6 +173,132 @@ TEST_F(GamePlaySceneTest, SixBossesAreFoundByTheirExactNames) {
     names.insert(object->name());
   }
   for (const auto& boss : bosses) EXPECT_EQ(names.count(boss.name), 1u) << boss.name;
+}
+
+// Every creature of the loaded scene that is out in the sea (templates and the pool wait
+// inactive).
+std::vector<Enemy*> CreaturesAtSea() {
+  std::vector<Enemy*> creatures;
+  for (const auto& object : engine::Engine::Current().activeScene().objects()) {
+    if (!object->activeInHierarchy() || object->isMarkedForDestroy()) continue;
+    for (Enemy* enemy : object->GetComponents<Enemy>()) creatures.push_back(enemy);
+  }
+  return creatures;
+}
+
+const char* const kBossNames[] = {"dolphin_Big",  "SEAGULLBig",  "stingray_Big",
+                                  "shark_Big",    "octopus_Big", "turtle_anim_fbxBig"};
+
+// The battles panel offers nine kinds: each must be fought against that kind, with its boss
+// where it has one, and the counter must name it.
+TEST_F(GamePlaySceneTest, EveryBattleKindLaysOutOpponentsOfThatKindOnly) {
+  const struct {
+    EnemyType kind;
+    const char* boss;
+    const char* counter;
+  } cases[] = {
+      {EnemyType::kEnemyClownFish, nullptr, "Clown fish battle: 0/3"},
+      {EnemyType::kEnemyPufferFish, nullptr, "Puffer fish battle: 0/3"},
+      {EnemyType::kEnemySeaHorse, nullptr, "Sea horse battle: 0/3"},
+      {EnemyType::kEnemyOctopus, "octopus_Big", "Octopus battle: 0/3"},
+      {EnemyType::kEnemyStingray, "stingray_Big", "Stingray battle: 0/3"},
+      {EnemyType::kEnemySeaGull, "SEAGULLBig", "Sea gull battle: 0/3"},
+      {EnemyType::kEnemyShark, "shark_Big", "Shark battle: 0/3"},
+      {EnemyType::kEnemyTurtle, "turtle_anim_fbxBig", "Turtle battle: 0/3"},
+      {EnemyType::kEnemyDolphin, "dolphin_Big", "Dolphin battle: 0/3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.counter);
+    engine::Log::ClearCaptured();
+    Controller::battleType = c.kind;
+    LoadGameplay(GameType::kGameTypeBattles);
+    StepSeconds(2.0);
+    int small = 0;
+    for (Enemy* enemy : CreaturesAtSea()) {
+      EXPECT_EQ(enemy->type, c.kind) << enemy->gameObject()->name();
+      EXPECT_TRUE(enemy->isColliderTriggerEnemy) << "a battle has no pooled creatures";
+      if (enemy->gameObject()->name().find("_Guard") != std::string::npos) ++small;
+    }
+    EXPECT_GE(small, Controller::battleEnemyCount) << "too few to win the battle";
+    for (const char* boss : kBossNames) {
+      const bool isThisKindsBoss = c.boss != nullptr && std::string(boss) == c.boss;
+      EXPECT_EQ(GameObject::Find(boss) != nullptr, isThisKindsBoss) << boss;
+    }
+    ASSERT_TRUE(built.ui.battleLabel->gameObject()->activeInHierarchy());
+    EXPECT_EQ(built.ui.battleLabel->text, c.counter);
+    EXPECT_FALSE(engine::Log::CapturedContains("BattlePlaces"));
+  }
+}
+
+TEST_F(GamePlaySceneTest, BattleCounterShowsRewardedKillsOutOfThreeAndOnlyInBattles) {
+  LoadGameplay(GameType::kGameTypeNormal);
+  StepSeconds(1.5);
+  EXPECT_FALSE(built.ui.battleLabel->gameObject()->activeInHierarchy()) << "shown in a wild run";
+
+  Controller::battleType = EnemyType::kEnemyStingray;
+  LoadGameplay(GameType::kGameTypeBattles);
+  ASSERT_TRUE(StepUntilRunStarted());
+  std::vector<Enemy*> opponents = CreaturesAtSea();
+  ASSERT_GE(opponents.size(), 4u);
+  const char* expected[] = {"Stingray battle: 1/3", "Stingray battle: 2/3",
+                            "Stingray battle: 3/3", "Stingray battle: 3/3"};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(opponents[static_cast<size_t>(i)]->ApplyDamage(100000));
+    Step();
+    EXPECT_EQ(built.ui.battleLabel->text, expected[i]);
+  }
+  EXPECT_EQ(built.ui.gameOverLabel->text, "You Won!");
+
+  // A battle of no kind (a broken setting) still has opponents, and says so.
+  engine::Log::ClearCaptured();
+  Controller::battleType = EnemyType::kEnemyNone;
+  LoadGameplay(GameType::kGameTypeBattles);
+  Step();
+  EXPECT_TRUE(engine::Log::CapturedContains("battle type 0 is no creature kind"));
+  for (const char* boss : kBossNames) EXPECT_NE(GameObject::Find(boss), nullptr) << boss;
+  EXPECT_EQ(built.ui.battleLabel->text, "Battle: 0/3");
+}
+
+// The orca starts facing +z. Whatever bites (predator guards, bosses) must wake beyond the
+// straight line ahead, so a new player holding the stick forward is not ambushed by the scene.
+TEST_F(GamePlaySceneTest, NothingThatBitesWaitsOnTheLineAheadOfTheStart) {
+  std::vector<BattlePlaces::Layout> layouts = BattlePlaces::Layouts();
+  for (int kind = 1; kind <= 9; ++kind) {
+    for (const auto& layout : BattlePlaces::BattleLayouts(static_cast<EnemyType>(kind))) {
+      layouts.push_back(layout);
+    }
+  }
+  const Vector3 start = SeaWorld::kCentre;
+  for (const BattlePlaces::Layout& layout : layouts) {
+    const Vector3 offset = layout.centre - start;
+    // Distance to the half line from the start along +z.
+    const float clearance =
+        offset.z > 0.0f ? std::fabs(offset.x) : std::hypot(offset.x, offset.z);
+    float wake = 0.0f;
+    if (CreatureTemplates::ValuesOf(layout.type).canAttack) {
+      wake = BattlePlaces::SmallTriggerRadius(layout.type) + BattlePlaces::kSmallRingRadius;
+    }
+    if (layout.bossName != nullptr) wake = std::max(wake, BattlePlaces::kBigTriggerRadius);
+    SCOPED_TRACE(std::to_string(static_cast<int>(layout.type)) + " at " +
+                 std::to_string(layout.centre.x) + ", " + std::to_string(layout.centre.z));
+    EXPECT_GT(clearance, wake);
+    EXPECT_FALSE(SeaWorld::IsLand(layout.centre.x, layout.centre.z));
+  }
+
+  // And in play: 45 s at full speed straight ahead, once the camera hands over, wake none of
+  // the wild run's places.
+  LoadGameplay(GameType::kGameTypeNormal);
+  input().PressKey(300, engine::KeyCode::W);
+  StepSeconds(50.0);
+  EXPECT_GT(built.orca.orca->transform()->position().z - start.z, 300.0f) << "never swam ahead";
+  for (const BattlePlaces::Place& place : built.battle.places) {
+    SCOPED_TRACE(place.root->name());
+    for (GameObject* trigger : {place.smallTrigger, place.bigTrigger}) {
+      if (trigger == nullptr) continue;
+      EXPECT_TRUE(trigger->GetComponent<engine::SphereCollider>()->enabled()) << "it fired";
+    }
+  }
 }
 
 TEST_F(GamePlaySceneTest, NineTemplatesInTypeOrderWithTheSpawnerCounts) {
