@@ -104,7 +104,11 @@ void AutoplayBot::PressPlayOnStartFace(GameController& controller) {
   if (hasPressedPlay_ || controller.state != Constants::GameState::kGameStateNotStarted) return;
   AdventuresPanel* panel = controller.adventuresPanel.get();
   if (panel == nullptr || !panel->gameObject()->activeInHierarchy()) return;
-  // Under the loading panel the button cannot be tapped yet: the bot waits as a player would.
+  // A player sees the start face only once the loading panel has gone, and waits for it.
+  if (engine::GameObject* loading = controller.loadingPanel.get();
+      loading != nullptr && loading->activeInHierarchy()) {
+    return;
+  }
   hasPressedPlay_ = BotTap::Tap(panel->playButton.get());
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "BrineProcess.h"
+#include "app/ProgressReport.h"
 #include "gamedata/Controller.h"
 #include "platform/storage/PlayerPrefs.h"
 
@@ -29,15 +30,40 @@ class AutoplayProcessTest : public ::testing::Test {
     fs::remove_all(folder);
   }
 
-  // A save past its first start with a small stamina, so a run ends within seconds.
-  void WriteSave(int32_t stamina) {
+  // A save past its first start with a small stamina, so a run ends within seconds, and meat
+  // to spend in the menu.
+  void WriteSave(int32_t stamina, int32_t meat = 0) {
     fs::remove_all(folder);
     PlayerPrefs::Open(folder.string());
     PlayerPrefs::SetString(Controller::firstRunKey, Controller::firstRunMarker);
     PlayerPrefs::SetInt(Controller::strengthKey, Controller::strengthStartingValue);
     PlayerPrefs::SetInt(Controller::speedKey, Controller::speedStartingValue);
     PlayerPrefs::SetInt(Controller::staminaKey, stamina);
+    PlayerPrefs::SetInt(Controller::currencyKey, meat);
+    for (const std::string& price : {Controller::strengthUpgradePrice,
+                                     Controller::speedUpgradePrice,
+                                     Controller::staminaUpgradePrice}) {
+      PlayerPrefs::SetInt(price, Controller::upgradesStartingPrice);
+    }
     PlayerPrefs::Close();
+  }
+
+  int32_t StoredKills() {
+    PlayerPrefs::Open(folder.string());
+    int32_t kills = 0;
+    for (int32_t counter = 1; counter <= 9; ++counter) {
+      kills += PlayerPrefs::GetInt(Controller::KillCounterKey(counter));
+    }
+    PlayerPrefs::Close();
+    return kills;
+  }
+
+  static size_t Count(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+      ++count;
+    }
+    return count;
   }
 
   brine_app_test::ProcessResult Autoplay(const std::string& arguments) {
@@ -60,14 +86,52 @@ TEST_F(AutoplayProcessTest, WildRunEndsByItselfWhenTheStaminaRunsOut) {
   EXPECT_EQ(PlayerPrefs::GetInt(Controller::gamePlayCountKey), 1);
 }
 
-TEST_F(AutoplayProcessTest, SameSeedGivesTheSameSummary) {
-  WriteSave(6);
-  const auto first = Autoplay("--mode battle 7 --seed 11");
+// Three runs through the menu, the second and third after shopping with the meat of the save:
+// the same seed and save must give the same text, run for run.
+TEST_F(AutoplayProcessTest, SameSeedGivesTheSameSummariesOverThreeRuns) {
+  WriteSave(6, 250);
+  const auto first = Autoplay("--mode battle 7 --seed 11 --runs 3");
   ASSERT_EQ(first.exitCode, 0) << first.output;
-  WriteSave(6);
-  const auto second = Autoplay("--mode battle 7 --seed 11");
+  WriteSave(6, 250);
+  const auto second = Autoplay("--mode battle 7 --seed 11 --runs 3");
   EXPECT_EQ(second.output, first.output);
-  EXPECT_NE(first.output.find("bot: swam"), std::string::npos) << first.output;
+  EXPECT_EQ(Count(first.output, "bot: swam"), 3u) << first.output;
+  EXPECT_NE(first.output.find("=== total: 3 runs"), std::string::npos) << first.output;
+}
+
+// From the splash through the menu's buttons, three times: every run is played to its end and
+// stored, the menu is back after each, and the meat won buys an upgrade on a later visit.
+TEST_F(AutoplayProcessTest, ThreeRunsFromTheSplashThroughTheMenuStoreKillsAndBuyUpgrades) {
+  // The first-run stamina: enough for three sharks.
+  WriteSave(Controller::staminaStartingValue);
+  const auto result = Autoplay("--mode battle 7 --seed 5 --runs 3");
+  ASSERT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_EQ(Count(result.output, "end: battle won\n"), 3u) << result.output;
+  EXPECT_NE(result.output.find("=== run 3 of 3\n"), std::string::npos) << result.output;
+  EXPECT_GE(StoredKills(), 9) << result.output;
+  PlayerPrefs::Open(folder.string());
+  EXPECT_EQ(PlayerPrefs::GetInt(Controller::gamePlayCountKey), 3) << "three runs were started";
+  PlayerPrefs::Close();
+  const brine::ProgressReport stored = brine::ProgressReport::ReadFolder(folder.string());
+  const int32_t levels = stored.strength.level + stored.speed.level + stored.stamina.level;
+  EXPECT_GT(levels, 3) << "no upgrade was bought\n" << result.output;
+  // What the menu spent is what the runs won less what is left.
+  EXPECT_LT(stored.meat, stored.totalMeat);
+  // The first visit has nothing to spend; a later one buys.
+  EXPECT_LT(Count(result.output, "menu: bought nothing"), 3u) << result.output;
+}
+
+// A seeded wild run: the bot swims out to the nearest family member it has not found and bumps
+// into it, and the store keeps it found.
+TEST_F(AutoplayProcessTest, BotFindsAFamilyMemberInASeededWildRun) {
+  WriteSave(60);
+  const auto result = Autoplay("--mode wild --seed 5");
+  ASSERT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_EQ(result.output.find("family found: none"), std::string::npos) << result.output;
+  const brine::ProgressReport stored = brine::ProgressReport::ReadFolder(folder.string());
+  int found = 0;
+  for (bool isFound : stored.family) found += isFound ? 1 : 0;
+  EXPECT_GE(found, 1) << result.output;
 }
 
 // A whole run of every game type in the game's own scene: it must end by itself and leave its
@@ -85,13 +149,7 @@ TEST_F(AutoplayProcessTest, EveryGameTypeEndsByItselfWithKillsCountedInTheStore)
     const auto result = Autoplay(c.arguments);
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_NE(result.output.find(c.ending), std::string::npos) << result.output;
-    PlayerPrefs::Open(folder.string());
-    int32_t storedKills = 0;
-    for (int32_t counter = 1; counter <= 9; ++counter) {
-      storedKills += PlayerPrefs::GetInt(Controller::KillCounterKey(counter));
-    }
-    PlayerPrefs::Close();
-    EXPECT_GT(storedKills, 0) << result.output;
+    EXPECT_GT(StoredKills(), 0) << result.output;
   }
 }
 

@@ -11,8 +11,10 @@
 #include "gameplay/GameController.h"
 #include "gameplay/GameplayClickHandler.h"
 #include "gamesupport/GameplaySceneFixture.h"
+#include "menus/AdventuresPanel.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
@@ -113,11 +115,12 @@ TEST_F(AutoplayTest, EveryGameTypeEndsByItselfWhenTheStaminaRunsOut) {
   const struct {
     GameType type;
     int32_t adventure;
-    // 3 s of stamina, after 1 s of loading; an adventure starts when its play button is pressed.
+    // 3 s of stamina, after 1 s of loading; an adventure starts when its play button is pressed,
+    // which the bot does once the loading panel has gone, as a player would.
     double seconds;
   } cases[] = {{GameType::kGameTypeNormal, 0, 4.0},
                {GameType::kGameTypeBattles, 0, 4.0},
-               {GameType::kGameTypeAdventures, 1, 3.0}};
+               {GameType::kGameTypeAdventures, 1, 4.0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.type));
     StartOver(3);
@@ -169,6 +172,26 @@ TEST_F(AutoplayTest, SameSeedPlaysTheSameRunAndAnotherSeedAnother) {
   StartOver(200);
   Play(GameType::kGameTypeNormal, 0, 20.0, kHuntSceneName, 8);
   EXPECT_FALSE(scene.orca->transform()->position() == firstOrca);
+}
+
+// In the game's own scene the loading panel covers the adventure's start face for its first
+// second: a player cannot press play under it, and neither may the bot.
+TEST_F(AutoplayTest, BotPressesAnAdventuresPlayOnlyOnceTheLoadingPanelIsGone) {
+  StoreSave(30);
+  brine::GamePlaySceneBuilder built;
+  engine::SceneManager::RegisterScene(kRealHuntSceneName,
+                                      [&] { built = brine::GamePlaySceneBuilder::Build(); });
+  const struct {
+    double seconds;
+    bool isStarted;
+  } cases[] = {{0.9, false}, {1.5, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    RunSummary summary = Play(GameType::kGameTypeAdventures, 1, c.seconds, kRealHuntSceneName);
+    EXPECT_EQ(summary.hasStarted, c.isStarted);
+    EXPECT_EQ(built.ui.adventuresPanel->playButton->clickCount(), c.isStarted ? 1 : 0);
+    EXPECT_FALSE(engine::Log::CapturedContains("did not click"));
+  }
 }
 
 // The game's own scene, whose attack button the bot must find and press as a player would.

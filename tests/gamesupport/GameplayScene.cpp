@@ -162,6 +162,10 @@ void BuildAdventuresPanel(GameplayScene& scene, GameObject* ui) {
     scene.adventuresPanel->stars.push_back(sprite);
   }
   scene.playButton = AddButton("PlayButton", panel);
+  // Big enough to be tapped and clear of the joystick in the middle, as bots tap it like a
+  // player; the other buttons are clicked.
+  scene.playButton->GetComponent<engine::Sprite>()->size = {120.0f, 120.0f};
+  scene.playButton->transform()->SetLocalPosition(Vector3(400.0f, -200.0f, 0.0f));
   scene.homeButton = AddButton("HomeButton", panel);
   scene.restartButton = AddButton("RestartButton", panel);
   scene.adventuresPanel->playButton = scene.playButton;
