@@ -1,7 +1,6 @@
 #include "app/AutoplayBot.h"
 
 #include "app/BotTap.h"
-
 #include "enemies/Enemy.h"
 #include "family/FamilyMember.h"
 #include "gamedata/Controller.h"
@@ -113,7 +112,8 @@ void AutoplayBot::PressPlayOnStartFace(GameController& controller) {
 }
 
 void AutoplayBot::PressHomeAtTheEnd(GameController& controller) {
-  if (!isGoingHome_ || hasPressedHome_ || controller.state != Constants::GameState::kGameStateEnded) {
+  if (!isGoingHome_ || hasPressedHome_ ||
+      controller.state != Constants::GameState::kGameStateEnded) {
     return;
   }
   sinceEnd_ += engine::Time::deltaTime();
@@ -158,8 +158,7 @@ Enemy* AutoplayBot::NearestLiving(Vector3 from) const {
 
 bool AutoplayBot::IsComing(const Enemy& enemy) {
   const Constants::EnemyState state = enemy.State();
-  return enemy.canAttack &&
-         (state == State::kEnemyRunning || state == State::kEnemyAttacking);
+  return enemy.canAttack && (state == State::kEnemyRunning || state == State::kEnemyAttacking);
 }
 
 FamilyMember* AutoplayBot::NearestNotFound(Vector3 from) const {

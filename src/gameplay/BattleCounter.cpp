@@ -12,7 +12,8 @@ namespace brine {
 std::string BattleCounter::TextFor(int kills) const {
   // Kills after the win (a family member may still finish a creature) change nothing on screen.
   const int shown = std::clamp(kills, 0, static_cast<int>(Controller::battleEnemyCount));
-  return caption + ": " + std::to_string(shown) + "/" + std::to_string(Controller::battleEnemyCount);
+  return caption + ": " + std::to_string(shown) + "/" +
+         std::to_string(Controller::battleEnemyCount);
 }
 
 void BattleCounter::Start() {

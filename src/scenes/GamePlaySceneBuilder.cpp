@@ -3,9 +3,9 @@
 #include <string>
 
 #include "enemies/EnemyGenerator.h"
+#include "family/FamilyMember.h"
 #include "gamedata/Controller.h"
 #include "gameplay/BattleCounter.h"
-#include "family/FamilyMember.h"
 #include "gameplay/BrineSlider.h"
 #include "gameplay/EffectsHandler.h"
 #include "gameplay/GameController.h"

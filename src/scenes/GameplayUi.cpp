@@ -105,8 +105,8 @@ void GameplayUi::BuildHud(GameObject* receiver, GameplayClickHandler* handler) {
       AddLabel("MsgLabel", root, UIAnchor::kTop, {0.0f, -150.0f}, {800.0f, 90.0f}, "", 34.0f);
   msgLabel->gameObject()->SetActive(false);
   // Top middle, where the eye goes between bites; the caption is the scene's, set per battle.
-  battleLabel = AddLabel("BattleCounter", root, UIAnchor::kTop, {0.0f, -40.0f}, {520.0f, 50.0f},
-                         "", 34.0f);
+  battleLabel =
+      AddLabel("BattleCounter", root, UIAnchor::kTop, {0.0f, -40.0f}, {520.0f, 50.0f}, "", 34.0f);
   // Above the screen it is drawn on, as the buttons are; the run's panels still cover it.
   battleLabel->depth = 10;
   battleCounter = battleLabel->gameObject()->AddComponent<BattleCounter>();

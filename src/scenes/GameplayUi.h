@@ -1,10 +1,11 @@
 #pragma once
 // The gameplay screen on the 1280 × 720 design resolution: the loading, message, pause and
 // game-over panels, the adventure panel, the meat, help and achievement labels, the stamina
-// bar (BrineSlider on a progress bar), the battle counter (BattleCounter), the on-screen joystick sending to the run controller's
+// bar (BrineSlider on a progress bar), the on-screen joystick sending to the run controller's
 // object, and the buttons bound by name to GameplayClickHandler (attack, family call, camera,
 // pause, resume, home, restart, upgrades, adventure play). Panels and the joystick start the way
 // the run controller expects: only the loading panel shown.
+// The battle counter (BattleCounter) at the top shows itself in battles only.
 #include <vector>
 
 namespace engine {

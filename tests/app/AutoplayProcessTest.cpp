@@ -40,9 +40,9 @@ class AutoplayProcessTest : public ::testing::Test {
     PlayerPrefs::SetInt(Controller::speedKey, Controller::speedStartingValue);
     PlayerPrefs::SetInt(Controller::staminaKey, stamina);
     PlayerPrefs::SetInt(Controller::currencyKey, meat);
-    for (const std::string& price : {Controller::strengthUpgradePrice,
-                                     Controller::speedUpgradePrice,
-                                     Controller::staminaUpgradePrice}) {
+    for (const std::string& price :
+         {Controller::strengthUpgradePrice, Controller::speedUpgradePrice,
+          Controller::staminaUpgradePrice}) {
       PlayerPrefs::SetInt(price, Controller::upgradesStartingPrice);
     }
     PlayerPrefs::Close();

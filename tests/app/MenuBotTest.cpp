@@ -11,8 +11,8 @@
 #include "gamesupport/GameplaySceneFixture.h"
 #include "menus/Menu.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Ref.h"
 #include "platform/core/Log.h"
+#include "platform/core/Ref.h"
 #include "platform/core/SceneManager.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Button.h"
@@ -77,9 +77,11 @@ TEST_F(MenuBotTest, EachGameTypeIsStartedThroughItsOwnButtons) {
     const char* button;
   } cases[] = {
       {{GameType::kGameTypeNormal, EnemyType::kEnemyNone, 0, false}, "MainMenu", "WildPlayButton"},
-      {{GameType::kGameTypeBattles, EnemyType::kEnemyOctopus, 0, false}, "BattlesMenu",
+      {{GameType::kGameTypeBattles, EnemyType::kEnemyOctopus, 0, false},
+       "BattlesMenu",
        "BattleButton_4"},
-      {{GameType::kGameTypeAdventures, EnemyType::kEnemyNone, 1, false}, "AdventuresMenu",
+      {{GameType::kGameTypeAdventures, EnemyType::kEnemyNone, 1, false},
+       "AdventuresMenu",
        "LevelButton_1"},
   };
   for (const auto& c : cases) {
@@ -107,7 +109,8 @@ TEST_F(MenuBotTest, ShopsCheapestFirstWithTheMeatOnScreenThenStarts) {
   Run({GameType::kGameTypeNormal, EnemyType::kEnemyNone, 0, true});
   ASSERT_EQ(ActiveSceneName(), kGameplaySceneName) << reason;
   EXPECT_EQ(Controller::GetCurrency(), 50);
-  EXPECT_EQ(Controller::GetStrength(), Controller::strengthStartingValue + Controller::strengthIncreaseValue);
+  EXPECT_EQ(Controller::GetStrength(),
+            Controller::strengthStartingValue + Controller::strengthIncreaseValue);
   EXPECT_GT(Controller::GetSpeed(), Controller::speedStartingValue);
   EXPECT_EQ(Controller::GetStamina(), Controller::staminaStartingValue);
   EXPECT_EQ(Clicks("UpgradesMenu", "StrengthUpgradeButton"), 1);

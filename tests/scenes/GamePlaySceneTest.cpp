@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <functional>
 #include <set>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "camera/BrineCamera.h"
 #include "enemies/Enemy.h"
@@ -186,8 +186,8 @@ std::vector<Enemy*> CreaturesAtSea() {
   return creatures;
 }
 
-const char* const kBossNames[] = {"dolphin_Big",  "SEAGULLBig",  "stingray_Big",
-                                  "shark_Big",    "octopus_Big", "turtle_anim_fbxBig"};
+const char* const kBossNames[] = {"dolphin_Big", "SEAGULLBig",  "stingray_Big",
+                                  "shark_Big",   "octopus_Big", "turtle_anim_fbxBig"};
 
 // The battles panel offers nine kinds: each must be fought against that kind, with its boss
 // where it has one, and the counter must name it.
@@ -240,8 +240,8 @@ TEST_F(GamePlaySceneTest, BattleCounterShowsRewardedKillsOutOfThreeAndOnlyInBatt
   ASSERT_TRUE(StepUntilRunStarted());
   std::vector<Enemy*> opponents = CreaturesAtSea();
   ASSERT_GE(opponents.size(), 4u);
-  const char* expected[] = {"Stingray battle: 1/3", "Stingray battle: 2/3",
-                            "Stingray battle: 3/3", "Stingray battle: 3/3"};
+  const char* expected[] = {"Stingray battle: 1/3", "Stingray battle: 2/3", "Stingray battle: 3/3",
+                            "Stingray battle: 3/3"};
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
     ASSERT_TRUE(opponents[static_cast<size_t>(i)]->ApplyDamage(100000));
@@ -273,8 +273,7 @@ TEST_F(GamePlaySceneTest, NothingThatBitesWaitsOnTheLineAheadOfTheStart) {
   for (const BattlePlaces::Layout& layout : layouts) {
     const Vector3 offset = layout.centre - start;
     // Distance to the half line from the start along +z.
-    const float clearance =
-        offset.z > 0.0f ? std::fabs(offset.x) : std::hypot(offset.x, offset.z);
+    const float clearance = offset.z > 0.0f ? std::fabs(offset.x) : std::hypot(offset.x, offset.z);
     float wake = 0.0f;
     if (CreatureTemplates::ValuesOf(layout.type).canAttack) {
       wake = BattlePlaces::SmallTriggerRadius(layout.type) + BattlePlaces::kSmallRingRadius;
