@@ -203,7 +203,10 @@ Vector2 AutoplayBot::SteerTowards(const BrinePlayer& player, Vector3 point) cons
   const float dot = forward.x * toPoint.x + forward.z * toPoint.z;
   const float angle = engine::Mathf::Atan2(cross, dot) * engine::Mathf::Rad2Deg;
   const float turn = engine::Mathf::Clamp(angle / kFullTurnAngle, -1.0f, 1.0f);
-  const float ahead = engine::Mathf::Abs(angle) < kSlowTurnAngle ? 1.0f : kWalkDeflection;
+  // Far off, a wide turn at full speed loses less than a walk: a fleeing creature would get away.
+  const float distance = Vector2(toPoint.x, toPoint.z).magnitude();
+  const float slowAngle = distance > kWideTurnDistance ? kWideTurnAngle : kSlowTurnAngle;
+  const float ahead = engine::Mathf::Abs(angle) < slowAngle ? 1.0f : kWalkDeflection;
   return Vector2(turn, ahead);
 }
 

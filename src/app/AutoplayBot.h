@@ -55,6 +55,9 @@ class AutoplayBot : public engine::Component {
   // Beyond this angle the orca slows to a walk so it turns within a tighter circle.
   static constexpr float kSlowTurnAngle = 20.0f;
   static constexpr float kWalkDeflection = 0.25f;
+  // Beyond this many world units the orca keeps running through turns up to kWideTurnAngle.
+  static constexpr float kWideTurnDistance = 20.0f;
+  static constexpr float kWideTurnAngle = 75.0f;
   // Half side of the patrol square, world units, and how near a corner counts as reached.
   static constexpr float kPatrolHalfSide = 150.0f;
   static constexpr float kCornerReached = 20.0f;
