@@ -121,13 +121,15 @@ TEST_F(AutoplayProcessTest, ThreeRunsFromTheSplashThroughTheMenuStoreKillsAndBuy
   EXPECT_LT(Count(result.output, "menu: bought nothing"), 3u) << result.output;
 }
 
-// A seeded wild run: the bot swims out to the nearest family member it has not found and bumps
-// into it, and the store keeps it found.
+// A seeded wild run: the bot swims out to the nearest family member it has not found, bumps
+// into it and then calls it, and the store keeps it found.
 TEST_F(AutoplayProcessTest, BotFindsAFamilyMemberInASeededWildRun) {
   WriteSave(60);
   const auto result = Autoplay("--mode wild --seed 5");
   ASSERT_EQ(result.exitCode, 0) << result.output;
   EXPECT_EQ(result.output.find("family found: none"), std::string::npos) << result.output;
+  // Once found, the member is called whenever a creature comes near.
+  EXPECT_EQ(result.output.find(" 0 family calls"), std::string::npos) << result.output;
   const brine::ProgressReport stored = brine::ProgressReport::ReadFolder(folder.string());
   int found = 0;
   for (bool isFound : stored.family) found += isFound ? 1 : 0;

@@ -39,6 +39,9 @@ TEST(CommandLineTest, DefaultsAndModesWithoutNumbers) {
   EXPECT_EQ(commandLine.options().mode, RunMode::kWild);
   EXPECT_DOUBLE_EQ(commandLine.options().seconds, 1.0);
   EXPECT_FALSE(commandLine.options().hasSeed);
+  EXPECT_EQ(commandLine.options().runs, 1);
+  ASSERT_TRUE(commandLine.Parse({"--autoplay", "--runs", "3"}));
+  EXPECT_EQ(commandLine.options().runs, 3);
   ASSERT_TRUE(commandLine.Parse({"--mode", "battle", "--headless"}));
   EXPECT_EQ(commandLine.options().mode, RunMode::kBattle);
   EXPECT_EQ(commandLine.options().modeNumber, 0);
@@ -56,6 +59,9 @@ TEST(CommandLineTest, BadOptionsAreRefusedWithAMessageNamingTheOption) {
       {{"--platform"}, "--platform"},
       {{"--seed", "-3"}, "--seed"},
       {{"--seed", "12x"}, "--seed"},
+      {{"--runs", "0"}, "--runs"},
+      {{"--runs", "1001"}, "--runs"},
+      {{"--runs"}, "--runs"},
       {{"--seconds", "soon"}, "--seconds"},
       {{"--seconds", "-1"}, "--seconds"},
       {{"--mode", "adventure"}, "adventure"},
