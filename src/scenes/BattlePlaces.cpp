@@ -31,10 +31,10 @@ Vector3 OnWater(float x, float z) { return Vector3(x, SeaWorld::kMinYPos, z); }
 
 const std::vector<BattlePlaces::Layout>& BattlePlaces::Layouts() {
   // Between 150 and 300 m from the start, each in open water at least 150 m from every island
-  // centre and every other place, so a fight is a short swim in most directions. The orca
-  // starts facing +z: what lies ahead of it (z above the start) keeps 140 m or more to the
-  // side of that line, and the dolphin boss, which used to wait 180 m dead ahead and met every
-  // new player in its first seconds, sits off to the right behind the island there.
+  // centre and 140 m or more from each other, so a fight is a short swim in most directions. The
+  // orca starts facing +z: what lies ahead of it (z above the start) keeps 140 m or more to the
+  // side of that line: a new player who holds the stick forward meets no boss in its first
+  // minute, least of all the dolphin boss, which sits off to the right behind the island there.
   static const std::vector<Layout> layouts = {
       {"dolphin_Big", EnemyType::kEnemyDolphin, OnWater(890.0f, 550.0f)},
       {"SEAGULLBig", EnemyType::kEnemySeaGull, OnWater(450.0f, 480.0f)},
@@ -59,7 +59,7 @@ std::vector<BattlePlaces::Layout> BattlePlaces::BattleLayouts(EnemyType kind) {
   // Three places, so a battle goes on after a first place is cleared or fled from. The first
   // lies left ahead, 110 m out: in the starting camera's view, off the line straight ahead
   // (78 m to the side, beyond the predators' 60 m wake radius), and clear of the island to the
-  // right ahead. The other two lie behind, each 150 m or more from every island centre; the
+  // right ahead. The other two lie behind, each 150 m or more from every island's shore; the
   // boss, where the kind has one, waits at the farthest.
   return {
       {nullptr, kind, OnWater(522.0f, 678.0f)},
