@@ -4,8 +4,9 @@
 // weather, and the gameplay screen; then hands the run controller every reference it reads.
 // Build() must run inside a scene builder; the pointers it returns stay valid while the scene
 // is loaded. Object names other code may look up: "Orca", "Main Camera", "GameController",
-// "EnemyGenerator", "UI/Joystick", "UI/AttackButton", "UI/CallButton", the six boss names of
-// BattlePlaces.
+// "EnemyGenerator", "UI/Joystick", "UI/AttackButton", "UI/CallButton", the boss names of
+// BattlePlaces (all six in wild runs and adventures, the battle kind's own in a battle). The
+// battle places follow the run settings the menu wrote into Controller before the load.
 #include <vector>
 
 #include "scenes/BattlePlaces.h"
