@@ -230,8 +230,10 @@ TEST_F(AutoplayTest, SummaryCountsOnlyThisRunsProgressWhenAnotherGameSharesTheFo
   brine_app_test::ProcessResult other;
   engine::SceneManager::RegisterScene("SharedFolderScene", [this, &other] {
     BuildBoundScene();
+    // A stingray battle: the bot hunts at once and stores meat within its first 20 s (in a
+    // wild run it looks for its family first).
     other = brine_app_test::RunBrine(
-        "--headless --autoplay --mode wild --seed 5 --seconds 20 "
+        "--headless --autoplay --mode battle 5 --seed 5 --seconds 20 "
         "--data-dir " +
         folder);
   });
