@@ -101,11 +101,11 @@ void MenuBot::Shop(Menu& menu) {
       }
     }
     if (cheapest != nullptr) {
-      if (BotTap::Tap(ControlOf(cheapest->price))) {
+      // The labels refresh at once; the next look waits for the screen again.
+      if (TapOrWait(ControlOf(cheapest->price),
+                    std::string("the ") + cheapest->stat + " upgrade")) {
+        boughtText_ += (upgradesBought_ > 0 ? ", " : "") + std::string(cheapest->stat);
         ++upgradesBought_;
-        boughtText_ += (boughtText_.empty() ? "" : ", ") + std::string(cheapest->stat);
-        // The labels refresh at once; the next look waits for the screen again.
-        stillSeconds_ = 0.0f;
       }
       return;
     }
@@ -156,14 +156,15 @@ void MenuBot::StartRun(Menu& menu) {
   if (!menu.sceneToLoad.empty()) phase_ = Phase::kStarted;
 }
 
-void MenuBot::TapOrWait(engine::Button* button, const std::string& what) {
+bool MenuBot::TapOrWait(engine::Button* button, const std::string& what) {
   if (BotTap::Tap(button)) {
     waitingSeconds_ = 0.0f;
     stillSeconds_ = 0.0f;
-    return;
+    return true;
   }
   waitingSeconds_ += engine::Time::deltaTime();
   if (waitingSeconds_ >= kGiveUpSeconds) GiveUp(what + " could not be tapped");
+  return false;
 }
 
 void MenuBot::GiveUp(const std::string& why) {

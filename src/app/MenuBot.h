@@ -62,8 +62,8 @@ class MenuBot : public engine::Component {
   bool IsStill(const Menu& menu);
   void Shop(Menu& menu);
   void StartRun(Menu& menu);
-  // Taps the button when it can be tapped; gives up once kGiveUpSeconds pass without.
-  void TapOrWait(engine::Button* button, const std::string& what);
+  // Taps the button when it can be tapped (true); gives up once kGiveUpSeconds pass without.
+  bool TapOrWait(engine::Button* button, const std::string& what);
   void GiveUp(const std::string& why);
 
   static bool IsInView(const engine::Transform* panel);
