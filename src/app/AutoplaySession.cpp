@@ -13,7 +13,6 @@
 #include "platform/core/Random.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneManager.h"
-#include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
 #include "scenes/GamePlaySceneBuilder.h"
 #include "scenes/MenuSceneBuilder.h"
