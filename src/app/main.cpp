@@ -1,17 +1,24 @@
-// The game executable. With a display it opens a window and starts at the splash scene, or, with
-// --mode, plays the gameplay scene with the chosen run settings at once; headless it lets the bots
-// play from the splash through the menu (--autoplay, --runs N), prints the stored progress
-// (--print-progress), or runs the splash and the menu for --seconds.
+// The game executable. With a display it opens a window (sized and set up by the player's
+// settings file) and starts at the splash scene, or, with --mode, plays the gameplay scene with
+// the chosen run settings at once; headless it lets the bots play from the splash through the
+// menu (--autoplay, --runs N), prints the stored progress (--print-progress), moves the save aside
+// (--reset-progress), or runs the splash and the menu for --seconds.
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
-#include <string_view>
+#include <system_error>
 
 #include "app/AutoplayRun.h"
 #include "app/AutoplaySession.h"
 #include "app/CommandLine.h"
+#include "app/GameSettings.h"
 #include "app/OlderSaveCollector.h"
 #include "app/ProgressReport.h"
+#include "app/ProgressReset.h"
 #include "gamedata/Controller.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -19,6 +26,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/services/Services.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/window/Window.h"
@@ -28,7 +36,6 @@
 
 namespace {
 
-constexpr int kBattleTypeCount = 9;
 
 // The data folder, found without creating it: a report must leave no trace.
 std::string DataFolder(const brine::CommandLineOptions& options) {
@@ -42,17 +49,63 @@ int PrintProgress(const brine::CommandLineOptions& options) {
   return report.source == brine::ProgressReport::Source::kUnreadable ? 1 : 0;
 }
 
-bool ToSettings(const brine::CommandLineOptions& options, brine::AutoplaySettings* settings) {
+// Asks before the save is moved; --yes answers for the player. Without a terminal the answer is
+// read from standard input all the same (`echo y | brine --reset-progress`); no answer is a no.
+int ResetProgress(const brine::CommandLineOptions& options) {
+  const std::string folder = DataFolder(options);
+  if (!brine::ProgressReset::HasSave(folder)) {
+    std::printf("brine: no saved progress in %s; nothing to reset\n", folder.c_str());
+    return 0;
+  }
+  if (!options.isYes) {
+    std::printf("Reset the progress saved in %s? The save is moved aside, not deleted. [y/N] ",
+                folder.c_str());
+    std::fflush(stdout);
+    std::string answer;
+    if (!std::getline(std::cin, answer)) answer.clear();
+    if (!isatty(STDIN_FILENO)) std::printf("\n");
+    if (answer != "y" && answer != "Y" && answer != "yes") {
+      std::printf("brine: progress kept\n");
+      return 1;
+    }
+  }
+  std::string movedTo;
+  std::string error;
+  if (!brine::ProgressReset::MoveAside(folder, &movedTo, &error)) {
+    std::fprintf(stderr, "brine: progress not reset: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("brine: progress reset; the old save is in %s\n", movedTo.c_str());
+  return 0;
+}
+
+// The player's settings; written with the defaults on the first start so there is a file to edit.
+// A file that exists but cannot be read is never written over.
+brine::GameSettings LoadSettings() {
+  const std::string path = brine::GameSettings::DefaultPath();
+  bool exists = false;
+  brine::GameSettings settings = brine::GameSettings::Load(path, &exists);
+  std::error_code code;
+  if (!exists && !std::filesystem::exists(path, code)) {
+    std::string error;
+    if (!settings.Save(path, &error)) engine::Log::Warning("settings: not written: " + error);
+  }
+  return settings;
+}
+
+void ApplyVolumes(const brine::GameSettings& settings, engine::Engine& engine) {
+  auto& audio = engine.GetSystem<engine::AudioSystem>();
+  audio.SetMasterVolume(engine::AudioBus::kMusic, settings.musicVolume / 100.0f);
+  audio.SetMasterVolume(engine::AudioBus::kEffects, settings.effectsVolume / 100.0f);
+}
+
+void ToSettings(const brine::CommandLineOptions& options, brine::AutoplaySettings* settings) {
   using brine::Constants;
   switch (options.mode) {
     case brine::RunMode::kWild:
       settings->gameType = Constants::GameType::kGameTypeNormal;
       break;
     case brine::RunMode::kBattle:
-      if (options.modeNumber > kBattleTypeCount) {
-        std::fprintf(stderr, "brine: --mode battle expects a creature type from 1 to 9\n");
-        return false;
-      }
       settings->gameType = Constants::GameType::kGameTypeBattles;
       settings->battleType = static_cast<Constants::EnemyType>(options.modeNumber);
       break;
@@ -63,12 +116,11 @@ bool ToSettings(const brine::CommandLineOptions& options, brine::AutoplaySetting
   }
   settings->seed = options.hasSeed ? options.seed : 0;
   settings->maxSeconds = options.hasSeconds ? options.seconds : 0.0;
-  return true;
 }
 
 int Autoplay(const brine::CommandLineOptions& options, engine::Engine& engine) {
   brine::AutoplaySessionSettings settings;
-  if (!ToSettings(options, &settings.run)) return 2;
+  ToSettings(options, &settings.run);
   settings.runs = options.runs;
   // The summaries repeat every line of the runs; echoing them as well would print them twice.
   engine::Log::SetEchoToStderr(false);
@@ -97,25 +149,17 @@ int RunMenu(const brine::CommandLineOptions& options, engine::Engine& engine) {
   return 0;
 }
 
-// The parsed options keep a default mode, so whether the player asked for one is read from the
-// arguments themselves.
-bool HasModeOption(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::string_view(argv[i]) == "--mode") return true;
-  }
-  return false;
-}
-
 // The player's own game in a window until it closes (or --seconds of real time pass): from the
 // splash scene through the menu, or with --mode straight into a run whose settings go where the
 // menu would put them.
-int PlayInWindow(const brine::CommandLineOptions& options, bool hasMode, engine::Window& window) {
+int PlayInWindow(const brine::CommandLineOptions& options, const brine::GameSettings& player,
+                 engine::Window& window) {
   brine::AutoplaySettings settings;
-  if (!ToSettings(options, &settings)) return 2;
+  ToSettings(options, &settings);
   engine::Engine engine(engine::EngineOptions{.isHeadless = false});
   brine::RegisterScenes();
   std::string firstScene = brine::SplashSceneBuilder::kSceneName;
-  if (hasMode) {
+  if (options.hasMode) {
     // The splash would have collected an older save before the run's first Init.
     if (!brine::OlderSaveCollector::Collect(engine)) return 1;
     brine::Controller::SetGameType(settings.gameType);
@@ -125,6 +169,7 @@ int PlayInWindow(const brine::CommandLineOptions& options, bool hasMode, engine:
   }
   if (!engine.LoadSceneNow(firstScene)) return 1;
   engine::WindowedRunner runner(window, engine);
+  ApplyVolumes(player, engine);
   engine::WindowedRunOptions run;
   run.seconds = options.hasSeconds ? options.seconds : 0.0;
   run.screenshotPath = options.screenshotPath;
@@ -133,18 +178,30 @@ int PlayInWindow(const brine::CommandLineOptions& options, bool hasMode, engine:
 }
 
 // A window when one can be had and is wanted; null means headless. The bot plays headless only.
-std::unique_ptr<engine::Window> OpenWindow(const brine::CommandLineOptions& options) {
+std::unique_ptr<engine::Window> OpenWindow(const brine::CommandLineOptions& options,
+                                           const brine::GameSettings& player) {
   if (options.isHeadless || options.isAutoplay) return nullptr;
   engine::WindowOptions windowOptions;
+  windowOptions.width = player.windowWidth;
+  windowOptions.height = player.windowHeight;
+  windowOptions.isFullscreen = player.isFullscreen;
+  windowOptions.isVsync = player.isVsync;
   // A screenshot needs drawing even where no display exists.
   windowOptions.isOffscreenAllowed = !options.screenshotPath.empty();
   std::unique_ptr<engine::Window> window = engine::Window::Create(windowOptions);
-  if (!window) engine::Log::Write("brine: no window could be opened; running headless");
+  if (!window) {
+    // Without a display at all, headless is what was to be expected.
+    engine::Log::Write(engine::Window::IsDisplayAvailable() || windowOptions.isOffscreenAllowed
+                           ? engine::LogLevel::kWarning
+                           : engine::LogLevel::kInfo,
+                       "brine: no window could be opened; running headless");
+  }
   return window;
 }
 
-int Run(const brine::CommandLineOptions& options, bool hasMode) {
+int Run(const brine::CommandLineOptions& options) {
   if (options.isPrintProgress) return PrintProgress(options);
+  if (options.isResetProgress) return ResetProgress(options);
   engine::Application::SetPlatform(options.platform);
   if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
   // Remote configuration, cloud files and ad fills; without one the services work offline.
@@ -152,9 +209,12 @@ int Run(const brine::CommandLineOptions& options, bool hasMode) {
   engine::Random::InitState(options.hasSeed ? options.seed : 0);
   int status = 0;
   // Declared before the engine: the engine must end before its window.
-  std::unique_ptr<engine::Window> window = OpenWindow(options);
+  // Only a window reads the player's settings: headless runs (tests, bots) leave no trace there.
+  const bool isWindowWanted = !options.isHeadless && !options.isAutoplay;
+  const brine::GameSettings player = isWindowWanted ? LoadSettings() : brine::GameSettings{};
+  std::unique_ptr<engine::Window> window = OpenWindow(options, player);
   if (window) {
-    status = PlayInWindow(options, hasMode, *window);
+    status = PlayInWindow(options, player, *window);
   } else {
     engine::Engine engine(engine::EngineOptions{.isHeadless = true});
     brine::RegisterScenes();
@@ -169,10 +229,11 @@ int Run(const brine::CommandLineOptions& options, bool hasMode) {
 int main(int argc, char** argv) {
   brine::CommandLine commandLine;
   if (!commandLine.Parse(argc, argv)) {
-    std::fprintf(stderr, "brine: %s\nTry 'brine --help'.\n", commandLine.error().c_str());
+    std::fprintf(stderr, "brine: %s (see brine --help)\n", commandLine.error().c_str());
     return 2;
   }
   const brine::CommandLineOptions& options = commandLine.options();
+  engine::Log::SetLevel(options.logLevel);
   if (options.isHelp) {
     std::fputs(brine::CommandLine::HelpText().c_str(), stdout);
     return 0;
@@ -181,5 +242,5 @@ int main(int argc, char** argv) {
     std::printf("brine %s\n", BRINE_VERSION);
     return 0;
   }
-  return Run(options, HasModeOption(argc, argv));
+  return Run(options);
 }

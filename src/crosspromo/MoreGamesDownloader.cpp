@@ -22,6 +22,7 @@
 #include "platform/plist/PropertyList.h"
 #include "platform/services/CloudRemoteConfig.h"
 #include "platform/services/CloudStorage.h"
+#include "platform/services/Services.h"
 #include "platform/storage/PlayerPrefs.h"
 
 namespace brine {
@@ -271,7 +272,13 @@ void MoreGamesDownloader::FetchRemoteVersion() {
 }
 
 void MoreGamesDownloader::OnFetchCompleted(bool isFailed, const std::string& error) {
-  if (isFailed) engine::Log::Write("Error in fetching error= " + error);
+  // Playing without a backend or network is a normal way to play, so only a fetch that could
+  // have worked is worth a warning.
+  if (isFailed) {
+    engine::Log::Write(engine::Services::isOnline() ? engine::LogLevel::kWarning
+                                                    : engine::LogLevel::kDebug,
+                       "Error in fetching error= " + error);
+  }
   engine::CloudRemoteConfig::Activate();
   int64_t fetchedVersion = engine::CloudRemoteConfig::GetValue(versionKey).LongValue();
   // Clamped, a version past 32 bits would be stored as the largest one and end every refresh.
@@ -332,13 +339,13 @@ engine::Coroutine MoreGamesDownloader::DownloadData(std::string address, Complet
   std::shared_ptr<engine::HttpRequest> request = engine::HttpClient::Get(address);
   while (!request->isDone()) co_await engine::NextFrame{};
   if (!request->error().empty()) {
-    engine::Log::Write("Error fetching more games data " + request->error());
+    engine::Log::Warning("Error fetching more games data " + request->error());
     FinishDownload(completion, false);
     co_return;
   }
   const std::vector<uint8_t>& body = request->body();
   if (body.empty()) {
-    engine::Log::Write("Looks like internet is down");
+    engine::Log::Warning("Looks like internet is down");
     FinishDownload(completion, false);
     co_return;
   }

@@ -37,6 +37,8 @@ engine::AudioSource* SoundManager::GetAudioSource(const engine::AudioClipPtr& cl
   source->rolloffMode = engine::AudioRolloffMode::kLinear;
   source->loop = false;
   source->volume = 0.75f;
+  // Jingles are short pieces of music: the music volume is theirs.
+  source->bus = engine::AudioBus::kMusic;
   return source;
 }
 

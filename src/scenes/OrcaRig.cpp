@@ -120,6 +120,7 @@ void OrcaRig::BuildCamera() {
   background->loop = true;
   background->playOnAwake = false;
   background->spatialBlend = 0.0f;
+  background->bus = engine::AudioBus::kMusic;
   mainCamera->AddComponent<engine::AudioListener>();
   CameraCullingSetup::Attach(mainCamera);
 

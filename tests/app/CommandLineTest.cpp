@@ -42,10 +42,24 @@ TEST(CommandLineTest, DefaultsAndModesWithoutNumbers) {
   EXPECT_EQ(commandLine.options().runs, 1);
   ASSERT_TRUE(commandLine.Parse({"--autoplay", "--runs", "3"}));
   EXPECT_EQ(commandLine.options().runs, 3);
-  ASSERT_TRUE(commandLine.Parse({"--mode", "battle", "--headless"}));
-  EXPECT_EQ(commandLine.options().mode, RunMode::kBattle);
-  EXPECT_EQ(commandLine.options().modeNumber, 0);
+  EXPECT_FALSE(commandLine.options().hasMode);
+  EXPECT_EQ(commandLine.options().logLevel, engine::LogLevel::kWarning);
+  ASSERT_TRUE(commandLine.Parse({"--mode", "wild", "--headless"}));
+  EXPECT_TRUE(commandLine.options().hasMode);
   EXPECT_TRUE(commandLine.options().isHeadless);
+  // Both ends of each numbered mode, and the name=value form.
+  ASSERT_TRUE(commandLine.Parse({"--mode", "battle", "1"}));
+  EXPECT_EQ(commandLine.options().modeNumber, 1);
+  ASSERT_TRUE(commandLine.Parse({"--mode", "battle", "9", "--log-level=debug"}));
+  EXPECT_EQ(commandLine.options().mode, RunMode::kBattle);
+  EXPECT_EQ(commandLine.options().modeNumber, 9);
+  EXPECT_EQ(commandLine.options().logLevel, engine::LogLevel::kDebug);
+  ASSERT_TRUE(commandLine.Parse({"--mode=adventure", "12", "--seed=4"}));
+  EXPECT_EQ(commandLine.options().modeNumber, 12);
+  EXPECT_EQ(commandLine.options().seed, 4u);
+  ASSERT_TRUE(commandLine.Parse({"--reset-progress", "-y"}));
+  EXPECT_TRUE(commandLine.options().isResetProgress);
+  EXPECT_TRUE(commandLine.options().isYes);
 }
 
 TEST(CommandLineTest, BadOptionsAreRefusedWithAMessageNamingTheOption) {
@@ -68,12 +82,28 @@ TEST(CommandLineTest, BadOptionsAreRefusedWithAMessageNamingTheOption) {
       {{"--mode", "adventure", "13"}, "adventure"},
       {{"--mode", "arcade"}, "arcade"},
       {{"--data-dir", "--headless"}, "--data-dir"},
+      {{"--data-dir="}, "--data-dir"},
+      {{"--mode", "battle"}, "1 to 9"},
+      {{"--mode", "battle", "0"}, "1 to 9"},
+      {{"--mode", "battle", "10"}, "1 to 9"},
+      {{"--mode", "battle", "-1"}, "1 to 9"},
+      {{"--mode", "adventure", "0"}, "1 to 12"},
+      {{"--mode", "wild", "3"}, "unexpected argument '3'"},
+      {{"--seed", "1", "--seed", "2"}, "more than once"},
+      {{"--headless=yes"}, "--headless takes no value"},
+      {{"--log-level", "loud"}, "--log-level"},
+      {{"--backend", "127.0.0.1:8080"}, "http://"},
+      {{"--backend", "http://"}, "--backend"},
+      {{"--yes"}, "--reset-progress"},
+      {{"--reset-progress", "--print-progress"}, "cannot go together"},
+      {{"stray"}, "unexpected argument 'stray'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.front() + (c.arguments.size() > 1 ? " " + c.arguments[1] : ""));
     CommandLine commandLine;
     EXPECT_FALSE(commandLine.Parse(c.arguments));
     EXPECT_NE(commandLine.error().find(c.mentioned), std::string::npos) << commandLine.error();
+    EXPECT_EQ(commandLine.error().find('\n'), std::string::npos) << commandLine.error();
   }
 }
 
@@ -93,7 +123,8 @@ TEST(BrineExecutableTest, HelpVersionBadOptionAndAHeadlessRun) {
   EXPECT_EQ(RunBrine("--help", &help), 0);
   for (const char* option :
        {"--headless", "--platform", "--data-dir", "--backend", "--seed", "--autoplay", "--mode",
-        "--seconds", "--screenshot", "--print-progress", "--version"}) {
+        "--seconds", "--screenshot", "--print-progress", "--reset-progress", "--yes",
+        "--log-level", "--version", "BRINE_DATA_DIR", "settings.ini"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
   std::string version;
@@ -101,6 +132,8 @@ TEST(BrineExecutableTest, HelpVersionBadOptionAndAHeadlessRun) {
   EXPECT_EQ(version.rfind("brine ", 0), 0u);
   std::string ignored;
   EXPECT_EQ(RunBrine("--frobnicate", &ignored), 2);
+  EXPECT_EQ(RunBrine("--headless --mode battle 0", &ignored), 2);
+  EXPECT_EQ(RunBrine("--headless --seconds", &ignored), 2);
   std::string run;
   EXPECT_EQ(RunBrine("--headless --seconds 0.5 --seed 7", &run), 0);
   EXPECT_NE(run.find("ran 30 frames"), std::string::npos) << run;

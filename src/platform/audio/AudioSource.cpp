@@ -29,7 +29,8 @@ AudioSource::AudioSource(const AudioSource &other)
       rolloffMode(other.rolloffMode),
       minDistance(other.minDistance),
       maxDistance(other.maxDistance),
-      spatialBlend(other.spatialBlend) {}
+      spatialBlend(other.spatialBlend),
+      bus(other.bus) {}
 
 void AudioSource::Play() {
   if (!clip) {
@@ -105,12 +106,13 @@ float AudioSource::RolloffGain(float distance) const {
 
 float AudioSource::EffectiveVolume() const {
   if (mute) return 0.0f;
-  float gain = 1.0f;
-  AudioListener *listener = Engine::Current().GetSystem<AudioSystem>().listener();
+  AudioSystem &system = Engine::Current().GetSystem<AudioSystem>();
+  float gain = system.masterVolume(bus);
+  AudioListener *listener = system.listener();
   if (listener) {
     float distance = Vector3::Distance(transform()->position(), listener->transform()->position());
     float blend = std::clamp(spatialBlend, 0.0f, 1.0f);
-    gain = 1.0f - blend + blend * RolloffGain(distance);
+    gain *= 1.0f - blend + blend * RolloffGain(distance);
   }
   return std::clamp(volume, 0.0f, 1.0f) * gain;
 }

@@ -7,6 +7,7 @@
 // loop flag in effect are those at Play (set the clip, then Play again to switch).
 // Disabling, deactivating or destroying the source stops it; enabling it with playOnAwake set
 // plays it. Instantiate copies the settings, not the playback.
+#include "platform/audio/AudioBus.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Component.h"
@@ -39,7 +40,8 @@ class AudioSource : public Component {
 
   // Gain of the distance to the listener alone, in [0, 1]; 1 without a listener.
   float RolloffGain(float distance) const;
-  // volume × roll-off (blended by spatialBlend) × not muted: what the device gets.
+  // volume × roll-off (blended by spatialBlend) × the bus's master volume × not muted: what the
+  // device gets.
   float EffectiveVolume() const;
 
   AudioClipPtr clip;
@@ -56,6 +58,8 @@ class AudioSource : public Component {
   float maxDistance = 500.0f;
   // 0 ignores distance (a 2D sound), 1 applies the roll-off fully.
   float spatialBlend = 1.0f;
+  // Whose master volume applies: music (loops, jingles) or effects (everything else).
+  AudioBus bus = AudioBus::kEffects;
 
  protected:
   void OnEnable() override;

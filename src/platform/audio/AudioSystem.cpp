@@ -31,6 +31,16 @@ void AudioSystem::SetDevice(std::unique_ptr<AudioDevice> device) {
   }
 }
 
+void AudioSystem::SetMasterVolume(AudioBus bus, float volume) {
+  // NaN would pass a clamp and silence nothing or everything depending on the device.
+  float clamped = volume == volume ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+  (bus == AudioBus::kMusic ? musicVolume_ : effectsVolume_) = clamped;
+}
+
+float AudioSystem::masterVolume(AudioBus bus) const {
+  return bus == AudioBus::kMusic ? musicVolume_ : effectsVolume_;
+}
+
 void AudioSystem::AfterLateUpdate() {
   bool shouldPause = Time::timeScale() == 0.0f;
   if (shouldPause != isDevicePaused_) {

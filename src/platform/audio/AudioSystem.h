@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/audio/AudioBus.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/EngineSystem.h"
 
@@ -28,6 +29,11 @@ class AudioSystem : public EngineSystem {
   AudioListener* listener() const { return listeners_.empty() ? nullptr : listeners_.back(); }
   int playingCount() const { return static_cast<int>(playing_.size()); }
 
+  // Master volume of a bus in [0, 1] (clamped), 1 by default; playing sources take it up in the
+  // same frame's volume pass.
+  void SetMasterVolume(AudioBus bus, float volume);
+  float masterVolume(AudioBus bus) const;
+
   void AfterLateUpdate() override;
 
  private:
@@ -43,6 +49,8 @@ class AudioSystem : public EngineSystem {
   std::vector<AudioSource*> playing_;
   std::vector<AudioListener*> listeners_;
   bool isDevicePaused_ = false;
+  float effectsVolume_ = 1.0f;
+  float musicVolume_ = 1.0f;
 };
 
 }  // namespace engine

@@ -42,10 +42,19 @@ std::string HomeFolder() {
 }
 
 std::string DefaultDataPath() {
+  // A launcher, a test or a second profile points the game elsewhere without a command line.
+  const char* own = std::getenv("BRINE_DATA_DIR");
+  if (own != nullptr && own[0] != '\0') return own;
   // The XDG rules say a relative XDG_DATA_HOME is invalid and must be ignored.
   const char* xdg = std::getenv("XDG_DATA_HOME");
   if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/brine";
   return HomeFolder() + "/.local/share/brine";
+}
+
+std::string DefaultConfigFolder() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/brine";
+  return HomeFolder() + "/.config/brine";
 }
 
 void EnsureFolder(ApplicationState& state) {
@@ -53,7 +62,7 @@ void EnsureFolder(ApplicationState& state) {
   std::error_code error;
   std::filesystem::create_directories(state.dataPath, error);
   if (error) {
-    Log::Write("Application: cannot create the data folder " + state.dataPath + ": " +
+    Log::Error("Application: cannot create the data folder " + state.dataPath + ": " +
                error.message());
     return;
   }
@@ -104,7 +113,7 @@ bool LaunchHandler(const std::string& url) {
   } while (got < 0 && errno == EINTR);
   close(pipeFds[0]);
   if (got > 0) {
-    Log::Write(std::string("Application: cannot start xdg-open: ") + std::strerror(execError));
+    Log::Warning(std::string("Application: cannot start xdg-open: ") + std::strerror(execError));
     return false;
   }
   return true;
@@ -149,6 +158,8 @@ std::string Application::persistentDataPath() {
 void Application::SetPersistentDataPath(const std::string& path) { State().dataPath = path; }
 
 std::string Application::DefaultPersistentDataPath() { return DefaultDataPath(); }
+
+std::string Application::ConfigFolder() { return DefaultConfigFolder(); }
 
 void Application::Quit() { State().isQuitRequested = true; }
 

@@ -15,13 +15,16 @@ class Application {
   static bool ParsePlatform(const std::string& text, RuntimePlatform* out);
   static const char* PlatformName(RuntimePlatform platform);
 
-  // Folder for saves and caches; created when missing. Default: $XDG_DATA_HOME/brine or
-  // ~/.local/share/brine.
+  // Folder for saves and caches; created when missing. Default: $BRINE_DATA_DIR, else
+  // $XDG_DATA_HOME/brine, else ~/.local/share/brine.
   static std::string persistentDataPath();
   static void SetPersistentDataPath(const std::string& path);
   // The folder persistentDataPath() uses when none was set, worked out without creating it (for
   // readers that must leave no trace).
   static std::string DefaultPersistentDataPath();
+  // Folder of the player's settings, not created here: $XDG_CONFIG_HOME/brine, else
+  // ~/.config/brine.
+  static std::string ConfigFolder();
 
   // Asks the loop to end after the current frame.
   static void Quit();

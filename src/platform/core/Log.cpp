@@ -13,6 +13,7 @@ struct LogState {
   std::mutex mutex;
   std::vector<std::string> captured;
   bool isEchoing = true;
+  LogLevel threshold = LogLevel::kWarning;
 };
 
 LogState& State() {
@@ -23,14 +24,55 @@ LogState& State() {
 
 }  // namespace
 
-void Log::Write(const std::string& line) {
+void Log::Write(LogLevel level, const std::string& line) {
   LogState& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);
   state.captured.push_back(line);
-  if (state.isEchoing) {
+  if (state.isEchoing && level <= state.threshold) {
+    if (level <= LogLevel::kWarning) {
+      std::fputs(LevelName(level), stderr);
+      std::fputs(": ", stderr);
+    }
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fputc('\n', stderr);
   }
+}
+
+void Log::SetLevel(LogLevel level) {
+  LogState& state = State();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  state.threshold = level;
+}
+
+LogLevel Log::level() {
+  LogState& state = State();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  return state.threshold;
+}
+
+bool Log::ParseLevel(const std::string& text, LogLevel* out) {
+  for (LogLevel candidate :
+       {LogLevel::kError, LogLevel::kWarning, LogLevel::kInfo, LogLevel::kDebug}) {
+    if (text == LevelName(candidate)) {
+      if (out != nullptr) *out = candidate;
+      return true;
+    }
+  }
+  return false;
+}
+
+const char* Log::LevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::kError:
+      return "error";
+    case LogLevel::kWarning:
+      return "warning";
+    case LogLevel::kInfo:
+      return "info";
+    case LogLevel::kDebug:
+      return "debug";
+  }
+  return "info";
 }
 
 const std::vector<std::string>& Log::Captured() {

@@ -56,7 +56,7 @@ void CompleteFromCache(std::string error) {
       Complete(ConfigOrigin::kCached, cached, std::move(error));
       return;
     }
-    Log::Write("RemoteConfigService - cache " + CachePath() + " is damaged (" + why +
+    Log::Warning("RemoteConfigService - cache " + CachePath() + " is damaged (" + why +
                "); using defaults");
   }
   Complete(ConfigOrigin::kDefault, RuntimeConfig(), std::move(error));
@@ -68,12 +68,12 @@ void CompleteFromResponse(const HttpRequest& request) {
   if (why.empty() && fetched.LoadJson(request.text(), &why)) {
     std::string writeError;
     if (!AtomicFile::Write(CachePath(), fetched.ToJson(), &writeError)) {
-      Log::Write("RemoteConfigService - cannot cache the configuration: " + writeError);
+      Log::Warning("RemoteConfigService - cannot cache the configuration: " + writeError);
     }
     Complete(ConfigOrigin::kRemote, fetched, "");
     return;
   }
-  Log::Write("RemoteConfigService - fetch of " + request.url() + " failed: " + why);
+  Log::Warning("RemoteConfigService - fetch of " + request.url() + " failed: " + why);
   CompleteFromCache(why);
 }
 

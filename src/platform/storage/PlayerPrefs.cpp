@@ -100,7 +100,7 @@ struct Store {
   }
 
   void Warn(const std::string& line) {
-    Log::Write("PlayerPrefs: " + line);
+    Log::Warning("PlayerPrefs: " + line);
     warnings.push_back(line);
   }
 };
@@ -275,7 +275,7 @@ bool SetAside(Store& store, const std::string& path) {
   std::error_code error;
   std::filesystem::rename(path, aside, error);
   if (error) {
-    Log::Write("PlayerPrefs: cannot set aside " + path + ": " + error.message());
+    Log::Warning("PlayerPrefs: cannot set aside " + path + ": " + error.message());
     return false;
   }
   for (const char* suffix : {"-wal", "-shm", "-journal"}) {
@@ -294,7 +294,7 @@ void OpenInMemory(Store& store, const std::string& why) {
   store.hasLostWrites = true;
   std::string ignored;
   if (OpenDatabase(store, ":memory:", &ignored) != OpenResult::kOk) {
-    Log::Write("PlayerPrefs: cannot open an in-memory store either: " + ErrorText(store.db));
+    Log::Warning("PlayerPrefs: cannot open an in-memory store either: " + ErrorText(store.db));
     store.Shut();
     return;
   }
@@ -336,7 +336,7 @@ void OpenIn(Store& store, const std::string& folder) {
   if (result == OpenResult::kOk) result = OpenDatabase(store, path, &why);
   if (result == OpenResult::kDamaged && isExisting) {
     store.Shut();
-    Log::Write("PlayerPrefs: store file " + path + " is damaged or unreadable (" + why + ")");
+    Log::Warning("PlayerPrefs: store file " + path + " is damaged or unreadable (" + why + ")");
     if (!SetAside(store, path)) return OpenInMemory(store, "the damaged store could not be moved");
     result = OpenDatabase(store, path, &why);
   }
@@ -348,7 +348,7 @@ void OpenIn(Store& store, const std::string& folder) {
 // back to opening (and so creating) the default store behind the caller's back.
 bool RefuseReadOnly(Store& store, const std::string& why, std::string* outWhy) {
   store.Shut();
-  Log::Write("PlayerPrefs: " + why + "; nothing was changed, the store reads as empty");
+  Log::Warning("PlayerPrefs: " + why + "; nothing was changed, the store reads as empty");
   std::string ignored;
   if (OpenDatabase(store, ":memory:", &ignored) != OpenResult::kOk) store.Shut();
   store.path.clear();

@@ -48,11 +48,11 @@ bool Window::IsDisplayAvailable() {
 
 std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
   if (!options.isOffscreenAllowed && !IsDisplayAvailable()) {
-    Log::Write("Window: no display (DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER are unset)");
+    Log::Info("Window: no display (DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER are unset)");
     return nullptr;
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    Log::Write(std::string("Window: video could not start (") + SDL_GetError() + ")");
+    Log::Warning(std::string("Window: video could not start (") + SDL_GetError() + ")");
     return nullptr;
   }
   auto state = std::make_unique<State>();
@@ -61,15 +61,16 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
   RequestGlAttributes();
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.isResizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (options.isFullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   state->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                    SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
   if (state->window == nullptr) {
-    Log::Write("Window: no window on driver '" + state->driverName + "' (" + SDL_GetError() + ")");
+    Log::Warning("Window: no window on driver '" + state->driverName + "' (" + SDL_GetError() + ")");
     return nullptr;
   }
   state->context = SDL_GL_CreateContext(state->window);
   if (state->context == nullptr) {
-    Log::Write("Window: no OpenGL 3.3 core context on driver '" + state->driverName + "' (" +
+    Log::Warning("Window: no OpenGL 3.3 core context on driver '" + state->driverName + "' (" +
                SDL_GetError() + ")");
     return nullptr;
   }
@@ -96,7 +97,7 @@ void Window::SetTitle(const std::string& title) {
 
 bool Window::SetVsync(bool isOn) {
   if (SDL_GL_SetSwapInterval(isOn ? 1 : 0) == 0) return true;
-  if (isOn) Log::Write(std::string("Window: vsync unavailable (") + SDL_GetError() + ")");
+  if (isOn) Log::Info(std::string("Window: vsync unavailable (") + SDL_GetError() + ")");
   return false;
 }
 

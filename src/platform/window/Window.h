@@ -23,6 +23,8 @@ struct WindowOptions {
   int height = 720;
   bool isVsync = true;
   bool isResizable = true;
+  // Borderless at the desktop's resolution; width and height then apply when it is left.
+  bool isFullscreen = false;
   bool isOffscreenAllowed = false;
 };
 

@@ -277,3 +277,32 @@ TEST_F(AudioSourceTest, ANewDeviceTakesOverThePlayingSources) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// The player's music and effects volumes must reach the voices already playing, each bus its own.
+TEST_F(AudioSourceTest, MasterVolumesScaleOnlyTheirOwnBusAndReachPlayingVoices) {
+  AudioSource* music = MakeSource(Clip(5.0f), true);
+  music->bus = AudioBus::kMusic;
+  music->spatialBlend = 0.0f;
+  music->volume = 0.5f;
+  AudioSource* effect = MakeSource(Clip(5.0f), true);
+  effect->spatialBlend = 0.0f;
+  music->Play();
+  effect->Play();
+  AudioSystem& system = engine.GetSystem<AudioSystem>();
+  system.SetMasterVolume(AudioBus::kMusic, 0.4f);
+  system.SetMasterVolume(AudioBus::kEffects, 2.0f);
+  engine.Step();
+  EXPECT_FLOAT_EQ(device().FindVoice(music->voice())->volume, 0.2f);
+  EXPECT_FLOAT_EQ(device().FindVoice(effect->voice())->volume, 1.0f);
+  EXPECT_FLOAT_EQ(system.masterVolume(AudioBus::kEffects), 1.0f);
+  system.SetMasterVolume(AudioBus::kEffects, 0.0f);
+  engine.Step();
+  EXPECT_FLOAT_EQ(device().FindVoice(effect->voice())->volume, 0.0f);
+  EXPECT_FLOAT_EQ(device().FindVoice(music->voice())->volume, 0.2f);
+}
+
+}  // namespace
+}  // namespace engine

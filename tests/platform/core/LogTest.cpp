@@ -14,10 +14,12 @@ class LogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Log::SetEchoToStderr(false);
+    Log::SetLevel(LogLevel::kInfo);
     Log::ClearCaptured();
   }
   void TearDown() override {
     Log::ClearCaptured();
+    Log::SetLevel(LogLevel::kWarning);
     Log::SetEchoToStderr(true);
   }
 };
@@ -44,6 +46,47 @@ TEST_F(LogTest, SilencedEchoStillCaptures) {
   EXPECT_EQ(echoed, "loud line\n");
   EXPECT_TRUE(Log::CapturedContains("quiet line"));
   EXPECT_TRUE(Log::CapturedContains("loud line"));
+}
+
+// A quiet default hides the ordinary lines from the terminal, but tests and the run summary read
+// the capture, so no level may drop a line from it.
+TEST_F(LogTest, TheLevelDecidesWhatReachesStderrAndNeverWhatIsCaptured) {
+  const struct {
+    LogLevel threshold;
+    const char* echoed;
+  } cases[] = {
+      {LogLevel::kError, "error: e\n"},
+      {LogLevel::kWarning, "error: e\nwarning: w\n"},
+      {LogLevel::kInfo, "error: e\nwarning: w\ni\nplain\n"},
+      {LogLevel::kDebug, "error: e\nwarning: w\ni\nplain\nd\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Log::LevelName(c.threshold));
+    Log::ClearCaptured();
+    Log::SetLevel(c.threshold);
+    Log::SetEchoToStderr(true);
+    testing::internal::CaptureStderr();
+    Log::Error("e");
+    Log::Warning("w");
+    Log::Info("i");
+    Log::Write("plain");
+    Log::Debug("d");
+    Log::SetEchoToStderr(false);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.echoed);
+    EXPECT_EQ(Log::Captured(), (std::vector<std::string>{"e", "w", "i", "plain", "d"}));
+  }
+}
+
+TEST_F(LogTest, LevelNamesParseBackAndAnythingElseIsRefused) {
+  for (LogLevel level : {LogLevel::kError, LogLevel::kWarning, LogLevel::kInfo, LogLevel::kDebug}) {
+    LogLevel parsed = LogLevel::kError;
+    EXPECT_TRUE(Log::ParseLevel(Log::LevelName(level), &parsed));
+    EXPECT_EQ(parsed, level);
+  }
+  for (const char* bad : {"", "Info", "verbose", "2", "warn"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(Log::ParseLevel(bad, nullptr));
+  }
 }
 
 TEST_F(LogTest, LinesFromSeveralThreadsArriveWholeAndNoneIsLost) {

@@ -25,7 +25,7 @@ GLuint CompileStage(const std::string& name, GLenum stage, const char* source) {
   GLint isCompiled = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &isCompiled);
   if (isCompiled == GL_TRUE) return shader;
-  Log::Write("GL: shader '" + name + "' does not compile: " + ShaderLog(shader));
+  Log::Error("GL: shader '" + name + "' does not compile: " + ShaderLog(shader));
   glDeleteShader(shader);
   return 0;
 }
@@ -56,7 +56,7 @@ bool GlProgram::Build(const std::string& name, const char* vertexSource,
   if (isLinked != GL_TRUE) {
     char text[1024] = {};
     glGetProgramInfoLog(program, sizeof(text), nullptr, text);
-    Log::Write("GL: program '" + name + "' does not link: " + text);
+    Log::Error("GL: program '" + name + "' does not link: " + text);
     glDeleteProgram(program);
     return false;
   }

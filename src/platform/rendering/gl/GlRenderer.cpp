@@ -219,7 +219,7 @@ bool GlRenderer::State::Init() {
   isBroken = !meshProgram.Build("mesh", kMeshVertexShader, kMeshFragmentShader) ||
              !skyProgram.Build("sky", kSkyVertexShader, kSkyFragmentShader) || !ui.Init();
   if (isBroken) {
-    Log::Write("GL: the renderer could not start; nothing will be drawn");
+    Log::Error("GL: the renderer could not start; nothing will be drawn");
     return false;
   }
   const GLuint p = meshProgram.id();

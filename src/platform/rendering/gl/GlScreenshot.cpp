@@ -20,7 +20,7 @@ std::vector<std::uint8_t> GlScreenshot::ReadBackBuffer(int width, int height) {
 bool GlScreenshot::WritePng(const std::string& path, int width, int height) {
   std::vector<std::uint8_t> pixels = ReadBackBuffer(width, height);
   if (pixels.empty()) {
-    Log::Write("Screenshot: nothing to save, the window is " + std::to_string(width) + " x " +
+    Log::Error("Screenshot: nothing to save, the window is " + std::to_string(width) + " x " +
                std::to_string(height));
     return false;
   }
@@ -29,7 +29,7 @@ bool GlScreenshot::WritePng(const std::string& path, int width, int height) {
   int isWritten = stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4);
   stbi_flip_vertically_on_write(0);
   if (isWritten == 0) {
-    Log::Write("Screenshot: could not write '" + path + "'");
+    Log::Error("Screenshot: could not write '" + path + "'");
     return false;
   }
   return true;

@@ -1,0 +1,127 @@
+#include "app/GameSettings.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/core/Log.h"
+
+namespace brine {
+namespace {
+
+namespace fs = std::filesystem;
+
+class GameSettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "brine-settings-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder = pattern;
+    engine::Log::SetEchoToStderr(false);
+    engine::Log::ClearCaptured();
+  }
+  void TearDown() override {
+    engine::Log::SetEchoToStderr(true);
+    fs::remove_all(folder);
+  }
+  void WriteFile(const std::string& text) { std::ofstream(Path()) << text; }
+  std::string Path() const { return (folder / "nested" / "settings.ini").string(); }
+
+  fs::path folder;
+};
+
+TEST_F(GameSettingsTest, SavedSettingsReadBackTheSameAndNothingIsLeftBeside) {
+  GameSettings changed;
+  changed.isFullscreen = true;
+  changed.windowWidth = 1920;
+  changed.windowHeight = 1080;
+  changed.musicVolume = 0;
+  changed.effectsVolume = 35;
+  changed.isVsync = false;
+  changed.frameCap = 144;
+  std::string error;
+  ASSERT_TRUE(changed.Save(Path(), &error)) << error;
+  bool exists = false;
+  EXPECT_EQ(GameSettings::Load(Path(), &exists), changed);
+  EXPECT_TRUE(exists);
+  EXPECT_TRUE(engine::Log::Captured().empty());
+  // Saving again replaces the file whole; no temporary file stays behind.
+  ASSERT_TRUE(GameSettings{}.Save(Path(), &error)) << error;
+  EXPECT_EQ(GameSettings::Load(Path()), GameSettings{});
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(folder / "nested")) {
+    ++files;
+    EXPECT_EQ(entry.path().filename(), "settings.ini");
+  }
+  EXPECT_EQ(files, 1);
+}
+
+TEST_F(GameSettingsTest, AMissingFileGivesTheDefaultsQuietly) {
+  bool exists = true;
+  EXPECT_EQ(GameSettings::Load(Path(), &exists), GameSettings{});
+  EXPECT_FALSE(exists);
+  EXPECT_TRUE(engine::Log::Captured().empty());
+}
+
+// Each bad value falls back to its own default while the good ones around it are kept, and all
+// the problems of a file share one warning line. The file stays as the player wrote it.
+TEST_F(GameSettingsTest, BadValuesFallBackToDefaultsWithOneWarningLine) {
+  const GameSettings defaults;
+  const struct {
+    const char* line;
+    const char* named;
+  } cases[] = {
+      {"fullscreen = maybe", "fullscreen"},
+      {"window_width = 12", "window_width"},
+      {"window_width = 1280px", "window_width"},
+      {"window_height = 99999", "window_height"},
+      {"music_volume = -5", "music_volume"},
+      {"effects_volume = 101", "effects_volume"},
+      {"effects_volume = ", "effects_volume"},
+      {"vsync = 2", "vsync"},
+      {"frame_cap = 5", "frame_cap"},
+      {"frame_cap = 60.5", "frame_cap"},
+      {"colour = blue", "unknown key 'colour'"},
+      {"just some words", "not a key = value line"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    engine::Log::ClearCaptured();
+    fs::create_directories(folder / "nested");
+    const std::string text =
+        std::string("# mine\nmusic_volume = 42\n") + c.line + "\n  fullscreen=on  \n";
+    WriteFile(text);
+    GameSettings read = GameSettings::Load(Path());
+    EXPECT_EQ(read.musicVolume, std::string(c.line).rfind("music_volume", 0) == 0 ? 80 : 42);
+    EXPECT_TRUE(read.isFullscreen);
+    EXPECT_EQ(read.windowWidth, defaults.windowWidth);
+    EXPECT_EQ(read.windowHeight, defaults.windowHeight);
+    EXPECT_EQ(read.effectsVolume, defaults.effectsVolume);
+    EXPECT_EQ(read.isVsync, defaults.isVsync);
+    EXPECT_EQ(read.frameCap, defaults.frameCap);
+    ASSERT_EQ(engine::Log::Captured().size(), 1u);
+    EXPECT_NE(engine::Log::Captured()[0].find(c.named), std::string::npos)
+        << engine::Log::Captured()[0];
+    std::ifstream in(Path());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+  }
+}
+
+TEST_F(GameSettingsTest, SeveralProblemsStillMakeOneLine) {
+  fs::create_directories(folder / "nested");
+  WriteFile("vsync = sometimes\nframe_cap = fast\nwindow_width = 2560\n");
+  GameSettings read = GameSettings::Load(Path());
+  EXPECT_EQ(read.windowWidth, 2560);
+  EXPECT_TRUE(read.isVsync);
+  ASSERT_EQ(engine::Log::Captured().size(), 1u);
+  const std::string& line = engine::Log::Captured()[0];
+  EXPECT_NE(line.find("vsync"), std::string::npos) << line;
+  EXPECT_NE(line.find("frame_cap"), std::string::npos) << line;
+  EXPECT_EQ(line.find("window_width"), std::string::npos) << line;
+}
+
+}  // namespace
+}  // namespace brine
