@@ -242,7 +242,7 @@ bool CommandLine::Parse(const std::vector<std::string>& arguments) {
 
 std::string CommandLine::HelpText() {
   constexpr std::size_t kHelpColumn = 26;
-  std::string text = "usage: brine [options]\n\n";
+  std::string text = "Usage: brine [options]\n\n";
   for (const OptionRule& rule : Rules()) {
     std::string head = std::string("  ") + rule.name;
     if (rule.syntax[0] != '\0') head += std::string(" ") + rule.syntax;
