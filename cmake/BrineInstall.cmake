@@ -41,10 +41,10 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME brine)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "ocean survival game: hunt as an orca and find your family")
-set(CPACK_PACKAGE_DESCRIPTION
-    "You are an orca in an open sea: hunt nine kinds of sea creature, earn meat, buy upgrades, "
-    "beat the bosses and find your family. Includes brine-backend, the development server of the "
-    "game's online content.")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+       "You are an orca in an open sea: hunt nine kinds of sea creature, earn meat, buy upgrades, "
+       "beat the bosses and find your family. Includes brine-backend, the development server of "
+       "the game's online content.")
 set(CPACK_PACKAGE_CONTACT "Brine developers <brine-dev@localhost>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -25,6 +25,8 @@ TEST(WindowedRunTest, ScreenshotOfTheGameplaySceneIsWrittenAsPng) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   // Under the sanitizers: the GPU driver leaks at exit from a library unloaded before the report.
   setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
+  // The player's settings file goes to the test's folder, not the real config folder.
+  setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
   const auto result = RunBrine("--data-dir " + (folder / "data").string() + " --screenshot " +
                                shot.string() + " --seconds 1.5");
   ASSERT_EQ(result.exitCode, 0) << result.output;
@@ -34,6 +36,7 @@ TEST(WindowedRunTest, ScreenshotOfTheGameplaySceneIsWrittenAsPng) {
   in.read(signature.data(), 8);
   EXPECT_EQ(signature, std::string("\x89PNG\r\n\x1a\n", 8));
   EXPECT_GT(fs::file_size(shot), 10000u) << "a frame of the scene is more than a blank image";
+  unsetenv("XDG_CONFIG_HOME");
   fs::remove_all(folder);
 }
 
