@@ -106,6 +106,26 @@ TEST_F(ProgressResetTest, YesMovesTheSaveAsideWhereItCanBeRestored) {
   }
 }
 
+// The data folder is found the same way as for play: --data-dir, else BRINE_DATA_DIR.
+TEST_F(ProgressResetTest, BrineDataDirNamesTheFolderUnlessDataDirIsGiven) {
+  const fs::path other = folder.string() + "-other";
+  fs::create_directories(other);
+  setenv("BRINE_DATA_DIR", folder.c_str(), 1);
+  const auto named = RunBrine("--reset-progress --yes --data-dir " + other.string());
+  EXPECT_EQ(named.exitCode, 0) << named.output;
+  EXPECT_NE(named.output.find(other.string() + "; nothing to reset"), std::string::npos)
+      << named.output;
+  EXPECT_TRUE(fs::exists(folder / PlayerPrefs::kFileName)) << "--data-dir wins";
+
+  setenv("BRINE_DATA_DIR", folder.c_str(), 1);
+  const auto fromEnvironment = RunBrine("--reset-progress --yes");
+  unsetenv("BRINE_DATA_DIR");
+  fs::remove_all(other);
+  EXPECT_EQ(fromEnvironment.exitCode, 0) << fromEnvironment.output;
+  EXPECT_FALSE(fs::exists(folder / PlayerPrefs::kFileName));
+  EXPECT_FALSE(ResetFolder().empty());
+}
+
 TEST_F(ProgressResetTest, NoSaveMeansNothingToDo) {
   fs::remove(folder / PlayerPrefs::kFileName);
   fs::remove_all(folder / "shared_prefs");

@@ -60,7 +60,7 @@ bool SdlMixerAudioDevice::State::Open() {
     return false;
   }
   if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kOutputChannels, kChunkFrames) != 0) {
-    Log::Write(std::string("Audio: the mixer could not open (") + Mix_GetError() +
+    Log::Warning(std::string("Audio: the mixer could not open (") + Mix_GetError() +
                "), playing silently");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;

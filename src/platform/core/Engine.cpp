@@ -424,7 +424,7 @@ bool Engine::LoadSceneNow(const std::string& name) {
   try {
     builder();
   } catch (const std::exception& e) {
-    Log::Write("Scene '" + name + "' builder failed: " + e.what() + "; keeping what it built");
+    Log::Error("Scene '" + name + "' builder failed: " + e.what() + "; keeping what it built");
   }
   isBuildingScene_ = false;
   std::vector<Component*> deferred = std::move(deferredAwakes_);

@@ -501,7 +501,7 @@ bool RefusesWrites(const Store& store, const char* what, const std::string& key 
   }
   if (reason == nullptr) return false;
   std::string subject = key.empty() ? "" : " '" + key.substr(0, 64) + "'";
-  Log::Write(std::string("PlayerPrefs: ") + what + subject + " refused: " + reason);
+  Log::Warning(std::string("PlayerPrefs: ") + what + subject + " refused: " + reason);
   return true;
 }
 
@@ -524,7 +524,7 @@ bool Run(Store& store, sqlite3_stmt* statement, const char* what, const std::str
   if (!store.hasLostWrites) {
     store.Warn(line + "; progress from now on may not be saved");
   } else {
-    Log::Write("PlayerPrefs: " + line);
+    Log::Warning("PlayerPrefs: " + line);
   }
   store.hasLostWrites = true;
   if (!store.transactionLevels.empty()) store.isTransactionFailed = true;
@@ -543,7 +543,7 @@ bool FindRow(Store& store, const std::string& key) {
   int code = sqlite3_step(get);
   if (code == SQLITE_ROW) return true;
   if (code != SQLITE_DONE) {
-    Log::Write("PlayerPrefs: reading '" + key.substr(0, 64) + "' failed: " + ErrorText(store.db));
+    Log::Warning("PlayerPrefs: reading '" + key.substr(0, 64) + "' failed: " + ErrorText(store.db));
   }
   sqlite3_clear_bindings(get);
   sqlite3_reset(get);
@@ -600,7 +600,7 @@ void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
   sqlite3_stmt* put = store.statements[kPut];
   if (put == nullptr || RefusesWrites(store, "writing", key)) return;
   if (!KeyFits(key) || !KeyFits(value)) {
-    Log::Write("PlayerPrefs: value for '" + key.substr(0, 64) + "' not written: too large");
+    Log::Warning("PlayerPrefs: value for '" + key.substr(0, 64) + "' not written: too large");
     return;
   }
   BindKey(put, key);
@@ -664,7 +664,7 @@ bool PlayerPrefs::CheckIntegrity() {
   int code = SQLITE_OK;
   std::string answer = PragmaText(store.db, "PRAGMA integrity_check", &code);
   if (code == SQLITE_OK && answer == "ok") return true;
-  Log::Write("PlayerPrefs: integrity check of " + store.path +
+  Log::Warning("PlayerPrefs: integrity check of " + store.path +
              " failed: " + (code == SQLITE_OK ? answer : ErrorText(store.db)));
   return false;
 }
@@ -673,7 +673,7 @@ void PlayerPrefs::SetPowerLossDurable(bool durable) {
   Store& store = TheStore();
   store.isPowerLossDurable = durable;
   if (store.db != nullptr && !store.isReadOnly && ApplySynchronous(store) != SQLITE_OK) {
-    Log::Write("PlayerPrefs: cannot change the sync mode: " + ErrorText(store.db));
+    Log::Warning("PlayerPrefs: cannot change the sync mode: " + ErrorText(store.db));
   }
 }
 
