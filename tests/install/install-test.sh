@@ -19,7 +19,10 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work
 for file in bin/brine bin/brine-backend share/applications/brine.desktop \
             share/icons/hicolor/scalable/apps/brine.svg share/icons/hicolor/256x256/apps/brine.png \
             share/metainfo/brine.metainfo.xml share/man/man6/brine.6.gz; do
-  [ -s "$prefix/$file" ] || fail "$file was not installed"
+  if [ ! -s "$prefix/$file" ]; then
+    [[ "$file" == *.6.gz ]] && fail "no man page: help2man was missing when $build was configured (scripts/install-deps, then configure again)"
+    fail "$file was not installed"
+  fi
 done
 [ -x "$prefix/bin/brine" ] || fail "bin/brine is not executable"
 
