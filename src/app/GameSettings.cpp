@@ -56,7 +56,9 @@ const std::vector<Field>& Fields() {
        [](const std::string& t, GameSettings* s) { return ParseBool(t, &s->isFullscreen); },
        [](const GameSettings& s) { return BoolText(s.isFullscreen); }},
       {"window_width", "320-7680",
-       [](const std::string& t, GameSettings* s) { return ParseIntIn(t, 320, 7680, &s->windowWidth); },
+       [](const std::string& t, GameSettings* s) {
+         return ParseIntIn(t, 320, 7680, &s->windowWidth);
+       },
        [](const GameSettings& s) { return std::to_string(s.windowWidth); }},
       {"window_height", "240-4320",
        [](const std::string& t, GameSettings* s) {

@@ -275,9 +275,9 @@ void MoreGamesDownloader::OnFetchCompleted(bool isFailed, const std::string& err
   // Playing without a backend or network is a normal way to play, so only a fetch that could
   // have worked is worth a warning.
   if (isFailed) {
-    engine::Log::Write(engine::Services::isOnline() ? engine::LogLevel::kWarning
-                                                    : engine::LogLevel::kDebug,
-                       "Error in fetching error= " + error);
+    engine::Log::Write(
+        engine::Services::isOnline() ? engine::LogLevel::kWarning : engine::LogLevel::kDebug,
+        "Error in fetching error= " + error);
   }
   engine::CloudRemoteConfig::Activate();
   int64_t fetchedVersion = engine::CloudRemoteConfig::GetValue(versionKey).LongValue();

@@ -123,8 +123,8 @@ TEST(BrineExecutableTest, HelpVersionBadOptionAndAHeadlessRun) {
   EXPECT_EQ(RunBrine("--help", &help), 0);
   for (const char* option :
        {"--headless", "--platform", "--data-dir", "--backend", "--seed", "--autoplay", "--mode",
-        "--seconds", "--screenshot", "--print-progress", "--reset-progress", "--yes",
-        "--log-level", "--version", "BRINE_DATA_DIR", "settings.ini"}) {
+        "--seconds", "--screenshot", "--print-progress", "--reset-progress", "--yes", "--log-level",
+        "--version", "BRINE_DATA_DIR", "settings.ini"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
   std::string version;

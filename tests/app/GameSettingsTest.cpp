@@ -1,5 +1,3 @@
-#include "app/GameSettings.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -7,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/GameSettings.h"
 #include "platform/core/Log.h"
 
 namespace brine {

@@ -52,8 +52,8 @@ class ProgressResetTest : public ::testing::Test {
   brine_app_test::ProcessResult Reset(const std::string& input, const std::string& extra = "") {
     const std::string answer = folder.string() + ".answer";
     std::ofstream(answer) << input << "\n";
-    auto result = RunBrine("--reset-progress --data-dir " + folder.string() + " " + extra + " < " +
-                           answer);
+    auto result =
+        RunBrine("--reset-progress --data-dir " + folder.string() + " " + extra + " < " + answer);
     fs::remove(answer);
     return result;
   }

@@ -43,7 +43,8 @@ std::pair<int, int> PngSize(const fs::path& path) {
   if (bytes.size() < 24) return {0, 0};
   auto word = [&bytes](std::size_t at) {
     int value = 0;
-    for (std::size_t i = at; i < at + 4; ++i) value = value * 256 + static_cast<unsigned char>(bytes[i]);
+    for (std::size_t i = at; i < at + 4; ++i)
+      value = value * 256 + static_cast<unsigned char>(bytes[i]);
     return value;
   };
   return {word(16), word(20)};
@@ -90,7 +91,8 @@ TEST_F(SettingsProcessTest, AFirstStartIsQuietAndLeavesTheDefaultSettingsToEdit)
 
 TEST_F(SettingsProcessTest, TheWindowTakesItsSizeFromTheFileAndBadValuesWarnOnce) {
   fs::create_directories(SettingsFile().parent_path());
-  const std::string text = "window_width = 640\nwindow_height = 360\nmusic_volume = loud\nvsync = 7\n";
+  const std::string text =
+      "window_width = 640\nwindow_height = 360\nmusic_volume = loud\nvsync = 7\n";
   std::ofstream(SettingsFile()) << text;
   const Outcome outcome = Play();
   ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
@@ -105,8 +107,8 @@ TEST_F(SettingsProcessTest, TheWindowTakesItsSizeFromTheFileAndBadValuesWarnOnce
 
 // Only the window reads the player's settings: headless runs (bots, tests) leave no trace there.
 TEST_F(SettingsProcessTest, HeadlessRunsNeitherReadNorWriteTheSettings) {
-  const Outcome outcome = RunForErrors("--headless --seconds 0.1 --data-dir " +
-                                       (folder / "data").string());
+  const Outcome outcome =
+      RunForErrors("--headless --seconds 0.1 --data-dir " + (folder / "data").string());
   ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
   EXPECT_FALSE(fs::exists(folder / "config"));
 }

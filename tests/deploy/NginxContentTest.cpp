@@ -137,8 +137,8 @@ TEST_F(NginxContentTest, EachKindOfContentHasItsTypeAndCacheRuleAndNothingElseIs
   // no-cache means "ask again", and asking again is cheap: the tag brings a 304 without a body.
   const RawResponse first = Fetch(nginx.port(), "GET", "/config.json");
   ASSERT_FALSE(first.headers.at("etag").empty());
-  const RawResponse again =
-      Fetch(nginx.port(), "GET", "/config.json", "If-None-Match: " + first.headers.at("etag") + "\r\n");
+  const RawResponse again = Fetch(nginx.port(), "GET", "/config.json",
+                                  "If-None-Match: " + first.headers.at("etag") + "\r\n");
   EXPECT_EQ(again.status, 304);
   EXPECT_TRUE(again.body.empty());
 }

@@ -49,8 +49,8 @@ inline RawResponse Fetch(int port, const std::string& method, const std::string&
     close(fd);
     return response;
   }
-  const std::string request = method + " " + path + " HTTP/1.0\r\nHost: 127.0.0.1\r\n" +
-                              extraHeaders + "\r\n";
+  const std::string request =
+      method + " " + path + " HTTP/1.0\r\nHost: 127.0.0.1\r\n" + extraHeaders + "\r\n";
   if (write(fd, request.data(), request.size()) != static_cast<ssize_t>(request.size())) {
     close(fd);
     return response;
@@ -114,8 +114,8 @@ class NginxServer {
       WriteConfiguration(contentRoot, locationsFile);
       const std::string conf = prefix_ + "/nginx.conf";
       const std::string errorLog = prefix_ + "/error.log";
-      std::vector<std::string> arguments = {program, "-p", prefix_ + "/", "-c", conf, "-e",
-                                            errorLog};
+      std::vector<std::string> arguments = {program, "-p", prefix_ + "/", "-c",
+                                            conf,    "-e", errorLog};
       std::vector<char*> argv;
       for (std::string& argument : arguments) argv.push_back(argument.data());
       argv.push_back(nullptr);
@@ -194,8 +194,8 @@ class NginxServer {
       user = std::string("user ") + (entry != nullptr ? entry->pw_name : "root") + ";\n";
     }
     std::ofstream(p + "/nginx.conf")
-        << "daemon off;\nmaster_process on;\nworker_processes 1;\n" << user
-        << "pid " << p << "/nginx.pid;\nerror_log " << p << "/error.log warn;\n"
+        << "daemon off;\nmaster_process on;\nworker_processes 1;\n"
+        << user << "pid " << p << "/nginx.pid;\nerror_log " << p << "/error.log warn;\n"
         << "events { worker_connections 64; }\n"
         << "http {\n  access_log " << p << "/access.log;\n"
         << "  client_body_temp_path " << p << "/body;\n  proxy_temp_path " << p << "/proxy;\n"

@@ -61,7 +61,7 @@ bool SdlMixerAudioDevice::State::Open() {
   }
   if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kOutputChannels, kChunkFrames) != 0) {
     Log::Warning(std::string("Audio: the mixer could not open (") + Mix_GetError() +
-               "), playing silently");
+                 "), playing silently");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }

@@ -57,7 +57,7 @@ void CompleteFromCache(std::string error) {
       return;
     }
     Log::Warning("RemoteConfigService - cache " + CachePath() + " is damaged (" + why +
-               "); using defaults");
+                 "); using defaults");
   }
   Complete(ConfigOrigin::kDefault, RuntimeConfig(), std::move(error));
 }

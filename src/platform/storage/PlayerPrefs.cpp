@@ -665,7 +665,7 @@ bool PlayerPrefs::CheckIntegrity() {
   std::string answer = PragmaText(store.db, "PRAGMA integrity_check", &code);
   if (code == SQLITE_OK && answer == "ok") return true;
   Log::Warning("PlayerPrefs: integrity check of " + store.path +
-             " failed: " + (code == SQLITE_OK ? answer : ErrorText(store.db)));
+               " failed: " + (code == SQLITE_OK ? answer : ErrorText(store.db)));
   return false;
 }
 

@@ -65,13 +65,14 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
   state->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                    SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
   if (state->window == nullptr) {
-    Log::Warning("Window: no window on driver '" + state->driverName + "' (" + SDL_GetError() + ")");
+    Log::Warning("Window: no window on driver '" + state->driverName + "' (" + SDL_GetError() +
+                 ")");
     return nullptr;
   }
   state->context = SDL_GL_CreateContext(state->window);
   if (state->context == nullptr) {
     Log::Warning("Window: no OpenGL 3.3 core context on driver '" + state->driverName + "' (" +
-               SDL_GetError() + ")");
+                 SDL_GetError() + ")");
     return nullptr;
   }
   std::unique_ptr<Window> window(new Window(std::move(state)));
