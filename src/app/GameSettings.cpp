@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/services/AtomicFile.h"
@@ -164,6 +165,20 @@ bool GameSettings::Save(const std::string& path, std::string* error) const {
     return false;
   }
   return engine::AtomicFile::Write(path, ToText(), error);
+}
+
+engine::WindowOptions GameSettings::ToWindowOptions() const {
+  engine::WindowOptions options;
+  options.width = windowWidth;
+  options.height = windowHeight;
+  options.isFullscreen = isFullscreen;
+  options.isVsync = isVsync;
+  return options;
+}
+
+void GameSettings::ApplyVolumes(engine::AudioSystem& audio) const {
+  audio.SetMasterVolume(engine::AudioBus::kMusic, static_cast<float>(musicVolume) / 100.0f);
+  audio.SetMasterVolume(engine::AudioBus::kEffects, static_cast<float>(effectsVolume) / 100.0f);
 }
 
 }  // namespace brine

@@ -8,6 +8,12 @@
 // - Lines starting with '#' and blank lines are ignored; keys and values are trimmed.
 #include <string>
 
+#include "platform/window/Window.h"
+
+namespace engine {
+class AudioSystem;
+}
+
 namespace brine {
 
 struct GameSettings {
@@ -34,6 +40,11 @@ struct GameSettings {
   static GameSettings Load(const std::string& path, bool* exists = nullptr);
   // Creates the folder when missing; false with the reason in *error.
   bool Save(const std::string& path, std::string* error) const;
+
+  // The window these settings ask for (size, fullscreen, vsync).
+  engine::WindowOptions ToWindowOptions() const;
+  // The music and effects volumes as the audio system's master volumes.
+  void ApplyVolumes(engine::AudioSystem& audio) const;
 };
 
 }  // namespace brine

@@ -93,12 +93,6 @@ brine::GameSettings LoadSettings() {
   return settings;
 }
 
-void ApplyVolumes(const brine::GameSettings& settings, engine::Engine& engine) {
-  auto& audio = engine.GetSystem<engine::AudioSystem>();
-  audio.SetMasterVolume(engine::AudioBus::kMusic, settings.musicVolume / 100.0f);
-  audio.SetMasterVolume(engine::AudioBus::kEffects, settings.effectsVolume / 100.0f);
-}
-
 void ToSettings(const brine::CommandLineOptions& options, brine::AutoplaySettings* settings) {
   using brine::Constants;
   switch (options.mode) {
@@ -169,7 +163,7 @@ int PlayInWindow(const brine::CommandLineOptions& options, const brine::GameSett
   }
   if (!engine.LoadSceneNow(firstScene)) return 1;
   engine::WindowedRunner runner(window, engine);
-  ApplyVolumes(player, engine);
+  player.ApplyVolumes(engine.GetSystem<engine::AudioSystem>());
   engine::WindowedRunOptions run;
   run.seconds = options.hasSeconds ? options.seconds : 0.0;
   run.screenshotPath = options.screenshotPath;
@@ -181,11 +175,7 @@ int PlayInWindow(const brine::CommandLineOptions& options, const brine::GameSett
 std::unique_ptr<engine::Window> OpenWindow(const brine::CommandLineOptions& options,
                                            const brine::GameSettings& player) {
   if (options.isHeadless || options.isAutoplay) return nullptr;
-  engine::WindowOptions windowOptions;
-  windowOptions.width = player.windowWidth;
-  windowOptions.height = player.windowHeight;
-  windowOptions.isFullscreen = player.isFullscreen;
-  windowOptions.isVsync = player.isVsync;
+  engine::WindowOptions windowOptions = player.ToWindowOptions();
   // A screenshot needs drawing even where no display exists.
   windowOptions.isOffscreenAllowed = !options.screenshotPath.empty();
   std::unique_ptr<engine::Window> window = engine::Window::Create(windowOptions);

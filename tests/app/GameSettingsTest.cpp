@@ -6,6 +6,8 @@
 #include <string>
 
 #include "app/GameSettings.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 namespace brine {
@@ -120,6 +122,26 @@ TEST_F(GameSettingsTest, SeveralProblemsStillMakeOneLine) {
   EXPECT_NE(line.find("vsync"), std::string::npos) << line;
   EXPECT_NE(line.find("frame_cap"), std::string::npos) << line;
   EXPECT_EQ(line.find("window_width"), std::string::npos) << line;
+}
+
+// What was read must reach the window and the mixer as it was written.
+TEST_F(GameSettingsTest, SettingsReachTheWindowOptionsAndTheMasterVolumes) {
+  std::string problems;
+  const GameSettings read = GameSettings::FromText(
+      "fullscreen = yes\nwindow_width = 800\nwindow_height = 600\nvsync = off\n"
+      "music_volume = 25\neffects_volume = 0\n",
+      &problems);
+  ASSERT_EQ(problems, "");
+  const engine::WindowOptions window = read.ToWindowOptions();
+  EXPECT_TRUE(window.isFullscreen);
+  EXPECT_EQ(window.width, 800);
+  EXPECT_EQ(window.height, 600);
+  EXPECT_FALSE(window.isVsync);
+  engine::Engine engine;
+  auto& audio = engine.GetSystem<engine::AudioSystem>();
+  read.ApplyVolumes(audio);
+  EXPECT_FLOAT_EQ(audio.masterVolume(engine::AudioBus::kMusic), 0.25f);
+  EXPECT_FLOAT_EQ(audio.masterVolume(engine::AudioBus::kEffects), 0.0f);
 }
 
 }  // namespace
