@@ -1,5 +1,5 @@
 # Installing like a desktop game: the two programs under bin/, a menu entry, the icon in two
-# forms, AppStream metadata for software centres, and a man page made from `brine --help`.
+# forms, AppStream metadata for software centres, and man pages made from each program's --help.
 # `cmake --install build/release --prefix DIR` installs; `cpack -G DEB` (in the build folder)
 # packs the same files under /usr into brine_<version>_<arch>.deb.
 include(GNUInstallDirs)
@@ -20,18 +20,26 @@ install(FILES ${PROJECT_BINARY_DIR}/data/brine.metainfo.xml
 find_program(BRINE_HELP2MAN help2man)
 find_program(BRINE_GZIP gzip)
 if(BRINE_HELP2MAN AND BRINE_GZIP)
-  set(man_page ${PROJECT_BINARY_DIR}/data/brine.6)
-  add_custom_command(
-    OUTPUT ${man_page}.gz
-    COMMAND ${BRINE_HELP2MAN} --no-info --no-discard-stderr --section=6
-            "--name=ocean survival game: hunt as an orca and find your family"
-            --output=${man_page} $<TARGET_FILE:brine>
-    COMMAND ${BRINE_GZIP} -9nf ${man_page}
-    DEPENDS brine
-    COMMENT "Making the brine(6) man page from brine --help"
-    VERBATIM)
-  add_custom_target(brine_man ALL DEPENDS ${man_page}.gz)
-  install(FILES ${man_page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+  set(BRINE_MAN_PAGES "")
+  # program section summary [extra help2man arguments]
+  function(brine_man_page program section summary)
+    set(man_page ${PROJECT_BINARY_DIR}/data/${program}.${section})
+    add_custom_command(
+      OUTPUT ${man_page}.gz
+      COMMAND ${BRINE_HELP2MAN} --no-info --no-discard-stderr --section=${section}
+              "--name=${summary}" ${ARGN} --output=${man_page} $<TARGET_FILE:${program}>
+      COMMAND ${BRINE_GZIP} -9nf ${man_page}
+      DEPENDS ${program}
+      COMMENT "Making the ${program}(${section}) man page from ${program} --help"
+      VERBATIM)
+    install(FILES ${man_page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+    set(BRINE_MAN_PAGES ${BRINE_MAN_PAGES} ${man_page}.gz PARENT_SCOPE)
+  endfunction()
+  brine_man_page(brine 6 "ocean survival game: hunt as an orca and find your family")
+  # The server has no --version of its own.
+  brine_man_page(brine-backend 1 "development server of the game's online content"
+                 --version-string=${PROJECT_VERSION})
+  add_custom_target(brine_man ALL DEPENDS ${BRINE_MAN_PAGES})
 else()
   message(WARNING "help2man or gzip not found: no man page is made or installed "
                   "(scripts/install-deps installs help2man)")

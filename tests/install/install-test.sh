@@ -18,9 +18,10 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work
 
 for file in bin/brine bin/brine-backend share/applications/brine.desktop \
             share/icons/hicolor/scalable/apps/brine.svg share/icons/hicolor/256x256/apps/brine.png \
-            share/metainfo/brine.metainfo.xml share/man/man6/brine.6.gz; do
+            share/metainfo/brine.metainfo.xml share/man/man6/brine.6.gz \
+            share/man/man1/brine-backend.1.gz; do
   if [ ! -s "$prefix/$file" ]; then
-    [[ "$file" == *.6.gz ]] && fail "no man page: help2man was missing when $build was configured (scripts/install-deps, then configure again)"
+    [[ "$file" == *.gz ]] && fail "no man page: help2man was missing when $build was configured (scripts/install-deps, then configure again)"
     fail "$file was not installed"
   fi
 done
