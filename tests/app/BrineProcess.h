@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -31,8 +32,28 @@ inline ProcessResult RunCommand(const std::string& commandLine) {
   return result;
 }
 
+// A windowed start writes the player's settings file: unless a test chose a config folder, the
+// children get one of this test process's own, removed at its exit, never the real one.
+inline void KeepSettingsOutOfTheRealConfigFolder() {
+  struct Folder {
+    std::filesystem::path path;
+    ~Folder() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+  };
+  if (std::getenv("XDG_CONFIG_HOME") != nullptr) return;
+  static const Folder folder = [] {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "brine-test-config-XXXXXX").string();
+    return Folder{mkdtemp(pattern.data()) != nullptr ? pattern : ""};
+  }();
+  if (!folder.path.empty()) setenv("XDG_CONFIG_HOME", folder.path.c_str(), 1);
+}
+
 // Standard output of `brine arguments`, standard error dropped.
 inline ProcessResult RunBrine(const std::string& arguments) {
+  KeepSettingsOutOfTheRealConfigFolder();
   return RunCommand(std::string(BRINE_EXECUTABLE) + " " + arguments);
 }
 
