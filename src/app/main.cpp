@@ -36,7 +36,6 @@
 
 namespace {
 
-
 // The data folder, found without creating it: a report must leave no trace.
 std::string DataFolder(const brine::CommandLineOptions& options) {
   if (!options.dataDir.empty()) return options.dataDir;
