@@ -113,4 +113,21 @@ TEST_F(SettingsProcessTest, HeadlessRunsNeitherReadNorWriteTheSettings) {
   EXPECT_FALSE(fs::exists(folder / "config"));
 }
 
+// Offline is a normal way to play: the menu's failed fetches stay off the terminal unless the
+// player asks for the debug lines, and then they come without an "error" in front.
+TEST(QuietByDefaultTest, TheOfflineMenuPrintsNothingUnlessDebugLinesAreAskedFor) {
+  std::string pattern = (fs::temp_directory_path() / "brine-quiet-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const std::string data = " --headless --seconds 1 --data-dir " + pattern;
+  const Outcome quiet = RunForErrors(data);
+  EXPECT_EQ(quiet.exitCode, 0);
+  EXPECT_EQ(quiet.errors, "");
+  const Outcome chatty = RunForErrors(data + " --log-level debug");
+  EXPECT_EQ(chatty.exitCode, 0);
+  EXPECT_NE(chatty.errors.find("Error in fetching error= offline"), std::string::npos)
+      << chatty.errors;
+  EXPECT_EQ(chatty.errors.find("error: "), std::string::npos) << chatty.errors;
+  fs::remove_all(pattern);
+}
+
 }  // namespace
