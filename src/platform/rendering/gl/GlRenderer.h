@@ -11,7 +11,7 @@
 //   Lighting is one fixed sun plus the scene's ambient light; fog fades far geometry into the
 //   horizon colour. A named texture stands for the built-in water pattern (so a scrolling uv
 //   offset shows); a material's own pixels are uploaded once per pixels version.
-// - A mesh under an Animation is bent along its z axis by the pose's BodyBend and TailBeat.
+// - A mesh under an Animation is posed by every channel of its pose (see ModelPose).
 // - Then the UI, with GlUiPainter.
 // - GL objects are made on the first Draw and deleted with the system, which therefore must end
 //   (with its Engine) while the window's context exists; without a current context it skips
