@@ -19,6 +19,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/rendering/gl/GlScreenshot.h"
 #include "platform/services/Services.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/window/Window.h"
@@ -132,9 +133,24 @@ int PlayInWindow(const brine::CommandLineOptions& options, bool hasMode, engine:
   return !options.screenshotPath.empty() && !runner.screenshotSaved() ? 1 : 0;
 }
 
-// A window when one can be had and is wanted; null means headless. The bot plays headless only.
+// The bot's run drawn in a window (offscreen without a display), frame by frame at the fixed
+// frame time, so the same seed gives the same picture; the last frame is saved.
+int AutoplayWithScreenshot(const brine::CommandLineOptions& options, engine::Window& window) {
+  engine::Engine engine(engine::EngineOptions{.isHeadless = false});
+  brine::RegisterScenes();
+  engine::WindowedRunner runner(window, engine, false);
+  const int status = Autoplay(options, engine);
+  if (status != 0) return status;
+  return engine::GlScreenshot::WritePng(options.screenshotPath, window.width(), window.height())
+             ? 0
+             : 1;
+}
+
+// A window when one can be had and is wanted; null means headless. The bot plays headless
+// unless a screenshot of its run is asked for.
 std::unique_ptr<engine::Window> OpenWindow(const brine::CommandLineOptions& options) {
-  if (options.isHeadless || options.isAutoplay) return nullptr;
+  if (options.isHeadless) return nullptr;
+  if (options.isAutoplay && options.screenshotPath.empty()) return nullptr;
   engine::WindowOptions windowOptions;
   // A screenshot needs drawing even where no display exists.
   windowOptions.isOffscreenAllowed = !options.screenshotPath.empty();
@@ -153,7 +169,9 @@ int Run(const brine::CommandLineOptions& options, bool hasMode) {
   int status = 0;
   // Declared before the engine: the engine must end before its window.
   std::unique_ptr<engine::Window> window = OpenWindow(options);
-  if (window) {
+  if (window && options.isAutoplay) {
+    status = AutoplayWithScreenshot(options, *window);
+  } else if (window) {
     status = PlayInWindow(options, hasMode, *window);
   } else {
     engine::Engine engine(engine::EngineOptions{.isHeadless = true});

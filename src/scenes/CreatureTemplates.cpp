@@ -16,6 +16,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/rendering/MeshBuilder.h"
 #include "platform/rendering/MeshRenderer.h"
+#include "platform/ui/HealthBar.h"
 #include "scenes/CreatureModels.h"
 #include "scenes/SceneObjects.h"
 
@@ -354,6 +355,12 @@ Enemy* CreatureTemplates::Make(const Values& values, const std::string& objectNa
   ApplyValues(values, *enemy);
   enemy->isColliderTriggerEnemy = isTriggerCreature;
   enemy->lineCastEnd = lineCastEnd->transform();
+  // Drawn in the world over the creature once it is hurt; a full bar on every fish in view
+  // would only clutter the sea.
+  auto* drawn = bar->AddComponent<engine::HealthBar>();
+  drawn->worldSize = engine::Vector2(std::clamp(size.x * 1.2f, 1.4f, 5.0f), 0.25f * values.scale);
+  drawn->backgroundColor = engine::Color(0.06f, 0.24f, 0.32f, 0.85f);
+  drawn->isHiddenWhenFull = true;
   enemy->energyBar = bar->AddComponent<EnergyBar>();
   if (values.deathLength <= 0.0f) enemy->dieEffect = AddDieEffect(creature, size.y);
   if (values.attackLength > 0.0f) {

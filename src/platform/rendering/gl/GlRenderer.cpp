@@ -21,6 +21,7 @@
 #include "platform/rendering/gl/GlMeshCache.h"
 #include "platform/rendering/gl/GlProgram.h"
 #include "platform/rendering/gl/GlUiPainter.h"
+#include "platform/rendering/gl/GlWorldSprites.h"
 #include "platform/ui/UISystem.h"
 
 namespace engine {
@@ -196,6 +197,10 @@ struct GlRenderer::State {
   std::map<const Material*, MaterialTexture> materialTextures;
   GlMeshCache meshes;
   GlUiPainter ui;
+  GlWorldSprites worldSprites;
+  bool hasWorldSprites = false;
+  int drawnBarCount = 0;
+  int drawnParticleCount = 0;
   std::vector<Renderer*> renderers;
   std::vector<DrawItem> opaque;
   std::vector<DrawItem> blended;
@@ -217,6 +222,7 @@ struct GlRenderer::State {
   void DrawCamera(const Camera& camera, bool isFirst, float fogStart, float fogEnd);
   void DrawItemNow(const DrawItem& item);
   void SetPoseUniforms(const ModelPose& pose);
+  void DrawWorldSprites(const Camera& camera, Color fogColor, float fogStart, float fogEnd);
 };
 
 bool GlRenderer::State::ReadViewportSize() {
@@ -250,6 +256,8 @@ bool GlRenderer::State::Init() {
           glGetUniformLocation(p, "uFinHalfWidth"),   glGetUniformLocation(p, "uPose")};
   sky = {skyProgram.UniformLocation("uInverseViewProjection"),
          skyProgram.UniformLocation("uZenith"), skyProgram.UniformLocation("uHorizon")};
+  // Without them the meshes and the UI still draw.
+  hasWorldSprites = worldSprites.Init();
   glGenVertexArrays(1, &skyVertexArray);
   const std::uint8_t white[4] = {255, 255, 255, 255};
   whiteTexture = MakeTexture(1, 1, white);
@@ -390,6 +398,16 @@ void GlRenderer::State::DrawCamera(const Camera& camera, bool isFirst, float fog
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glBindVertexArray(0);
+  DrawWorldSprites(camera, fogColor, fogStart, fogEnd);
+}
+
+void GlRenderer::State::DrawWorldSprites(const Camera& camera, Color fogColor, float fogStart,
+                                         float fogEnd) {
+  if (!hasWorldSprites) return;
+  worldSprites.Draw(camera, fogColor,
+                    {camera.farClipPlane * fogStart, camera.farClipPlane * fogEnd});
+  drawnBarCount += worldSprites.drawnBarCount();
+  drawnParticleCount += worldSprites.drawnParticleCount();
 }
 
 GlRenderer::GlRenderer() : state_(std::make_unique<State>()) {}
@@ -421,6 +439,8 @@ void GlRenderer::AfterLateUpdate() {
 void GlRenderer::Draw() {
   State& s = *state_;
   s.drawnCount = 0;
+  s.drawnBarCount = 0;
+  s.drawnParticleCount = 0;
   if (!s.ReadViewportSize()) {
     if (!s.hasReportedNoContext) Log::Write("GL: no current context, nothing drawn");
     s.hasReportedNoContext = true;
@@ -453,5 +473,7 @@ int GlRenderer::meshUploadCount() const { return state_->meshes.uploadCount(); }
 int GlRenderer::paintedWidgetCount() const { return state_->ui.paintedWidgetCount(); }
 
 int GlRenderer::paintedOverlayCount() const { return state_->ui.paintedOverlayCount(); }
+int GlRenderer::drawnWorldBarCount() const { return state_->drawnBarCount; }
+int GlRenderer::drawnParticleCount() const { return state_->drawnParticleCount; }
 
 }  // namespace engine
