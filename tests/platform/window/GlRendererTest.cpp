@@ -17,6 +17,7 @@
 #include "platform/rendering/Material.h"
 #include "platform/rendering/MeshBuilder.h"
 #include "platform/rendering/MeshRenderer.h"
+#include "platform/rendering/ParticleSystem.h"
 #include "platform/rendering/RenderSettings.h"
 #include "platform/rendering/gl/GlRenderer.h"
 #include "platform/rendering/gl/GlScreenshot.h"
@@ -309,6 +310,56 @@ TEST_F(GlRendererTest, RadarDrawsItsDiscInTheCornerWithADotForATrackedObjectAhea
   EXPECT_TRUE(Near(Pixel(20, 40), {0, 0, 255}));
   EXPECT_FALSE(Near(Pixel(40, 20), {255, 0, 0}));
   EXPECT_FALSE(Near(Pixel(90, 40), {0, 0, 255}));
+}
+
+// A world bar stands in the scene: filled from its left in its colour, framed by its background,
+// and hidden by a mesh in front of it.
+TEST_F(GlRendererTest, WorldHealthBarFacesTheCameraAndAMeshInFrontHidesIt) {
+  engine::HealthBar* bar = nullptr;
+  LoadScene("WorldBar", [&] {
+    MakeCamera();
+    GameObject* object = GameObject::Create("Bar");
+    object->transform()->SetPosition({0.0f, 0.0f, 10.0f});
+    bar = object->AddComponent<engine::HealthBar>();
+    bar->worldSize = {6.0f, 2.0f};
+    bar->backgroundColor = Color::black;
+  });
+  bar->Show(80, 40, Color::green);
+  DrawFrame();
+  auto& renderer = engine().GetSystem<engine::GlRenderer>();
+  EXPECT_EQ(renderer.drawnWorldBarCount(), 1);
+  EXPECT_EQ(renderer.paintedOverlayCount(), 0) << "not painted a second time by the UI";
+  // 6 m at 10 m spans about 125 of 320 pixels across a 60 degree view of 240 rows.
+  EXPECT_TRUE(Near(Pixel(kWidth / 2 - 30, kHeight / 2), {0, 255, 0}));
+  EXPECT_TRUE(Near(Pixel(kWidth / 2 + 30, kHeight / 2), {0, 0, 0}));
+
+  MakeBox({0.0f, 0.0f, 5.0f}, Color::red);
+  DrawFrame();
+  DrawFrame();
+  Rgb hidden = Pixel(kWidth / 2, kHeight / 2);
+  EXPECT_GT(hidden.r, 120);
+  EXPECT_LT(hidden.g, 40);
+}
+
+TEST_F(GlRendererTest, ParticlesAreDrawnWhereTheyAreInTheWorld) {
+  engine::ParticleSystem* spray = nullptr;
+  LoadScene("Particles", [&] {
+    MakeCamera();
+    GameObject* object = GameObject::Create("Spray");
+    object->transform()->SetPosition({0.0f, 0.0f, 8.0f});
+    spray = object->AddComponent<engine::ParticleSystem>();
+    spray->emissionRate = 600.0f;
+    spray->lifetime = 10.0f;
+    spray->velocity = engine::Vector3::zero;
+    spray->startSize = spray->endSize = 2.0f;
+    spray->color = Color::white;
+  });
+  DrawFrame();
+  DrawFrame();
+  auto& renderer = engine().GetSystem<engine::GlRenderer>();
+  EXPECT_GT(renderer.drawnParticleCount(), 0);
+  EXPECT_GT(Pixel(kWidth / 2, kHeight / 2).g, 200);
+  EXPECT_TRUE(Near(Pixel(5, 5), Bytes(engine::Camera::main()->backgroundColor)));
 }
 
 // The shader, not only ModelPose, must pose the model: seen from above, a roll of 1 shows the
