@@ -140,10 +140,11 @@ int AutoplayWithScreenshot(const brine::CommandLineOptions& options, engine::Win
   brine::RegisterScenes();
   engine::WindowedRunner runner(window, engine, false);
   const int status = Autoplay(options, engine);
-  if (status != 0) return status;
-  return engine::GlScreenshot::WritePng(options.screenshotPath, window.width(), window.height())
-             ? 0
-             : 1;
+  if (status == 2) return status;
+  // Saved whatever the run's own status: a run whose progress was not stored still drew.
+  const bool isSaved =
+      engine::GlScreenshot::WritePng(options.screenshotPath, window.width(), window.height());
+  return status != 0 ? status : (isSaved ? 0 : 1);
 }
 
 // A window when one can be had and is wanted; null means headless. The bot plays headless
