@@ -354,8 +354,8 @@ Enemy* CreatureTemplates::Make(const Values& values, const std::string& objectNa
   engine::GameObject* lineCastEnd =
       SceneObjects::Child("LineCastEnd", creature, Vector3(0.0f, 0.0f, size.z * 0.5f + 2.0f));
   // Floats a metre above the back.
-  engine::GameObject* bar = SceneObjects::Child(
-      "EnergyBar", creature, Vector3(0.0f, size.y * 0.5f - depth + 1.0f, 0.0f));
+  engine::GameObject* bar =
+      SceneObjects::Child("EnergyBar", creature, Vector3(0.0f, size.y * 0.5f - depth + 1.0f, 0.0f));
 
   auto* enemy = creature->AddComponent<Enemy>();
   ApplyValues(values, *enemy);

@@ -43,7 +43,8 @@ TEST_F(EnergyBarTest, EveryChangeReachesTheDrawnBarOnTheSameObject) {
 
 TEST_F(EnergyBarTest, WithoutADrawnBarItIsPlainData) {
   EnergyBar* bar = nullptr;
-  LoadScene("Bar", [&] { bar = engine::GameObject::Create("EnergyBar")->AddComponent<EnergyBar>(); });
+  LoadScene("Bar",
+            [&] { bar = engine::GameObject::Create("EnergyBar")->AddComponent<EnergyBar>(); });
   bar->Show(40, 40, engine::Color::green);
   bar->SetValue(10);
   EXPECT_EQ(bar->currentValue, 10);

@@ -67,9 +67,8 @@ TEST_F(CreatureAttitudeTest, PredatorsBiteLevelWithTheOrcaAndStayOnTheWater) {
       if (enemy->state != EnemyState::kEnemyAttacking) continue;
       hasBitten = true;
       worstPitch = std::max(worstPitch, std::fabs(PitchOf(*enemy)));
-      worstRise = std::max(
-          worstRise,
-          std::fabs(enemy->transform()->position().y - built.orca.orca->transform()->position().y));
+      worstRise = std::max(worstRise, std::fabs(enemy->transform()->position().y -
+                                                built.orca.orca->transform()->position().y));
     }
     EXPECT_TRUE(hasBitten);
     EXPECT_LT(worstPitch, 3.0f);

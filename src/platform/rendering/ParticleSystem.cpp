@@ -52,7 +52,9 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
 
 ParticleSystem::~ParticleSystem() { Unregister(); }
 
-bool ParticleSystem::isVolume() const { return boxSize.x > 0.0f && boxSize.y > 0.0f && boxSize.z > 0.0f; }
+bool ParticleSystem::isVolume() const {
+  return boxSize.x > 0.0f && boxSize.y > 0.0f && boxSize.z > 0.0f;
+}
 
 float ParticleSystem::SizeOf(const Particle& particle) const {
   if (particle.lifetime <= 0.0f) return startSize;
@@ -74,7 +76,9 @@ float ParticleSystem::NextUnit() {
   return static_cast<float>(state_ >> 8) / static_cast<float>(1u << 24);
 }
 
-float ParticleSystem::Jitter(float amount) { return amount == 0.0f ? 0.0f : (NextUnit() * 2.0f - 1.0f) * amount; }
+float ParticleSystem::Jitter(float amount) {
+  return amount == 0.0f ? 0.0f : (NextUnit() * 2.0f - 1.0f) * amount;
+}
 
 void ParticleSystem::Clear() {
   particles_.clear();
@@ -131,9 +135,9 @@ void ParticleSystem::Simulate(float dt) {
     }
     p.position += step;
     if (isBox) {
-      p.position = Vector3(Wrap(p.position.x, here.x, boxSize.x),
-                           Wrap(p.position.y, here.y, boxSize.y),
-                           Wrap(p.position.z, here.z, boxSize.z));
+      p.position =
+          Vector3(Wrap(p.position.x, here.x, boxSize.x), Wrap(p.position.y, here.y, boxSize.y),
+                  Wrap(p.position.z, here.z, boxSize.z));
     }
     particles_[kept++] = p;
   }

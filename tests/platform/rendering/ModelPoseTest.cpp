@@ -71,7 +71,10 @@ TEST_F(ModelPoseTest, EveryChannelMovesWhatItNamesAndNothingElse) {
       // Belly up: the back goes under the centre.
       {PoseChannel::kBodyRoll, 1.0f, top, MeshPart::kBody, {0.0f, -0.5f, 0.0f}},
       // 45 degrees, nose down.
-      {PoseChannel::kBodyPitch, 1.0f, {0.0f, 0.0f, 1.0f}, MeshPart::kBody,
+      {PoseChannel::kBodyPitch,
+       1.0f,
+       {0.0f, 0.0f, 1.0f},
+       MeshPart::kBody,
        {0.0f, -0.70711f, 0.70711f}},
       // 35 degrees down about the jaw's top back edge.
       {PoseChannel::kJawOpen, 1.0f, chin, MeshPart::kJaw, {0.0f, -0.7718f, 0.6621f}},

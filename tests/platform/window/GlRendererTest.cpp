@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "WindowTestSupport.h"
+#include "platform/animation/Animation.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/animation/Animation.h"
 #include "platform/rendering/Camera.h"
 #include "platform/rendering/Material.h"
 #include "platform/rendering/MeshBuilder.h"
@@ -378,8 +378,8 @@ TEST_F(GlRendererTest, PoseChannelsReachTheDrawnModel) {
     renderer = MakeBox({0.0f, 0.0f, 0.0f}, Color::white);
     renderer->mesh = std::make_shared<engine::Mesh>(mesh);
     auto* animation = renderer->gameObject()->AddComponent<engine::Animation>();
-    animation->AddClip(std::make_shared<engine::AnimationClip>("rest", 1.0f,
-                                                               engine::WrapMode::kLoop));
+    animation->AddClip(
+        std::make_shared<engine::AnimationClip>("rest", 1.0f, engine::WrapMode::kLoop));
     auto roll = std::make_shared<engine::AnimationClip>("roll", 1.0f, engine::WrapMode::kLoop);
     roll->SetCurve(engine::PoseChannel::kBodyRoll, [](float) { return 1.0f; });
     animation->AddClip(roll);
