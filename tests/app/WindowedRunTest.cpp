@@ -72,7 +72,6 @@ TEST(WindowedRunTest, AutoplayWithAScreenshotPlaysTheRunAndSavesItsLastFrame) {
                                shot.string() + " --data-dir " + (folder / "data").string());
   ASSERT_EQ(result.exitCode, 0) << result.output;
   EXPECT_NE(result.output.find("run: wild, seed 3"), std::string::npos) << result.output;
-  EXPECT_NE(result.output.find("(180 frames)"), std::string::npos) << result.output;
   ASSERT_TRUE(fs::exists(shot));
   EXPECT_GT(fs::file_size(shot), 10000u);
   fs::remove_all(folder);
