@@ -27,6 +27,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/rendering/gl/GlScreenshot.h"
 #include "platform/services/Services.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/window/Window.h"
@@ -170,10 +171,26 @@ int PlayInWindow(const brine::CommandLineOptions& options, const brine::GameSett
   return !options.screenshotPath.empty() && !runner.screenshotSaved() ? 1 : 0;
 }
 
-// A window when one can be had and is wanted; null means headless. The bot plays headless only.
+// The bot's run drawn in a window (offscreen without a display), frame by frame at the fixed
+// frame time, so the same seed gives the same picture; the last frame is saved.
+int AutoplayWithScreenshot(const brine::CommandLineOptions& options, engine::Window& window) {
+  engine::Engine engine(engine::EngineOptions{.isHeadless = false});
+  brine::RegisterScenes();
+  engine::WindowedRunner runner(window, engine, false);
+  const int status = Autoplay(options, engine);
+  if (status == 2) return status;
+  // Saved whatever the run's own status: a run whose progress was not stored still drew.
+  const bool isSaved =
+      engine::GlScreenshot::WritePng(options.screenshotPath, window.width(), window.height());
+  return status != 0 ? status : (isSaved ? 0 : 1);
+}
+
+// A window when one can be had and is wanted; null means headless. The bot plays headless
+// unless a screenshot of its run is asked for.
 std::unique_ptr<engine::Window> OpenWindow(const brine::CommandLineOptions& options,
                                            const brine::GameSettings& player) {
-  if (options.isHeadless || options.isAutoplay) return nullptr;
+  if (options.isHeadless) return nullptr;
+  if (options.isAutoplay && options.screenshotPath.empty()) return nullptr;
   engine::WindowOptions windowOptions = player.ToWindowOptions();
   // A screenshot needs drawing even where no display exists.
   windowOptions.isOffscreenAllowed = !options.screenshotPath.empty();
@@ -198,11 +215,14 @@ int Run(const brine::CommandLineOptions& options) {
   engine::Random::InitState(options.hasSeed ? options.seed : 0);
   int status = 0;
   // Declared before the engine: the engine must end before its window.
-  // Only a window reads the player's settings: headless runs (tests, bots) leave no trace there.
+  // Only the player's own window reads the player's settings: headless runs and the bot's
+  // screenshot runs (tests, bots) leave no trace there.
   const bool isWindowWanted = !options.isHeadless && !options.isAutoplay;
   const brine::GameSettings player = isWindowWanted ? LoadSettings() : brine::GameSettings{};
   std::unique_ptr<engine::Window> window = OpenWindow(options, player);
-  if (window) {
+  if (window && options.isAutoplay) {
+    status = AutoplayWithScreenshot(options, *window);
+  } else if (window) {
     status = PlayInWindow(options, player, *window);
   } else {
     engine::Engine engine(engine::EngineOptions{.isHeadless = true});

@@ -2,7 +2,8 @@
 // The floating health bar above a creature: a current value, a maximum and a bar colour. The
 // creature shows it at activation and hides it at death; the value is what the bar reads,
 // clamped to [0, maximum] so a killing hit reads as an empty bar rather than a negative one.
-// Headless the bar is plain data; a window may draw it from these fields.
+// Every change is handed on to the engine's HealthBar on the same object, when there is one,
+// which draws the bar over the creature; without one the bar is plain data.
 #include <cstdint>
 
 #include "platform/core/Component.h"
@@ -20,9 +21,12 @@ class EnergyBar : public engine::Component {
   void Show(int32_t maximum, int32_t current, engine::Color color);
   void Hide();
   void SetValue(int32_t value);
-  void SetColor(engine::Color color) { barColor = color; }
+  void SetColor(engine::Color color);
   // Full bar is 1; an unset maximum reads as empty.
   float Fraction() const;
+
+ private:
+  void HandOn();
 };
 
 }  // namespace brine

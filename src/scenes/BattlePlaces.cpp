@@ -89,15 +89,13 @@ BattlePlaces::Place BattlePlaces::BuildPlace(const Layout& layout, int number) {
   if (layout.bossName != nullptr) {
     const CreatureTemplates::CreatureValues boss = CreatureTemplates::BossValues(layout.type);
     place.bigEnemy =
-        CreatureTemplates::Make(boss, layout.bossName, place.root,
-                                Vector3(0.0f, -CreatureTemplates::SwimmingDepth(boss), 0.0f), true);
+        CreatureTemplates::Make(boss, layout.bossName, place.root, Vector3::zero, true);
   }
 
   const CreatureTemplates::CreatureValues& small = CreatureTemplates::ValuesOf(layout.type);
   for (int i = 0; i < kSmallPerPlace; ++i) {
     const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kSmallPerPlace;
-    const Vector3 offset(kSmallRingRadius * std::cos(angle),
-                         -CreatureTemplates::SwimmingDepth(small),
+    const Vector3 offset(kSmallRingRadius * std::cos(angle), 0.0f,
                          kSmallRingRadius * std::sin(angle));
     const std::string name = small.objectName + "_Guard" + std::to_string(i + 1);
     place.smallEnemies.push_back(CreatureTemplates::Make(small, name, place.root, offset, true));

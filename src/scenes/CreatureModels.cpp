@@ -36,6 +36,22 @@ void AddSpike(Mesh& into, Vector3 base, Vector3 direction, float radius, float l
               engine::Matrix4x4::TRS(base, turn, Vector3::one));
 }
 
+// Fins and wings flap with the pose's fin channel.
+void AddFin(Mesh& into, const Mesh& part, Vector3 position, Vector3 euler = {},
+            Vector3 scale = Vector3::one) {
+  into.Append(part, engine::Matrix4x4::TRS(position, Quaternion::Euler(euler), scale),
+              engine::MeshPart::kFin);
+}
+
+// The front of the body below the mouth line comes away as the lower jaw; a dark mouth sits
+// inside, seen only while the jaw is open.
+void CutJaw(Mesh& mesh, float hingeZ, float mouthY, Vector3 mouthCentre, Vector3 mouthRadii) {
+  mesh.SplitPart(engine::MeshPart::kJaw, [hingeZ, mouthY](Vector3 centre) {
+    return centre.z > hingeZ && centre.y < mouthY;
+  });
+  Add(mesh, MeshBuilder::Ellipsoid(mouthRadii, 8, 5, Color::FromBytes(120, 20, 30)), mouthCentre);
+}
+
 Mesh Finish(Mesh mesh) {
   mesh.RecalculateBounds();
   return mesh;
@@ -112,6 +128,8 @@ Mesh Stingray() {
       kPointBack);
   Add(mesh, MeshBuilder::Ellipsoid({0.9f, 0.05f, 0.7f}, 4, 2, Color::FromBytes(230, 225, 215)),
       {0, -0.14f, 0.0f});
+  // The wide sides of the diamond are its wings.
+  mesh.SplitPart(engine::MeshPart::kFin, [](Vector3 centre) { return std::fabs(centre.x) > 0.5f; });
   return Finish(mesh);
 }
 
@@ -123,9 +141,9 @@ Mesh SeaGull() {
       kPointForward);
   // Wings spread wide, grey with black tips, so even far away it reads as a gull.
   for (float side : {-1.0f, 1.0f}) {
-    Add(mesh, MeshBuilder::Box({0.8f, 0.05f, 0.35f}, grey), {side * 0.6f, 0.1f, 0.0f},
-        {0.0f, 0.0f, side * -10.0f});
-    Add(mesh, MeshBuilder::Box({0.25f, 0.05f, 0.3f}, Color::black), {side * 1.1f, 0.18f, 0.0f});
+    AddFin(mesh, MeshBuilder::Box({0.8f, 0.05f, 0.35f}, grey), {side * 0.6f, 0.1f, 0.0f},
+           {0.0f, 0.0f, side * -10.0f});
+    AddFin(mesh, MeshBuilder::Box({0.25f, 0.05f, 0.3f}, Color::black), {side * 1.1f, 0.18f, 0.0f});
     Add(mesh, MeshBuilder::Cone(0.03f, 0.3f, 4, Color::FromBytes(250, 200, 30)),
         {side * 0.1f, -0.25f, 0.0f}, {180.0f, 0.0f, 0.0f});
   }
@@ -143,9 +161,10 @@ Mesh Shark() {
       {0.3f, 1.0f, 1.0f});
   Add(mesh, MeshBuilder::Cone(0.6f, 1.0f, 4, grey), {0, 0.2f, -2.0f}, {-60.0f, 0.0f, 0.0f},
       {0.2f, 1.0f, 1.0f});
+  CutJaw(mesh, 1.3f, -0.1f, {0, -0.15f, 1.5f}, {0.35f, 0.2f, 0.45f});
   for (float side : {-1.0f, 1.0f}) {
-    Add(mesh, MeshBuilder::Cone(0.3f, 0.9f, 4, grey), {side * 0.5f, -0.3f, 0.5f},
-        {0.0f, 0.0f, side * 110.0f}, {1.0f, 1.0f, 0.3f});
+    AddFin(mesh, MeshBuilder::Cone(0.3f, 0.9f, 4, grey), {side * 0.5f, -0.3f, 0.5f},
+           {0.0f, 0.0f, side * 110.0f}, {1.0f, 1.0f, 0.3f});
   }
   return Finish(mesh);
 }
@@ -159,8 +178,8 @@ Mesh Turtle() {
   Add(mesh, MeshBuilder::Sphere(0.3f, 8, 5, skin), {0, 0.05f, 1.35f});
   for (float side : {-1.0f, 1.0f}) {
     for (float z : {0.7f, -0.7f}) {
-      Add(mesh, MeshBuilder::Box({0.7f, 0.08f, 0.35f}, skin), {side * 1.0f, -0.15f, z},
-          {0.0f, side * (z > 0 ? -25.0f : 25.0f), 0.0f});
+      AddFin(mesh, MeshBuilder::Box({0.7f, 0.08f, 0.35f}, skin), {side * 1.0f, -0.15f, z},
+             {0.0f, side * (z > 0 ? -25.0f : 25.0f), 0.0f});
     }
   }
   return Finish(mesh);
@@ -176,6 +195,7 @@ Mesh Dolphin() {
   Add(mesh, MeshBuilder::Cone(0.3f, 0.6f, 4, blue), {0, 0.4f, -0.1f}, {-40.0f, 0.0f, 0.0f},
       {0.25f, 1.0f, 1.0f});
   Add(mesh, MeshBuilder::Box({1.2f, 0.08f, 0.35f}, blue), {0, 0, -1.85f});
+  CutJaw(mesh, 1.2f, -0.05f, {0, -0.12f, 1.35f}, {0.22f, 0.14f, 0.35f});
   return Finish(mesh);
 }
 
@@ -188,12 +208,13 @@ Mesh CreatureModels::Orca() {
   for (float side : {-1.0f, 1.0f}) {
     Add(mesh, MeshBuilder::Ellipsoid({0.1f, 0.25f, 0.45f}, 6, 4, Color::white),
         {side * 0.85f, 0.35f, 1.9f});
-    Add(mesh, MeshBuilder::Ellipsoid({0.15f, 0.6f, 0.35f}, 6, 4, Color::FromBytes(20, 22, 28)),
-        {side * 1.1f, -0.5f, 1.0f}, {0.0f, 0.0f, side * 50.0f});
+    AddFin(mesh, MeshBuilder::Ellipsoid({0.15f, 0.6f, 0.35f}, 6, 4, Color::FromBytes(20, 22, 28)),
+           {side * 1.1f, -0.5f, 1.0f}, {0.0f, 0.0f, side * 50.0f});
   }
   Add(mesh, MeshBuilder::Cone(0.45f, 1.8f, 4, Color::FromBytes(20, 22, 28)), {0, 0.8f, 0.0f},
       {-10.0f, 0.0f, 0.0f}, {0.3f, 1.0f, 1.0f});
   Add(mesh, MeshBuilder::Box({2.0f, 0.12f, 0.6f}, Color::FromBytes(20, 22, 28)), {0, 0, -3.3f});
+  CutJaw(mesh, 1.9f, -0.15f, {0, -0.2f, 2.3f}, {0.6f, 0.25f, 0.6f});
   return Finish(mesh);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/rendering/MeshBuilder.h"
 #include "platform/rendering/MeshRenderer.h"
+#include "platform/ui/HealthBar.h"
 #include "scenes/CreatureModels.h"
 #include "scenes/SceneObjects.h"
 
@@ -272,9 +273,13 @@ void ApplyValues(const Values& values, Enemy& enemy) {
   enemy.normalColliderHeight = size.y;
   // A flyer's box grows upwards while it is in the air, so it clears the waves.
   enemy.flyingColliderHeight = size.y * 2.0f;
-  // In the water the box sits higher and the body sinks by its depth; on land it stands.
-  enemy.waterYPos = size.y * 0.5f + CreatureTemplates::SwimmingDepth(values);
-  enemy.terrainYPos = size.y * 0.5f;
+  // The origin rides at the water line, level with the orca's, and the model hangs below it by
+  // the swimming depth: the direction to the orca, height included, is then level on open
+  // water, so an attacker does not tip its box onto a corner that lifts it into the air. On
+  // land the box drops by that depth, leaving the body where it stood before.
+  const float depth = CreatureTemplates::SwimmingDepth(values);
+  enemy.waterYPos = size.y * 0.5f;
+  enemy.terrainYPos = size.y * 0.5f - depth;
 }
 
 }  // namespace
@@ -326,12 +331,14 @@ Enemy* CreatureTemplates::Make(const Values& values, const std::string& objectNa
   body->SetDrag(1.0f);
 
   const Vector3 size = CreatureModels::BodySize(values.type) * values.scale;
-  // Resting on the water, the box's bottom is the surface and the body sinks by the depth.
+  // Resting on the water, the box's bottom and the origin are at the surface; the model below
+  // them sinks by the depth.
+  const float depth = SwimmingDepth(values);
   auto* box = creature->AddComponent<engine::BoxCollider>();
   box->SetSize(size);
-  box->SetCenter(Vector3(0.0f, size.y * 0.5f + SwimmingDepth(values), 0.0f));
+  box->SetCenter(Vector3(0.0f, size.y * 0.5f, 0.0f));
 
-  engine::GameObject* model = SceneObjects::Child("Model", creature);
+  engine::GameObject* model = SceneObjects::Child("Model", creature, Vector3(0.0f, -depth, 0.0f));
   model->SetLayer(values.modelLayer);
   engine::Mesh mesh = CreatureModels::Creature(values.type);
   if (values.scale != 1.0f) {
@@ -348,12 +355,18 @@ Enemy* CreatureTemplates::Make(const Values& values, const std::string& objectNa
       SceneObjects::Child("LineCastEnd", creature, Vector3(0.0f, 0.0f, size.z * 0.5f + 2.0f));
   // Floats a metre above the back.
   engine::GameObject* bar =
-      SceneObjects::Child("EnergyBar", creature, Vector3(0.0f, size.y + 1.0f, 0.0f));
+      SceneObjects::Child("EnergyBar", creature, Vector3(0.0f, size.y * 0.5f - depth + 1.0f, 0.0f));
 
   auto* enemy = creature->AddComponent<Enemy>();
   ApplyValues(values, *enemy);
   enemy->isColliderTriggerEnemy = isTriggerCreature;
   enemy->lineCastEnd = lineCastEnd->transform();
+  // Drawn in the world over the creature once it is hurt; a full bar on every fish in view
+  // would only clutter the sea.
+  auto* drawn = bar->AddComponent<engine::HealthBar>();
+  drawn->worldSize = engine::Vector2(std::clamp(size.x * 1.2f, 1.4f, 5.0f), 0.25f * values.scale);
+  drawn->backgroundColor = engine::Color(0.06f, 0.24f, 0.32f, 0.85f);
+  drawn->isHiddenWhenFull = true;
   enemy->energyBar = bar->AddComponent<EnergyBar>();
   if (values.deathLength <= 0.0f) enemy->dieEffect = AddDieEffect(creature, size.y);
   if (values.attackLength > 0.0f) {

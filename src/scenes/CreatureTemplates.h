@@ -82,7 +82,7 @@ class CreatureTemplates {
   static Enemy* Make(const CreatureValues& values, const std::string& objectName,
                      engine::GameObject* parent, engine::Vector3 localPosition,
                      bool isTriggerCreature);
-  // Local height of a creature's origin below the surface it swims on (0 on land).
+  // How far the body's centre hangs below the creature's origin, which rides at the water line.
   static float SwimmingDepth(const CreatureValues& values);
 };
 

@@ -8,16 +8,15 @@
 #include "gameplay/BattleCounter.h"
 #include "gameplay/BrineSlider.h"
 #include "gameplay/EffectsHandler.h"
-#include "gameplay/GameController.h"
 #include "gameplay/FocusPause.h"
+#include "gameplay/GameController.h"
 #include "gameplay/GameplayClickHandler.h"
 #include "gameplay/GameplayKeys.h"
 #include "gameplay/SoundManager.h"
 #include "menus/AdventuresPanel.h"
 #include "platform/audio/ClipSynth.h"
 #include "platform/core/GameObject.h"
-#include "platform/math/Matrix4x4.h"
-#include "platform/rendering/MeshBuilder.h"
+#include "platform/rendering/ParticleSystem.h"
 #include "platform/rendering/RenderSettings.h"
 #include "player/BrinePlayer.h"
 #include "scenes/CreatureTemplates.h"
@@ -30,22 +29,30 @@ namespace {
 using engine::Color;
 using engine::Vector3;
 
-// Streaks in a 60 m box around the camera: rain falls as long thin drops, snow as flakes.
-engine::Mesh Precipitation(bool isRain, int seed) {
-  engine::Mesh mesh;
-  const Vector3 size = isRain ? Vector3(0.03f, 0.8f, 0.03f) : Vector3(0.15f, 0.15f, 0.15f);
-  const Color color = isRain ? Color(0.7f, 0.8f, 1.0f, 0.6f) : Color::white;
-  engine::Mesh drop = engine::MeshBuilder::Box(size, color);
-  for (int i = 0; i < 150; ++i) {
-    // A fixed scatter (Weyl sequence): the same every load, no random numbers taken.
-    const float a = static_cast<float>((i * 37 + seed * 11) % 101) / 101.0f;
-    const float b = static_cast<float>((i * 53 + seed * 7) % 103) / 103.0f;
-    const float c = static_cast<float>((i * 71 + seed * 3) % 107) / 107.0f;
-    mesh.Append(drop, engine::Matrix4x4::Translate(
-                          Vector3((a - 0.5f) * 60.0f, c * 30.0f, (b - 0.5f) * 60.0f)));
+// Falls through a box 60 m across and 30 m high that follows the camera rig, its bottom on the
+// sea: rain as quick thin streaks slanted by a light wind, snow as slow drifting flakes.
+void MakePrecipitation(engine::GameObject* object, bool isRain, int number) {
+  auto* weather = object->AddComponent<engine::ParticleSystem>();
+  weather->boxSize = Vector3(60.0f, 30.0f, 60.0f);
+  weather->seed = static_cast<uint32_t>((isRain ? 100 : 200) + number);
+  if (isRain) {
+    weather->maxParticles = 1400;
+    weather->velocity = Vector3(1.5f, -16.0f, 0.8f);
+    weather->velocityJitter = Vector3(0.3f, 2.0f, 0.3f);
+    weather->shape = engine::ParticleShape::kStreak;
+    weather->streakSeconds = 0.04f;
+    weather->startSize = weather->endSize = 0.035f;
+    weather->color = Color(0.78f, 0.85f, 0.98f, 0.6f);
+  } else {
+    weather->maxParticles = 1200;
+    weather->velocity = Vector3(0.3f, -1.6f, 0.2f);
+    weather->velocityJitter = Vector3(0.3f, 0.4f, 0.3f);
+    weather->swayAmplitude = 0.6f;
+    weather->swayFrequency = 0.3f;
+    weather->shape = engine::ParticleShape::kBillboard;
+    weather->startSize = weather->endSize = 0.15f;
+    weather->color = Color(1.0f, 1.0f, 1.0f, 0.9f);
   }
-  mesh.RecalculateBounds();
-  return mesh;
 }
 
 }  // namespace
@@ -67,20 +74,21 @@ void GamePlaySceneBuilder::BuildRun() {
 }
 
 void GamePlaySceneBuilder::BuildWeather() {
-  // Weather hangs under the camera parent, so it falls wherever the orca swims.
+  // Weather hangs under the camera parent, so it falls wherever the orca swims; its particles
+  // keep to the world, so the camera moves through them.
   engine::GameObject* weather = SceneObjects::Child("Weather", orca.cameraParent);
   effects = weather->AddComponent<EffectsHandler>();
   for (int i = 0; i < 2; ++i) {
     const std::string number = std::to_string(i + 1);
     engine::GameObject* rain =
-        SceneObjects::Child("Rain" + number, weather, Vector3(0.0f, 5.0f, 10.0f));
-    SceneObjects::AddMesh(rain, Precipitation(true, i), "Rain");
+        SceneObjects::Child("Rain" + number, weather, Vector3(0.0f, 15.0f, 10.0f));
+    MakePrecipitation(rain, true, i);
     rain->SetActive(false);
     rainEffects.push_back(rain);
     effects->rainEffects.push_back(rain);
     engine::GameObject* snow =
-        SceneObjects::Child("Snow" + number, weather, Vector3(0.0f, 5.0f, 10.0f));
-    SceneObjects::AddMesh(snow, Precipitation(false, i), "Snow");
+        SceneObjects::Child("Snow" + number, weather, Vector3(0.0f, 15.0f, 10.0f));
+    MakePrecipitation(snow, false, i);
     snow->SetActive(false);
     snowEffects.push_back(snow);
     effects->snowEffects.push_back(snow);

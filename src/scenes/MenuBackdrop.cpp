@@ -32,7 +32,7 @@ using engine::WrapMode;
 using EnemyType = Constants::EnemyType;
 
 // A figure's model with the three clips the menu plays: a gentle heave, a swimming tail beat and
-// a roll onto its side that holds.
+// a roll onto its back that holds (beaten bosses lie belly up).
 engine::Animation* AddFigure(GameObject* object, engine::Mesh mesh, const std::string& material) {
   SceneObjects::AddMesh(object, std::move(mesh), material);
   auto* animation = object->AddComponent<engine::Animation>();

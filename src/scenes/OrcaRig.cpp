@@ -12,6 +12,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/rendering/Camera.h"
+#include "platform/rendering/ParticleSystem.h"
 #include "player/BrinePlayer.h"
 #include "scenes/CameraCullingSetup.h"
 #include "scenes/CreatureModels.h"
@@ -99,6 +100,46 @@ void OrcaRig::BuildOrca() {
   player->deathClip = engine::ClipSynth::Bite("orca death", 14, 1.2f);
 }
 
+void OrcaRig::BuildWake() {
+  // Foam spreads and fades on the water where the tail passed, spray rises off the flanks: both
+  // stay where they were thrown, so swimming leaves a trail. Nothing is thrown on land.
+  const float waterLine = SeaWorld::kMinYPos + 0.5f;
+  engine::GameObject* foamObject =
+      SceneObjects::Child("Wake", orca, Vector3(0.0f, 0.08f, -kBodyLength * 0.4f));
+  auto* foam = foamObject->AddComponent<engine::ParticleSystem>();
+  foam->maxParticles = 240;
+  foam->emissionPerMetre = 1.6f;
+  foam->lifetime = 2.0f;
+  foam->velocity = Vector3::zero;
+  foam->velocityJitter = Vector3(0.5f, 0.0f, 0.5f);
+  foam->positionJitter = Vector3(0.7f, 0.0f, 0.7f);
+  foam->shape = engine::ParticleShape::kFlat;
+  foam->startSize = 0.9f;
+  foam->endSize = 2.8f;
+  foam->color = engine::Color(0.95f, 0.98f, 1.0f, 0.7f);
+  foam->endAlpha = 0.0f;
+  foam->maxEmitHeight = waterLine;
+  foam->seed = 7;
+  wake = foam;
+
+  engine::GameObject* sprayObject =
+      SceneObjects::Child("Spray", orca, Vector3(0.0f, 0.3f, kBodyLength * 0.25f));
+  auto* spray = sprayObject->AddComponent<engine::ParticleSystem>();
+  spray->maxParticles = 160;
+  spray->emissionPerMetre = 1.2f;
+  spray->lifetime = 0.8f;
+  spray->velocity = Vector3(0.0f, 2.8f, 0.0f);
+  spray->velocityJitter = Vector3(1.6f, 1.0f, 1.6f);
+  spray->positionJitter = Vector3(1.1f, 0.2f, 0.8f);
+  spray->gravity = 7.0f;
+  spray->startSize = 0.3f;
+  spray->endSize = 0.55f;
+  spray->color = engine::Color(1.0f, 1.0f, 1.0f, 0.85f);
+  spray->endAlpha = 0.0f;
+  spray->maxEmitHeight = waterLine;
+  spray->seed = 8;
+}
+
 void OrcaRig::BuildCamera() {
   cameraParent = SceneObjects::Child("CameraParent", orca);
   // The orbit pivot: just above the orca's back.
@@ -142,6 +183,7 @@ void OrcaRig::BuildCamera() {
 OrcaRig OrcaRig::Build() {
   OrcaRig rig;
   rig.BuildOrca();
+  rig.BuildWake();
   rig.BuildCamera();
   return rig;
 }

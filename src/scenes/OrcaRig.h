@@ -3,10 +3,12 @@
 // BrinePlayer with its sounds), its model child with the seven clips in the order the orca
 // numbers them (idle, walk, run, bite 1, bite 2, damage, death), and the camera parent holding
 // `target` and the main camera (BrineCamera, disabled until the run controller enables it; the
-// background audio source first; the listener; the per-layer cull distances).
+// background audio source first; the listener; the per-layer cull distances), and the wake: foam
+// and spray particles thrown behind and beside the swimming orca.
 // The orca starts at SeaWorld::kCentre resting on the water, facing +z.
 namespace engine {
 class GameObject;
+class ParticleSystem;
 class Transform;
 }  // namespace engine
 
@@ -28,11 +30,13 @@ class OrcaRig {
   engine::GameObject* mainCamera = nullptr;
   BrinePlayer* player = nullptr;
   BrineCamera* camera = nullptr;
+  engine::ParticleSystem* wake = nullptr;
 
   static OrcaRig Build();
 
  private:
   void BuildOrca();
+  void BuildWake();
   void BuildCamera();
 };
 

@@ -61,4 +61,23 @@ TEST(WindowedRunTest, ModeStartOnAPhoneTakesOverTheOlderSave) {
   fs::remove_all(folder);
 }
 
+// The bot's run drawn for a picture plays the same run as headless (its summary is printed)
+// and saves its last frame.
+TEST(WindowedRunTest, AutoplayWithAScreenshotPlaysTheRunAndSavesItsLastFrame) {
+  std::string pattern = (fs::temp_directory_path() / "brine-windowed-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path folder = pattern;
+  const fs::path shot = folder / "bot.png";
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
+  const auto result = RunBrine("--autoplay --mode wild --seed 3 --seconds 3 --screenshot " +
+                               shot.string() + " --data-dir " + (folder / "data").string());
+  ASSERT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_NE(result.output.find("run: wild, seed 3"), std::string::npos) << result.output;
+  ASSERT_TRUE(fs::exists(shot));
+  EXPECT_GT(fs::file_size(shot), 10000u);
+  fs::remove_all(folder);
+}
+
 }  // namespace

@@ -12,6 +12,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
+#include "platform/rendering/MeshRenderer.h"
+#include "platform/rendering/ModelPose.h"
 #include "platform/ui/Button.h"
 #include "scenes/GameScenes.h"
 #include "scenes/MenuSceneBuilder.h"
@@ -77,6 +79,34 @@ TEST_F(MenuFlowSceneTest, GameplayUpgradesButtonLandsOnUpgradesPanel) {
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu->upgradesMenuTransform->localPosition().x, 0.0f);
   EXPECT_FALSE(Controller::shouldSwitchToUpgrades);
+}
+
+}  // namespace
+}  // namespace brine
+
+namespace brine {
+namespace {
+
+// What the menu's bosses panel shows, as the renderer is handed it: a beaten boss's figure lies
+// belly up (rolled half a turn), one not yet beaten stays upright.
+TEST_F(MenuFlowSceneTest, BeatenBossLiesBellyUpInTheBossesPanel) {
+  ASSERT_TRUE(engine().LoadSceneNow(MenuSceneBuilder::kSceneName));
+  Step();
+  Controller::UnlockSharkBoss();
+  FindMenu()->ShowBossMenu();
+  StepSeconds(2.0);
+  auto topOf = [](const char* name) {
+    engine::GameObject* figure = engine::GameObject::Find(name);
+    EXPECT_NE(figure, nullptr) << name;
+    if (figure == nullptr) return 0.0f;
+    const auto* renderer = figure->GetComponentInChildren<engine::MeshRenderer>();
+    const engine::Mesh& mesh = *renderer->mesh;
+    const engine::Vector3 back(0.0f, mesh.bounds().max().y, mesh.bounds().center.z);
+    return engine::ModelPose::Of(*renderer).Apply(back, engine::MeshPart::kBody).y -
+           mesh.bounds().center.y;
+  };
+  EXPECT_LT(topOf("SharkBoss"), 0.0f) << "beaten: its back turned under";
+  EXPECT_GT(topOf("OctopusBoss"), 0.0f) << "not beaten: upright";
 }
 
 }  // namespace

@@ -12,10 +12,13 @@ namespace {
 // Below this length a vector's direction is float noise.
 constexpr float kMinLength = 1e-5f;
 
-// Any unit vector perpendicular to unit vector v.
+// A unit vector perpendicular to unit vector v; level whenever v is not vertical, so a forward
+// direction turned round to its opposite swings about the world's up axis, as a creature turns,
+// rather than over its back through the vertical.
 Vector3 AnyPerpendicular(Vector3 v) {
-  const Vector3 helper = std::abs(v.x) < 0.9f ? Vector3::right : Vector3::up;
-  return Vector3::Cross(v, helper).normalized();
+  const Vector3 level = Vector3::Cross(Vector3::up, v);
+  if (level.magnitude() > 0.1f) return level.normalized();
+  return Vector3::Cross(v, Vector3::right).normalized();
 }
 
 }  // namespace

@@ -26,6 +26,8 @@ HealthBar::HealthBar(const HealthBar& other)
       size(other.size),
       screenOffset(other.screenOffset),
       backgroundColor(other.backgroundColor),
+      worldSize(other.worldSize),
+      isHiddenWhenFull(other.isHiddenWhenFull),
       value_(other.value_),
       maxValue_(other.maxValue_),
       color_(other.color_),
@@ -50,7 +52,12 @@ void HealthBar::Hide() { isShown_ = false; }
 
 float HealthBar::fraction() const { return maxValue_ > 0.0f ? value_ / maxValue_ : 0.0f; }
 
-bool HealthBar::isDrawn() const { return isShown_ && isActiveAndEnabled() && isOnScreen(); }
+bool HealthBar::isDrawn() const {
+  if (!isShown_ || !isActiveAndEnabled()) return false;
+  if (isHiddenWhenFull && value_ >= maxValue_) return false;
+  // A world bar is clipped by the renderer against each camera's own view.
+  return isWorldBar() || isOnScreen();
+}
 
 UIRect HealthBar::backgroundRect() const {
   const Vector2 centre = screenPosition();
@@ -93,9 +100,17 @@ bool HealthBar::isOnScreen() const {
 std::vector<HealthBar*> HealthBar::drawnBars() {
   std::vector<HealthBar*> drawn;
   for (HealthBar* bar : Registry()) {
-    if (bar->isDrawn()) {
+    if (!bar->isWorldBar() && bar->isDrawn()) {
       drawn.push_back(bar);
     }
+  }
+  return drawn;
+}
+
+std::vector<HealthBar*> HealthBar::drawnWorldBars() {
+  std::vector<HealthBar*> drawn;
+  for (HealthBar* bar : Registry()) {
+    if (bar->isWorldBar() && bar->isDrawn()) drawn.push_back(bar);
   }
   return drawn;
 }

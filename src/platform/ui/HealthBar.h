@@ -11,6 +11,11 @@
 //   or the point behind it, the bar is not on screen until the next projection.
 // - isDrawn() bars are listed by HealthBar::drawnBars() for the painter, which fills
 //   backgroundRect() in backgroundColor and fillRect() in color().
+// - A bar with a worldSize is a world bar instead: a quad of that size in metres at the object,
+//   facing the camera, drawn by the 3D renderer with the scene's depth (so an island hides it and
+//   it shrinks with distance), filled from its left as seen. drawnWorldBars() lists those to draw;
+//   drawnBars() never does.
+// - isHiddenWhenFull keeps a full bar from being drawn; it is still shown.
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -33,6 +38,9 @@ class HealthBar : public Component {
   // Extra offset in UI screen pixels from the projected point to the bar's centre.
   Vector2 screenOffset{0.0f, 0.0f};
   Color backgroundColor{0.0f, 0.0f, 0.0f, 0.6f};
+  // Metres wide and high; zero for a screen bar.
+  Vector2 worldSize{0.0f, 0.0f};
+  bool isHiddenWhenFull = false;
 
   void Show(float maxValue, float current, Color color);
   void SetValue(float current);
@@ -49,8 +57,9 @@ class HealthBar : public Component {
 
   // The last projection put the bar in front of the main camera, and its rect meets the screen.
   bool isOnScreen() const;
-  // Shown, active and enabled, and on screen: the painter draws it.
+  // Shown, active and enabled, not hidden for being full, and (a screen bar) on screen.
   bool isDrawn() const;
+  bool isWorldBar() const { return worldSize.x > 0.0f && worldSize.y > 0.0f; }
   // Centre of the bar from the last projection, in UI screen pixels.
   Vector2 screenPosition() const;
   UIRect backgroundRect() const;
@@ -60,8 +69,10 @@ class HealthBar : public Component {
   // Projects now (LateUpdate does it each frame); tests and late movers may call it.
   void UpdateScreenPosition();
 
-  // Every bar to draw this frame, in the order they were enabled.
+  // Every screen bar to draw this frame, in the order they were enabled.
   static std::vector<HealthBar*> drawnBars();
+  // Every world bar to draw this frame, in the order they were enabled.
+  static std::vector<HealthBar*> drawnWorldBars();
 
  protected:
   void OnEnable() override;

@@ -64,6 +64,17 @@ TEST(VectorSlerp, OppositeDirectionsTurnThroughAPerpendicular) {
   EXPECT_NEAR(halfway.magnitude(), 1.0f, 1e-5f);
   EXPECT_NEAR(Vector3::Dot(halfway, Vector3::forward), 0.0f, 1e-5f);
   ExpectVectorNear(Vector3::Slerp(Vector3::forward, Vector3::back, 1.0f), Vector3::back, 1e-5f);
+  // A level direction turned round stays level all the way: a creature chasing something
+  // straight behind it must not rear up through the vertical.
+  for (Vector3 from : {Vector3::forward, Vector3::right, Vector3(0.6f, 0.0f, -0.8f)}) {
+    SCOPED_TRACE(from.x);
+    for (float t : {0.1f, 0.5f, 0.9f}) {
+      EXPECT_NEAR(Vector3::Slerp(from, -from, t).y, 0.0f, 1e-5f);
+    }
+  }
+  const Vector3 upright = Vector3::Slerp(Vector3::up, Vector3::down, 0.5f);
+  EXPECT_NEAR(upright.magnitude(), 1.0f, 1e-5f);
+  EXPECT_NEAR(upright.y, 0.0f, 1e-5f);
 }
 
 TEST(VectorNormalize, UnitOrZero) {

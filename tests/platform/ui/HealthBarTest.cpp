@@ -179,3 +179,40 @@ TEST_F(HealthBarTest, CopyOfACreatureCarriesItsBarAndIsProjectedOnItsOwn) {
 
 }  // namespace
 }  // namespace engine_test
+
+namespace engine_test {
+namespace {
+
+// A world bar goes to the 3D renderer only, wherever it is (each camera clips it), and a bar
+// set to hide when full is drawn only once it is hurt.
+TEST_F(HealthBarTest, WorldBarIsListedForThe3dRendererOnlyAndAFullOneCanStayHidden) {
+  BuildScene({0.0f, -2.0f, 10.0f});
+  bar_->worldSize = {2.0f, 0.25f};
+  bar_->isHiddenWhenFull = true;
+  bar_->Show(80, 80, Color::green);
+  Step();
+  EXPECT_TRUE(bar_->isShown());
+  EXPECT_TRUE(HealthBar::drawnWorldBars().empty()) << "full";
+  bar_->SetValue(50);
+  ASSERT_EQ(HealthBar::drawnWorldBars().size(), 1u);
+  EXPECT_TRUE(HealthBar::drawnBars().empty()) << "the UI painter must not draw it too";
+  // Behind the camera it is still listed: the renderer's clipping decides, per camera.
+  creature_->transform()->SetPosition({0.0f, 0.0f, -10.0f});
+  Step();
+  EXPECT_EQ(HealthBar::drawnWorldBars().size(), 1u);
+  bar_->Hide();
+  EXPECT_TRUE(HealthBar::drawnWorldBars().empty());
+
+  // A screen bar keeps to the painter, and also stays hidden while full when asked.
+  bar_->worldSize = {0.0f, 0.0f};
+  creature_->transform()->SetPosition({0.0f, -2.0f, 10.0f});
+  bar_->Show(80, 80, Color::green);
+  Step();
+  EXPECT_TRUE(HealthBar::drawnBars().empty());
+  bar_->SetValue(79);
+  EXPECT_EQ(HealthBar::drawnBars().size(), 1u);
+  EXPECT_TRUE(HealthBar::drawnWorldBars().empty());
+}
+
+}  // namespace
+}  // namespace engine_test

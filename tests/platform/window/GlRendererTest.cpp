@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "WindowTestSupport.h"
+#include "platform/animation/Animation.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -16,6 +17,7 @@
 #include "platform/rendering/Material.h"
 #include "platform/rendering/MeshBuilder.h"
 #include "platform/rendering/MeshRenderer.h"
+#include "platform/rendering/ParticleSystem.h"
 #include "platform/rendering/RenderSettings.h"
 #include "platform/rendering/gl/GlRenderer.h"
 #include "platform/rendering/gl/GlScreenshot.h"
@@ -308,6 +310,112 @@ TEST_F(GlRendererTest, RadarDrawsItsDiscInTheCornerWithADotForATrackedObjectAhea
   EXPECT_TRUE(Near(Pixel(20, 40), {0, 0, 255}));
   EXPECT_FALSE(Near(Pixel(40, 20), {255, 0, 0}));
   EXPECT_FALSE(Near(Pixel(90, 40), {0, 0, 255}));
+}
+
+// A world bar stands in the scene: filled from its left in its colour, framed by its background,
+// and hidden by a mesh in front of it.
+TEST_F(GlRendererTest, WorldHealthBarFacesTheCameraAndAMeshInFrontHidesIt) {
+  engine::HealthBar* bar = nullptr;
+  LoadScene("WorldBar", [&] {
+    MakeCamera();
+    GameObject* object = GameObject::Create("Bar");
+    object->transform()->SetPosition({0.0f, 0.0f, 10.0f});
+    bar = object->AddComponent<engine::HealthBar>();
+    bar->worldSize = {6.0f, 2.0f};
+    bar->backgroundColor = Color::black;
+  });
+  bar->Show(80, 40, Color::green);
+  DrawFrame();
+  auto& renderer = engine().GetSystem<engine::GlRenderer>();
+  EXPECT_EQ(renderer.drawnWorldBarCount(), 1);
+  EXPECT_EQ(renderer.paintedOverlayCount(), 0) << "not painted a second time by the UI";
+  // 6 m at 10 m spans about 125 of 320 pixels across a 60 degree view of 240 rows.
+  EXPECT_TRUE(Near(Pixel(kWidth / 2 - 30, kHeight / 2), {0, 255, 0}));
+  EXPECT_TRUE(Near(Pixel(kWidth / 2 + 30, kHeight / 2), {0, 0, 0}));
+
+  MakeBox({0.0f, 0.0f, 5.0f}, Color::red);
+  DrawFrame();
+  DrawFrame();
+  Rgb hidden = Pixel(kWidth / 2, kHeight / 2);
+  EXPECT_GT(hidden.r, 120);
+  EXPECT_LT(hidden.g, 40);
+}
+
+TEST_F(GlRendererTest, ParticlesAreDrawnWhereTheyAreInTheWorld) {
+  engine::ParticleSystem* spray = nullptr;
+  LoadScene("Particles", [&] {
+    MakeCamera();
+    GameObject* object = GameObject::Create("Spray");
+    object->transform()->SetPosition({0.0f, 0.0f, 8.0f});
+    spray = object->AddComponent<engine::ParticleSystem>();
+    spray->emissionRate = 600.0f;
+    spray->lifetime = 10.0f;
+    spray->velocity = engine::Vector3::zero;
+    spray->startSize = spray->endSize = 2.0f;
+    spray->color = Color::white;
+  });
+  DrawFrame();
+  DrawFrame();
+  auto& renderer = engine().GetSystem<engine::GlRenderer>();
+  EXPECT_GT(renderer.drawnParticleCount(), 0);
+  EXPECT_GT(Pixel(kWidth / 2, kHeight / 2).g, 200);
+  EXPECT_TRUE(Near(Pixel(5, 5), Bytes(engine::Camera::main()->backgroundColor)));
+}
+
+// The shader, not only ModelPose, must pose the model: seen from above, a roll of 1 shows the
+// belly, and an open jaw swings its far end out of the view's upper half.
+TEST_F(GlRendererTest, PoseChannelsReachTheDrawnModel) {
+  engine::MeshRenderer* renderer = nullptr;
+  std::shared_ptr<engine::AnimationClip> clip;
+  LoadScene("Pose", [&] {
+    GameObject* camera = MakeCamera()->gameObject();
+    camera->transform()->SetPosition({0.0f, 5.0f, 0.0f});
+    camera->transform()->SetEulerAngles({90.0f, 0.0f, 0.0f});
+    engine::Mesh mesh = engine::MeshBuilder::Box({2.0f, 0.2f, 2.0f});
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+      mesh.colors[i] = mesh.vertices[i].y > 0.0f ? Color::red : Color::blue;
+    }
+    renderer = MakeBox({0.0f, 0.0f, 0.0f}, Color::white);
+    renderer->mesh = std::make_shared<engine::Mesh>(mesh);
+    auto* animation = renderer->gameObject()->AddComponent<engine::Animation>();
+    animation->AddClip(
+        std::make_shared<engine::AnimationClip>("rest", 1.0f, engine::WrapMode::kLoop));
+    auto roll = std::make_shared<engine::AnimationClip>("roll", 1.0f, engine::WrapMode::kLoop);
+    roll->SetCurve(engine::PoseChannel::kBodyRoll, [](float) { return 1.0f; });
+    animation->AddClip(roll);
+  });
+  auto* animation = renderer->gameObject()->GetComponent<engine::Animation>();
+  DrawFrame();
+  DrawFrame();
+  Rgb top = Pixel(kWidth / 2, kHeight / 2);
+  EXPECT_GT(top.r, 120);
+  EXPECT_LT(top.b, 40);
+  animation->Play("roll");
+  DrawFrame();
+  DrawFrame();
+  Rgb belly = Pixel(kWidth / 2, kHeight / 2);
+  EXPECT_GT(belly.b, 120);
+  EXPECT_LT(belly.r, 40);
+
+  // All of the box is jaw, hinged at its top back edge (z -1): open, its far edge comes nearer.
+  engine::Mesh jaw = *renderer->mesh;
+  jaw.parts.assign(jaw.vertices.size(), engine::MeshPart::kJaw);
+  jaw.RecalculateBounds();
+  renderer->mesh = std::make_shared<engine::Mesh>(jaw);
+  auto open = std::make_shared<engine::AnimationClip>("open", 1.0f, engine::WrapMode::kLoop);
+  open->SetCurve(engine::PoseChannel::kJawOpen, [](float) { return 1.0f; });
+  animation->AddClip(open);
+  animation->Play("rest");
+  DrawFrame();
+  DrawFrame();
+  // z 0.85 of the top face lies about 35 pixels above the centre from 4.9 m up.
+  const int farRow = kHeight / 2 + 33;
+  EXPECT_GT(Pixel(kWidth / 2, farRow).r, 120);
+  animation->Play("open");
+  DrawFrame();
+  DrawFrame();
+  EXPECT_TRUE(Near(Pixel(kWidth / 2, farRow), Bytes(engine::Camera::main()->backgroundColor)));
+  EXPECT_GT(Pixel(kWidth / 2, kHeight / 2 - 20).r, 120) << "the hinge end stays";
 }
 
 TEST_F(GlRendererTest, RunStopsOnWindowCloseAndSavesTheLastFrameAsPng) {

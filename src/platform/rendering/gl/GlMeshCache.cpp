@@ -12,8 +12,8 @@ namespace engine {
 
 namespace {
 
-// Position, normal, colour, uv.
-constexpr int kFloatsPerVertex = 12;
+// Position, normal, colour, uv, part.
+constexpr int kFloatsPerVertex = 13;
 
 bool IsSameMesh(const std::weak_ptr<const Mesh>& known, const std::shared_ptr<Mesh>& mesh) {
   return !known.owner_before(mesh) && !mesh.owner_before(known) && !known.expired();
@@ -25,12 +25,14 @@ std::vector<float> Interleave(const Mesh& mesh) {
   bool hasNormals = !mesh.normals.empty();
   bool hasColors = !mesh.colors.empty();
   bool hasUv = !mesh.uv.empty();
+  bool hasParts = !mesh.parts.empty();
   for (size_t i = 0; i < mesh.vertices.size(); ++i) {
     const Vector3& p = mesh.vertices[i];
     Vector3 n = hasNormals ? mesh.normals[i] : Vector3::up;
     Color c = hasColors ? mesh.colors[i] : Color::white;
     Vector2 t = hasUv ? mesh.uv[i] : Vector2{};
-    data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, c.r, c.g, c.b, c.a, t.x, t.y});
+    float part = hasParts ? static_cast<float>(mesh.parts[i]) : 0.0f;
+    data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, c.r, c.g, c.b, c.a, t.x, t.y, part});
   }
   return data;
 }
@@ -95,9 +97,9 @@ bool GlMeshCache::Upload(const Mesh& mesh, Entry& entry) {
                static_cast<GLsizeiptr>(mesh.triangles.size() * sizeof(std::uint32_t)),
                mesh.triangles.data(), GL_STATIC_DRAW);
   const GLsizei stride = kFloatsPerVertex * sizeof(float);
-  const int sizes[4] = {3, 3, 4, 2};
+  const int sizes[5] = {3, 3, 4, 2, 1};
   size_t offset = 0;
-  for (GLuint attribute = 0; attribute < 4; ++attribute) {
+  for (GLuint attribute = 0; attribute < 5; ++attribute) {
     glEnableVertexAttribArray(attribute);
     glVertexAttribPointer(attribute, sizes[attribute], GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offset * sizeof(float)));

@@ -8,7 +8,6 @@
 #include <map>
 #include <vector>
 
-#include "platform/animation/Animation.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -16,11 +15,13 @@
 #include "platform/math/Matrix4x4.h"
 #include "platform/rendering/Camera.h"
 #include "platform/rendering/MeshRenderer.h"
+#include "platform/rendering/ModelPose.h"
 #include "platform/rendering/RenderSettings.h"
 #include "platform/rendering/VisibilitySystem.h"
 #include "platform/rendering/gl/GlMeshCache.h"
 #include "platform/rendering/gl/GlProgram.h"
 #include "platform/rendering/gl/GlUiPainter.h"
+#include "platform/rendering/gl/GlWorldSprites.h"
 #include "platform/ui/UISystem.h"
 
 namespace engine {
@@ -32,25 +33,42 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
+layout(location = 4) in float aPart;
 uniform mat4 uModel;
 uniform mat4 uNormalMatrix;
 uniform mat4 uViewProjection;
 uniform vec4 uUvTransform;
+// ModelPose's numbers; Apply() there is this shader's formula on the CPU, keep them in step.
 // x: body bend, y: tail beat, z and w: the mesh's extent along z.
 uniform vec4 uBend;
+// x: jaw angle (radians), y and z: the hinge, w: fin lift.
+uniform vec4 uJawFin;
+uniform float uFinHalfWidth;
+// Heave, pitch and roll in the mesh's own space.
+uniform mat4 uPose;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUv;
 void main() {
   vec3 p = aPosition;
+  vec3 n = aNormal;
+  if (aPart > 0.5 && aPart < 1.5) {
+    vec2 yz = p.yz - uJawFin.yz;
+    float c = cos(uJawFin.x);
+    float s = sin(uJawFin.x);
+    p.yz = uJawFin.yz + vec2(yz.x * c - yz.y * s, yz.x * s + yz.y * c);
+    n.yz = vec2(n.y * c - n.z * s, n.y * s + n.z * c);
+  } else if (aPart > 1.5) {
+    p.y += uJawFin.w * p.x * p.x / uFinHalfWidth;
+  }
   float len = max(uBend.w - uBend.z, 1e-4);
   float t = clamp((p.z - uBend.z) / len, 0.0, 1.0);
   float tail = 1.0 - t;
   p.x += (uBend.x * (t - 0.5) * (t - 0.5) * 0.6 + uBend.y * tail * tail * tail * 0.35) * len;
-  vec4 world = uModel * vec4(p, 1.0);
+  vec4 world = uModel * (uPose * vec4(p, 1.0));
   vWorld = world.xyz;
-  vNormal = mat3(uNormalMatrix) * aNormal;
+  vNormal = mat3(uNormalMatrix) * (mat3(uPose) * n);
   vColor = aColor;
   vUv = aUv * uUvTransform.xy + uUvTransform.zw;
   gl_Position = uViewProjection * world;
@@ -179,13 +197,17 @@ struct GlRenderer::State {
   std::map<const Material*, MaterialTexture> materialTextures;
   GlMeshCache meshes;
   GlUiPainter ui;
+  GlWorldSprites worldSprites;
+  bool hasWorldSprites = false;
+  int drawnBarCount = 0;
+  int drawnParticleCount = 0;
   std::vector<Renderer*> renderers;
   std::vector<DrawItem> opaque;
   std::vector<DrawItem> blended;
   int framesSincePrune = 0;
   struct {
     int model, normalMatrix, viewProjection, uvTransform, bend, color, lightDirection, ambient,
-        cameraPosition, fogColor, fogRange;
+        cameraPosition, fogColor, fogRange, jawFin, finHalfWidth, pose;
   } mesh{};
   struct {
     int inverseViewProjection, zenith, horizon;
@@ -199,6 +221,8 @@ struct GlRenderer::State {
   void DrawSky(const Camera& camera, Color zenith);
   void DrawCamera(const Camera& camera, bool isFirst, float fogStart, float fogEnd);
   void DrawItemNow(const DrawItem& item);
+  void SetPoseUniforms(const ModelPose& pose);
+  void DrawWorldSprites(const Camera& camera, Color fogColor, float fogStart, float fogEnd);
 };
 
 bool GlRenderer::State::ReadViewportSize() {
@@ -228,9 +252,12 @@ bool GlRenderer::State::Init() {
           glGetUniformLocation(p, "uBend"),           glGetUniformLocation(p, "uColor"),
           glGetUniformLocation(p, "uLightDirection"), glGetUniformLocation(p, "uAmbient"),
           glGetUniformLocation(p, "uCameraPosition"), glGetUniformLocation(p, "uFogColor"),
-          glGetUniformLocation(p, "uFogRange")};
+          glGetUniformLocation(p, "uFogRange"),       glGetUniformLocation(p, "uJawFin"),
+          glGetUniformLocation(p, "uFinHalfWidth"),   glGetUniformLocation(p, "uPose")};
   sky = {skyProgram.UniformLocation("uInverseViewProjection"),
          skyProgram.UniformLocation("uZenith"), skyProgram.UniformLocation("uHorizon")};
+  // Without them the meshes and the UI still draw.
+  hasWorldSprites = worldSprites.Init();
   glGenVertexArrays(1, &skyVertexArray);
   const std::uint8_t white[4] = {255, 255, 255, 255};
   whiteTexture = MakeTexture(1, 1, white);
@@ -292,10 +319,16 @@ void GlRenderer::State::DrawSky(const Camera& camera, Color zenith) {
   glDepthMask(GL_TRUE);
 }
 
+void GlRenderer::State::SetPoseUniforms(const ModelPose& pose) {
+  glUniform4f(mesh.bend, pose.bend, pose.tail, pose.zMin, pose.zMax);
+  glUniform4f(mesh.jawFin, pose.jawAngle, pose.jawHingeY, pose.jawHingeZ, pose.finLift);
+  glUniform1f(mesh.finHalfWidth, pose.finHalfWidth);
+  glUniformMatrix4fv(mesh.pose, 1, GL_FALSE, pose.rigid.data());
+}
+
 void GlRenderer::State::DrawItemNow(const DrawItem& item) {
   const GlMeshCache::Entry* entry = meshes.Get(item.renderer->drawnMesh());
   if (entry == nullptr) return;
-  const Mesh& shape = *item.renderer->drawnMesh();
   Matrix4x4 model = LocalToWorld(item.renderer->transform());
   Matrix4x4 normalMatrix = model.inverse().transpose();
   glUniformMatrix4fv(mesh.model, 1, GL_FALSE, model.data());
@@ -304,15 +337,7 @@ void GlRenderer::State::DrawItemNow(const DrawItem& item) {
   glUniform4f(mesh.color, material.color.r, material.color.g, material.color.b, material.color.a);
   glUniform4f(mesh.uvTransform, material.mainTextureScale.x, material.mainTextureScale.y,
               material.mainTextureOffset.x, material.mainTextureOffset.y);
-  float bend = 0.0f;
-  float tail = 0.0f;
-  if (const auto* animation = item.renderer->GetComponentInParent<Animation>()) {
-    const PoseValues& pose = animation->pose().channels;
-    bend = pose[PoseChannel::kBodyBend];
-    tail = pose[PoseChannel::kTailBeat];
-  }
-  Bounds box = shape.bounds();
-  glUniform4f(mesh.bend, bend, tail, box.min().z, box.max().z);
+  SetPoseUniforms(ModelPose::Of(*item.renderer));
   glBindVertexArray(entry->vertexArray);
   glDrawElements(GL_TRIANGLES, entry->indexCount, GL_UNSIGNED_INT, nullptr);
   ++drawnCount;
@@ -373,6 +398,16 @@ void GlRenderer::State::DrawCamera(const Camera& camera, bool isFirst, float fog
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glBindVertexArray(0);
+  DrawWorldSprites(camera, fogColor, fogStart, fogEnd);
+}
+
+void GlRenderer::State::DrawWorldSprites(const Camera& camera, Color fogColor, float fogStart,
+                                         float fogEnd) {
+  if (!hasWorldSprites) return;
+  worldSprites.Draw(camera, fogColor,
+                    {camera.farClipPlane * fogStart, camera.farClipPlane * fogEnd});
+  drawnBarCount += worldSprites.drawnBarCount();
+  drawnParticleCount += worldSprites.drawnParticleCount();
 }
 
 GlRenderer::GlRenderer() : state_(std::make_unique<State>()) {}
@@ -404,6 +439,8 @@ void GlRenderer::AfterLateUpdate() {
 void GlRenderer::Draw() {
   State& s = *state_;
   s.drawnCount = 0;
+  s.drawnBarCount = 0;
+  s.drawnParticleCount = 0;
   if (!s.ReadViewportSize()) {
     if (!s.hasReportedNoContext) Log::Write("GL: no current context, nothing drawn");
     s.hasReportedNoContext = true;
@@ -436,5 +473,7 @@ int GlRenderer::meshUploadCount() const { return state_->meshes.uploadCount(); }
 int GlRenderer::paintedWidgetCount() const { return state_->ui.paintedWidgetCount(); }
 
 int GlRenderer::paintedOverlayCount() const { return state_->ui.paintedOverlayCount(); }
+int GlRenderer::drawnWorldBarCount() const { return state_->drawnBarCount; }
+int GlRenderer::drawnParticleCount() const { return state_->drawnParticleCount; }
 
 }  // namespace engine

@@ -11,7 +11,8 @@
 //   Lighting is one fixed sun plus the scene's ambient light; fog fades far geometry into the
 //   horizon colour. A named texture stands for the built-in water pattern (so a scrolling uv
 //   offset shows); a material's own pixels are uploaded once per pixels version.
-// - A mesh under an Animation is bent along its z axis by the pose's BodyBend and TailBeat.
+// - A mesh under an Animation is posed by every channel of its pose (see ModelPose).
+// - After each camera's meshes, its particles and world health bars (GlWorldSprites).
 // - Then the UI, with GlUiPainter.
 // - GL objects are made on the first Draw and deleted with the system, which therefore must end
 //   (with its Engine) while the window's context exists; without a current context it skips
@@ -45,8 +46,11 @@ class GlRenderer : public EngineSystem {
   // Meshes uploaded to the GPU so far (re-uploads included).
   int meshUploadCount() const;
   int paintedWidgetCount() const;
-  // Health bars and radars painted by the last Draw.
+  // Screen health bars and radars painted by the last Draw.
   int paintedOverlayCount() const;
+  // World health bars and particles drawn by the last Draw, over all cameras.
+  int drawnWorldBarCount() const;
+  int drawnParticleCount() const;
 
  private:
   struct State;
