@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/TransformWatcher.h"
 
 namespace engine {
 namespace {
@@ -22,9 +23,43 @@ Transform::Transform(const Transform& other)
       localRotation_(other.localRotation_),
       localScale_(other.localScale_) {}
 
+Transform::~Transform() = default;
+
 void Transform::MarkSubtreeMoved() {
   ++worldPoseVersion_;
+  ++poseRevision_;
+  if (watcher_) watcher_->TransformMoved(watchSlot_);
   for (Transform* child : children_) child->MarkSubtreeMoved();
+}
+
+void Transform::SetWatcher(TransformWatcher* watcher, int slot) {
+  watcher_ = watcher;
+  watchSlot_ = watcher ? slot : -1;
+}
+
+// The same arithmetic as composing through the parents one by one, so cached and uncached
+// values agree to the bit.
+void Transform::RefreshWorldPose() const {
+  if (cachedRevision_ == poseRevision_) return;
+  if (parent_) {
+    cachedPosition_ = parent_->TransformPoint(localPosition_);
+    cachedRotation_ = parent_->rotation() * localRotation_;
+    cachedScale_ = Vector3::Scale(parent_->lossyScale(), localScale_);
+  } else {
+    cachedPosition_ = localPosition_;
+    cachedRotation_ = localRotation_;
+    cachedScale_ = localScale_;
+  }
+  cachedRevision_ = poseRevision_;
+}
+
+const Matrix4x4& Transform::localToWorldMatrix() const {
+  if (cachedMatrixRevision_ != poseRevision_) {
+    const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    cachedMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    cachedMatrixRevision_ = poseRevision_;
+  }
+  return cachedMatrix_;
 }
 
 void Transform::SetLocalPosition(Vector3 position) {
@@ -47,7 +82,8 @@ void Transform::SetLocalEulerAngles(Vector3 degrees) {
 }
 
 Vector3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  RefreshWorldPose();
+  return cachedPosition_;
 }
 
 void Transform::SetPosition(Vector3 position) {
@@ -55,7 +91,8 @@ void Transform::SetPosition(Vector3 position) {
 }
 
 Quaternion Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  RefreshWorldPose();
+  return cachedRotation_;
 }
 
 void Transform::SetRotation(Quaternion rotation) {
@@ -78,7 +115,8 @@ void Transform::SetWorldPoseSilently(Vector3 position, Quaternion rotation) {
 }
 
 Vector3 Transform::lossyScale() const {
-  return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+  RefreshWorldPose();
+  return cachedScale_;
 }
 
 void Transform::SetForward(Vector3 direction) {

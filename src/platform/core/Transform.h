@@ -12,11 +12,15 @@
 //   changed (its own local values, an ancestor's, or its parent). Systems keeping a copy of the
 //   pose (physics) compare versions; SetWorldPoseSilently writes a pose without changing this
 //   transform's own version, so a system can write back without seeing its own write as a move.
+// - World values (position, rotation, scale, the local-to-world matrix) are cached and computed
+//   again only after poseRevision() changed; poseRevision() changes on every change of the world
+//   pose, silent writes included.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/math/Matrix4x4.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 
@@ -24,11 +28,14 @@ namespace engine {
 
 enum class Space { kSelf, kWorld };
 
+class TransformWatcher;
+
 class Transform final : public Component {
  public:
   Transform() = default;
   // Copies the local pose, not the place in the hierarchy.
   Transform(const Transform& other);
+  ~Transform() override;
 
   Vector3 localPosition() const { return localPosition_; }
   void SetLocalPosition(Vector3 position);
@@ -89,6 +96,14 @@ class Transform final : public Component {
 
   uint64_t worldPoseVersion() const { return worldPoseVersion_; }
   void SetWorldPoseSilently(Vector3 position, Quaternion rotation);
+  uint64_t poseRevision() const { return poseRevision_; }
+  // Local to world: parent's matrix · TRS(local position, rotation, scale).
+  const Matrix4x4& localToWorldMatrix() const;
+
+  // Null watcher to stop; see TransformWatcher.
+  void SetWatcher(TransformWatcher* watcher, int slot);
+  TransformWatcher* watcher() const { return watcher_; }
+  int watchSlot() const { return watchSlot_; }
 
  private:
   friend class Engine;
@@ -99,6 +114,7 @@ class Transform final : public Component {
   // Marks this subtree's world pose as changed.
   void MarkSubtreeMoved();
   void DetachFromParent();
+  void RefreshWorldPose() const;
 
   Vector3 localPosition_;
   Quaternion localRotation_;
@@ -106,6 +122,16 @@ class Transform final : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   uint64_t worldPoseVersion_ = 0;
+  uint64_t poseRevision_ = 0;
+  TransformWatcher* watcher_ = nullptr;
+  int watchSlot_ = -1;
+  // World values as of cachedRevision_ / cachedMatrixRevision_ (~0: never computed).
+  mutable uint64_t cachedRevision_ = ~uint64_t{0};
+  mutable uint64_t cachedMatrixRevision_ = ~uint64_t{0};
+  mutable Vector3 cachedPosition_;
+  mutable Quaternion cachedRotation_;
+  mutable Vector3 cachedScale_;
+  mutable Matrix4x4 cachedMatrix_;
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
+#include "platform/core/TransformWatcher.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -52,16 +53,22 @@ struct BodyProxy;
 
 struct ColliderProxy {
   Collider* collider = nullptr;
-  // Registration order: stable ordering for queries.
+  Transform* transform = nullptr;
+  // Registration order: stable ordering for queries and rebuilds.
   uint64_t serial = 0;
+  // Place in the world's list, for removal in constant time.
+  size_t slot = 0;
   BodyProxy* body = nullptr;
   bool needsRebuild = true;
+  bool isQueuedForRebuild = false;
+  bool isQueuedForAttachment = false;
   // Static colliders and triggers riding on a body have their own simulation object; solid
   // colliders of a body are children of the body's compound shape instead.
   std::unique_ptr<btCollisionShape> shape;
   // A height field's edges between its triangles; without it a body sliding or rolling across
-  // the field catches on them, hops and loses contact.
-  std::unique_ptr<btTriangleInfoMap> edgeInfo;
+  // the field catches on them, hops and loses contact. Shared by every field with the same
+  // samples.
+  std::shared_ptr<btTriangleInfoMap> edgeInfo;
   std::unique_ptr<btCollisionObject> object;
   // Riders: pose relative to the body's origin.
   btTransform localToBody = btTransform::getIdentity();
@@ -72,14 +79,31 @@ struct ColliderProxy {
 
 struct BodyProxy {
   Rigidbody* rigidbody = nullptr;
+  Transform* transform = nullptr;
+  uint64_t serial = 0;
+  size_t slot = 0;
   bool needsRebuild = true;
+  bool isQueuedForRebuild = false;
+  // Awake when the current step began.
+  bool isInStep = false;
   std::vector<std::unique_ptr<btCollisionShape>> childShapes;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> body;
+  // Every collider attached to this body, in no particular order.
+  std::vector<ColliderProxy*> members;
   // By compound child index; null once that collider left (until the next rebuild).
   std::vector<ColliderProxy*> solids;
   std::vector<ColliderProxy*> riders;
   uint64_t transformVersion = ~uint64_t{0};
+};
+
+// The simulation's users of one transform, reached through the transform's watch slot.
+struct TransformWatch {
+  Transform* transform = nullptr;
+  // The body whose origin this transform is.
+  BodyProxy* body = nullptr;
+  std::vector<ColliderProxy*> colliders;
+  bool isQueued = false;
 };
 
 namespace {
@@ -100,6 +124,24 @@ ColliderProxy* ColliderOf(const btCollisionObject* object, int part, int index) 
   const int child =
       part == -1 && index >= 0 && index < static_cast<int>(body->solids.size()) ? index : 0;
   return body->solids[child];
+}
+
+bool IsOnLayers(const ColliderProxy& proxy, int layerMask) {
+  return (layerMask & (1 << proxy.collider->gameObject()->layer())) != 0;
+}
+
+// Whether a query on these layers can report anything of the object; decided before any
+// narrow-phase work.
+bool MayReport(const btCollisionObject* object, int layerMask, bool hitsTriggers) {
+  if (object->getUserIndex() == kColliderTag) {
+    const auto* proxy = static_cast<const ColliderProxy*>(object->getUserPointer());
+    return (hitsTriggers || !proxy->isBuiltAsTrigger) && IsOnLayers(*proxy, layerMask);
+  }
+  const auto* body = static_cast<const BodyProxy*>(object->getUserPointer());
+  for (const ColliderProxy* solid : body->solids) {
+    if (solid && IsOnLayers(*solid, layerMask)) return true;
+  }
+  return false;
 }
 
 struct PairFilter final : btOverlapFilterCallback {
@@ -136,10 +178,74 @@ struct PairKey {
   auto operator<=>(const PairKey&) const = default;
 };
 
+// One pair in contact after a step; its contact points are points[firstPoint, endPoint) of the
+// list it belongs to.
 struct PairRecord {
+  PairKey key;
   Ref<Collider> low;
   Ref<Collider> high;
-  std::vector<Vector3> contacts;
+  size_t firstPoint = 0;
+  size_t endPoint = 0;
+};
+
+// One contact point as found, before grouping by pair.
+struct FoundPoint {
+  PairKey key;
+  ColliderProxy* low;
+  ColliderProxy* high;
+  Vector3 point;
+};
+
+// Sorted by key; storage reused from step to step.
+struct ContactSet {
+  std::vector<PairRecord> pairs;
+  std::vector<Vector3> points;
+  void Clear() {
+    pairs.clear();
+    points.clear();
+  }
+};
+
+enum class EventKind { kTriggerExit, kTriggerEnter, kCollisionExit, kCollisionEnter };
+
+struct PairEvent {
+  EventKind kind;
+  // Into the contact set the event came from: exits from the previous step's, the rest from
+  // this step's.
+  size_t pair;
+};
+
+// Every height field's edge data, by its samples: building it walks every triangle's
+// neighbours, far too slow to repeat for each load of the same field.
+class EdgeInfoCache {
+ public:
+  static std::shared_ptr<btTriangleInfoMap> For(btHeightfieldTerrainShape& field,
+                                                const ColliderShape& s) {
+    static std::map<std::tuple<int, int, float, float, float, uint64_t>,
+                    std::weak_ptr<btTriangleInfoMap>>
+        cache;
+    const auto key = std::make_tuple(s.width, s.length, s.cellSize, s.minHeight, s.maxHeight,
+                                     Hash(s.heights, static_cast<size_t>(s.width) * s.length));
+    if (auto found = cache[key].lock()) {
+      field.setTriangleInfoMap(found.get());
+      return found;
+    }
+    auto built = std::make_shared<btTriangleInfoMap>();
+    btGenerateInternalEdgeInfo(&field, built.get());
+    cache[key] = built;
+    return built;
+  }
+
+ private:
+  // FNV-1a over the samples' bits.
+  static uint64_t Hash(const float* values, size_t count) {
+    uint64_t hash = 1469598103934665603ull;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(values);
+    for (size_t i = 0; i < count * sizeof(float); ++i) {
+      hash = (hash ^ bytes[i]) * 1099511628211ull;
+    }
+    return hash;
+  }
 };
 
 }  // namespace
@@ -150,7 +256,7 @@ struct StepState {
   Quaternion rotation;
 };
 
-struct PhysicsWorld::Impl {
+struct PhysicsWorld::Impl final : TransformWatcher {
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
@@ -161,16 +267,107 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<ColliderProxy>> colliders;
   std::vector<std::unique_ptr<BodyProxy>> bodies;
   uint64_t nextSerial = 1;
-  bool areAttachmentsDirty = true;
-  std::map<PairKey, PairRecord> contacts;
+
+  // Work for the next sync: rebuilds, colliders whose body may have changed, moved transforms.
+  std::vector<BodyProxy*> bodiesToRebuild;
+  std::vector<ColliderProxy*> staticsToRebuild;
+  std::vector<ColliderProxy*> attachmentsToResolve;
+  std::vector<TransformWatch> watches;
+  std::vector<int> freeWatches;
+  std::vector<int> movedWatches;
+
+  ContactSet contacts;
+  ContactSet found;
+  std::vector<FoundPoint> foundPoints;
+  std::vector<PairEvent> events;
+  std::vector<StepState> stepStates;
 
   Impl() {
     world.getPairCache()->setOverlapFilterCallback(&pairFilter);
+    // Objects at rest keep their boxes; only moving ones are refreshed each step.
+    world.setForceUpdateAllAabbs(false);
     gContactAddedCallback = SmoothHeightFieldContact;
   }
   ~Impl() {
     for (auto& body : bodies) RemoveBody(*body);
     for (auto& collider : colliders) RemoveObject(*collider);
+    for (TransformWatch& watch : watches) {
+      if (watch.transform) watch.transform->SetWatcher(nullptr, -1);
+    }
+  }
+
+  void TransformMoved(int slot) override {
+    TransformWatch& watch = watches[static_cast<size_t>(slot)];
+    if (watch.isQueued) return;
+    watch.isQueued = true;
+    movedWatches.push_back(slot);
+  }
+
+  TransformWatch& WatchOf(Transform* transform) {
+    if (transform->watcher() == this) return watches[static_cast<size_t>(transform->watchSlot())];
+    int slot;
+    if (!freeWatches.empty()) {
+      slot = freeWatches.back();
+      freeWatches.pop_back();
+    } else {
+      slot = static_cast<int>(watches.size());
+      watches.emplace_back();
+    }
+    TransformWatch& watch = watches[static_cast<size_t>(slot)];
+    watch.transform = transform;
+    transform->SetWatcher(this, slot);
+    return watch;
+  }
+
+  void ReleaseWatchIfUnused(Transform* transform) {
+    if (transform->watcher() != this) return;
+    const int slot = transform->watchSlot();
+    TransformWatch& watch = watches[static_cast<size_t>(slot)];
+    if (watch.body || !watch.colliders.empty()) return;
+    transform->SetWatcher(nullptr, -1);
+    watch.transform = nullptr;
+    watch.isQueued = false;
+    freeWatches.push_back(slot);
+  }
+
+  void QueueRebuild(BodyProxy& proxy) {
+    proxy.needsRebuild = true;
+    if (proxy.isQueuedForRebuild) return;
+    proxy.isQueuedForRebuild = true;
+    bodiesToRebuild.push_back(&proxy);
+  }
+
+  void QueueRebuild(ColliderProxy& proxy) {
+    proxy.needsRebuild = true;
+    if (proxy.body) {
+      QueueRebuild(*proxy.body);
+      return;
+    }
+    if (proxy.isQueuedForRebuild) return;
+    proxy.isQueuedForRebuild = true;
+    staticsToRebuild.push_back(&proxy);
+  }
+
+  void QueueAttachment(ColliderProxy& proxy) {
+    if (proxy.isQueuedForAttachment) return;
+    proxy.isQueuedForAttachment = true;
+    attachmentsToResolve.push_back(&proxy);
+  }
+
+  // The colliders on a transform and everything below it: those whose body a Rigidbody
+  // arriving or leaving there may change.
+  void QueueAttachmentsBelow(Transform* top) {
+    std::vector<Transform*> pending{top};
+    while (!pending.empty()) {
+      Transform* t = pending.back();
+      pending.pop_back();
+      if (t->watcher() == this) {
+        for (ColliderProxy* c : watches[static_cast<size_t>(t->watchSlot())].colliders) {
+          QueueAttachment(*c);
+        }
+      }
+      for (int i = 0; i < t->childCount(); ++i) pending.push_back(t->GetChild(i));
+    }
   }
 
   void RemoveObject(ColliderProxy& proxy) {
@@ -190,22 +387,14 @@ struct PhysicsWorld::Impl {
     proxy.childShapes.clear();
   }
 
-  ColliderProxy* Find(const Collider* collider) {
-    for (auto& proxy : colliders) {
-      if (proxy->collider == collider) return proxy.get();
-    }
-    return nullptr;
-  }
-
   void Sync(Vector3 gravity);
-  void ResolveAttachments();
+  void SyncWatch(TransformWatch& watch);
+  void ResolveAttachment(ColliderProxy& proxy);
   void RebuildStatic(ColliderProxy& proxy);
   void RebuildBody(BodyProxy& proxy, Vector3 gravity);
-  void PushBodyPose(BodyProxy& proxy);
-  void PushStaticPose(ColliderProxy& proxy);
   void ApplyBodySettings(BodyProxy& proxy, Vector3 gravity);
-  bool NeedsBodyRebuild(const BodyProxy& proxy) const;
-  std::map<PairKey, PairRecord> CollectContacts();
+  void CollectContacts();
+  void CompareContacts();
   static void BeforeStep(BodyProxy& proxy, float dt);
   static void AfterStep(const StepState& before);
 };
@@ -258,37 +447,115 @@ btTransform BodyPose(const Rigidbody& body) {
 
 }  // namespace
 
+
 void PhysicsWorld::Impl::Sync(Vector3 gravity) {
-  if (areAttachmentsDirty) ResolveAttachments();
-  for (auto& body : bodies) {
-    if (!body->needsRebuild && NeedsBodyRebuild(*body)) body->needsRebuild = true;
-    if (body->needsRebuild) RebuildBody(*body, gravity);
-    PushBodyPose(*body);
+  if (!attachmentsToResolve.empty()) {
+    std::vector<ColliderProxy*> pending;
+    pending.swap(attachmentsToResolve);
+    for (ColliderProxy* proxy : pending) ResolveAttachment(*proxy);
   }
-  for (auto& collider : colliders) {
-    if (collider->body) continue;
-    if (!collider->needsRebuild &&
-        collider->transformVersion != collider->collider->transform()->worldPoseVersion() &&
-        !(collider->builtScale == collider->collider->transform()->lossyScale())) {
-      collider->needsRebuild = true;
+  // Handlers of a move cannot run here, so the list only grows by what this loop finds.
+  for (size_t i = 0; i < movedWatches.size(); ++i) {
+    TransformWatch& watch = watches[static_cast<size_t>(movedWatches[i])];
+    watch.isQueued = false;
+    if (watch.transform) SyncWatch(watch);
+  }
+  movedWatches.clear();
+  // Rebuilt in registration order, bodies before static colliders, whatever order the changes
+  // came in: the order objects enter the simulation shapes its results.
+  if (!bodiesToRebuild.empty()) {
+    std::sort(bodiesToRebuild.begin(), bodiesToRebuild.end(),
+              [](const BodyProxy* a, const BodyProxy* b) { return a->serial < b->serial; });
+    for (BodyProxy* body : bodiesToRebuild) {
+      body->isQueuedForRebuild = false;
+      if (body->needsRebuild) RebuildBody(*body, gravity);
     }
-    if (collider->needsRebuild) RebuildStatic(*collider);
-    PushStaticPose(*collider);
+    bodiesToRebuild.clear();
+  }
+  if (!staticsToRebuild.empty()) {
+    std::sort(staticsToRebuild.begin(), staticsToRebuild.end(),
+              [](const ColliderProxy* a, const ColliderProxy* b) { return a->serial < b->serial; });
+    for (ColliderProxy* collider : staticsToRebuild) {
+      collider->isQueuedForRebuild = false;
+      if (!collider->body && collider->needsRebuild) RebuildStatic(*collider);
+    }
+    staticsToRebuild.clear();
   }
 }
 
-void PhysicsWorld::Impl::ResolveAttachments() {
-  areAttachmentsDirty = false;
-  for (auto& collider : colliders) {
-    Rigidbody* rigidbody = collider->collider->attachedRigidbody();
-    BodyProxy* body = rigidbody ? rigidbody->proxy_ : nullptr;
-    if (body == collider->body) continue;
-    if (collider->body) collider->body->needsRebuild = true;
-    RemoveObject(*collider);
-    collider->body = body;
-    collider->needsRebuild = true;
-    if (body) body->needsRebuild = true;
+void PhysicsWorld::Impl::SyncWatch(TransformWatch& watch) {
+  const Transform* t = watch.transform;
+  const uint64_t version = t->worldPoseVersion();
+  if (BodyProxy* proxy = watch.body; proxy && proxy->body && !proxy->needsRebuild) {
+    if (proxy->transformVersion != version) {
+      proxy->transformVersion = version;
+      const btTransform bodyPose = BodyPose(*proxy->rigidbody);
+      proxy->body->setWorldTransform(bodyPose);
+      proxy->body->setInterpolationWorldTransform(bodyPose);
+      // Moved by code: it takes part in the next step even if it was resting.
+      proxy->body->activate(true);
+      world.updateSingleAabb(proxy->body.get());
+    }
   }
+  for (ColliderProxy* c : watch.colliders) {
+    if (c->needsRebuild) continue;
+    if (!c->body) {
+      if (c->transformVersion == version || !c->object) continue;
+      if (!(c->builtScale == t->lossyScale())) {
+        QueueRebuild(*c);
+        continue;
+      }
+      c->transformVersion = version;
+      c->object->setWorldTransform(ShapePose(*c->collider));
+      world.updateSingleAabb(c->object.get());
+      continue;
+    }
+    BodyProxy& body = *c->body;
+    if (body.needsRebuild || !body.body) continue;
+    const btTransform bodyPose = BodyPose(*body.rigidbody);
+    if (c->transformVersion != version) {
+      if (!(c->builtScale == t->lossyScale())) {
+        QueueRebuild(body);
+        continue;
+      }
+      if (t != body.transform) {
+        // A child collider that moved relative to its body changes the body's shape.
+        const btTransform local = bodyPose.inverse() * ShapePose(*c->collider);
+        if (!(FromBt(local.getOrigin()) == FromBt(c->localToBody.getOrigin())) ||
+            !(FromBt(local.getRotation()) == FromBt(c->localToBody.getRotation()))) {
+          QueueRebuild(body);
+          continue;
+        }
+      }
+      c->transformVersion = version;
+    }
+    if (c->object) {
+      c->object->setWorldTransform(bodyPose * c->localToBody);
+      world.updateSingleAabb(c->object.get());
+    }
+  }
+}
+
+void PhysicsWorld::Impl::ResolveAttachment(ColliderProxy& collider) {
+  collider.isQueuedForAttachment = false;
+  Rigidbody* rigidbody = collider.collider->attachedRigidbody();
+  BodyProxy* body = rigidbody ? rigidbody->proxy_ : nullptr;
+  if (body == collider.body) return;
+  if (BodyProxy* old = collider.body) {
+    QueueRebuild(*old);
+    std::replace(old->solids.begin(), old->solids.end(), &collider,
+                 static_cast<ColliderProxy*>(nullptr));
+    std::erase(old->riders, &collider);
+    std::erase(old->members, &collider);
+  }
+  RemoveObject(collider);
+  collider.body = body;
+  if (body) {
+    body->members.push_back(&collider);
+    QueueRebuild(*body);
+  }
+  collider.needsRebuild = true;
+  if (!body) QueueRebuild(collider);
 }
 
 void PhysicsWorld::Impl::RebuildStatic(ColliderProxy& proxy) {
@@ -306,42 +573,14 @@ void PhysicsWorld::Impl::RebuildStatic(ColliderProxy& proxy) {
   int flags = btCollisionObject::CF_STATIC_OBJECT;
   if (proxy.isBuiltAsTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   if (collider.shape().kind == ColliderShapeKind::kHeightField) {
-    proxy.edgeInfo = std::make_unique<btTriangleInfoMap>();
-    btGenerateInternalEdgeInfo(static_cast<btHeightfieldTerrainShape*>(proxy.shape.get()),
-                               proxy.edgeInfo.get());
+    proxy.edgeInfo = EdgeInfoCache::For(*static_cast<btHeightfieldTerrainShape*>(proxy.shape.get()),
+                                        collider.shape());
     flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
   }
   proxy.object->setCollisionFlags(flags);
   proxy.object->setWorldTransform(ShapePose(collider));
   world.addCollisionObject(proxy.object.get(), kStaticGroup, kStaticMask);
   proxy.transformVersion = collider.transform()->worldPoseVersion();
-}
-
-void PhysicsWorld::Impl::PushStaticPose(ColliderProxy& proxy) {
-  const uint64_t version = proxy.collider->transform()->worldPoseVersion();
-  if (!proxy.object || proxy.transformVersion == version) return;
-  proxy.transformVersion = version;
-  proxy.object->setWorldTransform(ShapePose(*proxy.collider));
-  world.updateSingleAabb(proxy.object.get());
-}
-
-bool PhysicsWorld::Impl::NeedsBodyRebuild(const BodyProxy& proxy) const {
-  if (!proxy.body) return false;
-  const btTransform inverseBody = BodyPose(*proxy.rigidbody).inverse();
-  for (const auto& collider : colliders) {
-    if (collider->body != &proxy) continue;
-    const Transform* t = collider->collider->transform();
-    if (collider->transformVersion == t->worldPoseVersion()) continue;
-    if (!(collider->builtScale == t->lossyScale())) return true;
-    if (t == proxy.rigidbody->transform()) continue;
-    // A child collider that moved relative to its body changes the body's shape.
-    const btTransform local = inverseBody * ShapePose(*collider->collider);
-    if (!(FromBt(local.getOrigin()) == FromBt(collider->localToBody.getOrigin())) ||
-        !(FromBt(local.getRotation()) == FromBt(collider->localToBody.getRotation()))) {
-      return true;
-    }
-  }
-  return false;
 }
 
 void PhysicsWorld::Impl::RebuildBody(BodyProxy& proxy, Vector3 gravity) {
@@ -351,9 +590,12 @@ void PhysicsWorld::Impl::RebuildBody(BodyProxy& proxy, Vector3 gravity) {
   const btTransform bodyPose = BodyPose(rigidbody);
   const btTransform inverseBody = bodyPose.inverse();
   proxy.compound = std::make_unique<btCompoundShape>();
-  for (auto& collider : colliders) {
-    if (collider->body != &proxy) continue;
-    ColliderProxy& c = *collider;
+  // Child shapes in registration order, so a rebuild gives the same body whatever the order of
+  // arrivals and departures before it.
+  std::sort(proxy.members.begin(), proxy.members.end(),
+            [](const ColliderProxy* a, const ColliderProxy* b) { return a->serial < b->serial; });
+  for (ColliderProxy* member : proxy.members) {
+    ColliderProxy& c = *member;
     c.needsRebuild = false;
     c.builtScale = c.collider->transform()->lossyScale();
     c.isBuiltAsTrigger = c.collider->isTrigger();
@@ -374,6 +616,8 @@ void PhysicsWorld::Impl::RebuildBody(BodyProxy& proxy, Vector3 gravity) {
       c.object->setUserIndex(kColliderTag);
       c.object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
                                   btCollisionObject::CF_NO_CONTACT_RESPONSE);
+      // Its pose is set by the world, never by the solver, and it must keep meeting resting
+      // bodies, which Bullet only pairs with awake objects.
       c.object->setActivationState(DISABLE_DEACTIVATION);
       c.object->setWorldTransform(bodyPose * c.localToBody);
       proxy.riders.push_back(&c);
@@ -398,7 +642,6 @@ void PhysicsWorld::Impl::RebuildBody(BodyProxy& proxy, Vector3 gravity) {
   proxy.body = std::make_unique<btRigidBody>(info);
   proxy.body->setUserPointer(&proxy);
   proxy.body->setUserIndex(kBodyTag);
-  proxy.body->setActivationState(DISABLE_DEACTIVATION);
   if (isKinematic) {
     proxy.body->setCollisionFlags(proxy.body->getCollisionFlags() |
                                   btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -431,26 +674,11 @@ void PhysicsWorld::Impl::ApplyBodySettings(BodyProxy& proxy, Vector3 gravity) {
     body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     body.setGravity(btVector3(0, 0, 0));
   }
+  body.activate(true);
 }
 
-void PhysicsWorld::Impl::PushBodyPose(BodyProxy& proxy) {
-  if (!proxy.body) return;
-  const Transform* t = proxy.rigidbody->transform();
-  const btTransform bodyPose = BodyPose(*proxy.rigidbody);
-  if (proxy.transformVersion != t->worldPoseVersion()) {
-    proxy.transformVersion = t->worldPoseVersion();
-    proxy.body->setWorldTransform(bodyPose);
-    proxy.body->setInterpolationWorldTransform(bodyPose);
-    world.updateSingleAabb(proxy.body.get());
-  }
-  for (ColliderProxy* rider : proxy.riders) {
-    rider->object->setWorldTransform(bodyPose * rider->localToBody);
-    world.updateSingleAabb(rider->object.get());
-  }
-}
-
-std::map<PairKey, PairRecord> PhysicsWorld::Impl::CollectContacts() {
-  std::map<PairKey, PairRecord> found;
+void PhysicsWorld::Impl::CollectContacts() {
+  foundPoints.clear();
   const int manifoldCount = dispatcher.getNumManifolds();
   for (int m = 0; m < manifoldCount; ++m) {
     const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
@@ -465,17 +693,49 @@ std::map<PairKey, PairRecord> PhysicsWorld::Impl::CollectContacts() {
         std::swap(a, b);
         std::swap(idA, idB);
       }
-      const PairKey key{a->isBuiltAsTrigger || b->isBuiltAsTrigger, idA, idB};
-      PairRecord& record = found[key];
-      if (!record.low) {
-        record.low = Ref<Collider>(a->collider);
-        record.high = Ref<Collider>(b->collider);
-      }
-      record.contacts.push_back(
-          FromBt((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f));
+      foundPoints.push_back(
+          {PairKey{a->isBuiltAsTrigger || b->isBuiltAsTrigger, idA, idB}, a, b,
+           FromBt((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f)});
     }
   }
-  return found;
+  // A pair's points stay in the order they were found.
+  std::stable_sort(foundPoints.begin(), foundPoints.end(),
+                   [](const FoundPoint& x, const FoundPoint& y) { return x.key < y.key; });
+  found.Clear();
+  for (const FoundPoint& point : foundPoints) {
+    if (found.pairs.empty() || found.pairs.back().key != point.key) {
+      found.pairs.push_back({point.key, Ref<Collider>(point.low->collider),
+                             Ref<Collider>(point.high->collider), found.points.size(),
+                             found.points.size()});
+    }
+    found.points.push_back(point.point);
+    found.pairs.back().endPoint = found.points.size();
+  }
+}
+
+// Pairs of the previous step missing now end; pairs new now begin.
+void PhysicsWorld::Impl::CompareContacts() {
+  events.clear();
+  const auto& before = contacts.pairs;
+  const auto& now = found.pairs;
+  size_t i = 0;
+  size_t j = 0;
+  while (i < before.size() || j < now.size()) {
+    if (j == now.size() || (i < before.size() && before[i].key < now[j].key)) {
+      events.push_back({before[i].key.isTrigger ? EventKind::kTriggerExit
+                                                : EventKind::kCollisionExit,
+                        i});
+      ++i;
+    } else if (i == before.size() || now[j].key < before[i].key) {
+      events.push_back({now[j].key.isTrigger ? EventKind::kTriggerEnter
+                                             : EventKind::kCollisionEnter,
+                        j});
+      ++j;
+    } else {
+      ++i;
+      ++j;
+    }
+  }
 }
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
@@ -496,68 +756,108 @@ int PhysicsWorld::colliderCount() const { return static_cast<int>(impl_->collide
 
 int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }
 
+int PhysicsWorld::awakeBodyCount() const {
+  int awake = 0;
+  for (const auto& body : impl_->bodies) {
+    if (body->body && body->body->isActive()) ++awake;
+  }
+  return awake;
+}
+
+bool PhysicsWorld::IsSleeping(const Rigidbody* body) const {
+  const BodyProxy* proxy = body ? body->proxy_ : nullptr;
+  return proxy && proxy->body && !proxy->body->isActive();
+}
+
 void PhysicsWorld::SyncTransforms() { impl_->Sync(gravity_); }
 
 void PhysicsWorld::Register(Collider* collider) {
   if (collider->proxy_) return;
   auto proxy = std::make_unique<ColliderProxy>();
   proxy->collider = collider;
+  proxy->transform = collider->transform();
   proxy->serial = impl_->nextSerial++;
+  proxy->slot = impl_->colliders.size();
   collider->proxy_ = proxy.get();
+  impl_->WatchOf(proxy->transform).colliders.push_back(proxy.get());
+  impl_->QueueRebuild(*proxy);
+  impl_->QueueAttachment(*proxy);
   impl_->colliders.push_back(std::move(proxy));
-  impl_->areAttachmentsDirty = true;
 }
 
 void PhysicsWorld::Unregister(Collider* collider) {
   ColliderProxy* proxy = collider->proxy_;
   if (!proxy) return;
+  Impl& impl = *impl_;
   collider->proxy_ = nullptr;
   if (BodyProxy* body = proxy->body) {
-    body->needsRebuild = true;
+    impl.QueueRebuild(*body);
     std::replace(body->solids.begin(), body->solids.end(), proxy,
                  static_cast<ColliderProxy*>(nullptr));
-    body->riders.erase(std::remove(body->riders.begin(), body->riders.end(), proxy),
-                       body->riders.end());
+    std::erase(body->riders, proxy);
+    std::erase(body->members, proxy);
   }
-  impl_->RemoveObject(*proxy);
-  auto& all = impl_->colliders;
-  all.erase(std::find_if(all.begin(), all.end(), [proxy](auto& p) { return p.get() == proxy; }));
+  impl.RemoveObject(*proxy);
+  if (proxy->isQueuedForRebuild) std::erase(impl.staticsToRebuild, proxy);
+  if (proxy->isQueuedForAttachment) std::erase(impl.attachmentsToResolve, proxy);
+  std::erase(impl.WatchOf(proxy->transform).colliders, proxy);
+  impl.ReleaseWatchIfUnused(proxy->transform);
+  auto& all = impl.colliders;
+  const size_t slot = proxy->slot;
+  if (slot + 1 != all.size()) {
+    std::swap(all[slot], all.back());
+    all[slot]->slot = slot;
+  }
+  all.pop_back();
 }
 
 void PhysicsWorld::MarkChanged(Collider* collider) {
-  ColliderProxy* proxy = collider->proxy_;
-  if (!proxy) return;
-  proxy->needsRebuild = true;
-  if (proxy->body) proxy->body->needsRebuild = true;
+  if (ColliderProxy* proxy = collider->proxy_) impl_->QueueRebuild(*proxy);
 }
 
 void PhysicsWorld::Register(Rigidbody* body) {
   if (body->proxy_) return;
+  Impl& impl = *impl_;
   auto proxy = std::make_unique<BodyProxy>();
   proxy->rigidbody = body;
+  proxy->transform = body->transform();
+  proxy->serial = impl.nextSerial++;
+  proxy->slot = impl.bodies.size();
   body->proxy_ = proxy.get();
-  impl_->bodies.push_back(std::move(proxy));
-  impl_->areAttachmentsDirty = true;
+  impl.WatchOf(proxy->transform).body = proxy.get();
+  impl.QueueRebuild(*proxy);
+  impl.bodies.push_back(std::move(proxy));
+  impl.QueueAttachmentsBelow(body->transform());
 }
 
 void PhysicsWorld::Unregister(Rigidbody* body) {
   BodyProxy* proxy = body->proxy_;
   if (!proxy) return;
+  Impl& impl = *impl_;
   body->proxy_ = nullptr;
-  impl_->RemoveBody(*proxy);
-  for (auto& collider : impl_->colliders) {
-    if (collider->body == proxy) {
-      collider->body = nullptr;
-      collider->needsRebuild = true;
-    }
+  impl.RemoveBody(*proxy);
+  for (ColliderProxy* member : proxy->members) {
+    member->body = nullptr;
+    member->needsRebuild = true;
+    // It may belong to a body further up now, or stand alone.
+    impl.QueueAttachment(*member);
+    impl.QueueRebuild(*member);
   }
-  impl_->areAttachmentsDirty = true;
-  auto& all = impl_->bodies;
-  all.erase(std::find_if(all.begin(), all.end(), [proxy](auto& p) { return p.get() == proxy; }));
+  if (proxy->isQueuedForRebuild) std::erase(impl.bodiesToRebuild, proxy);
+  TransformWatch& watch = impl.WatchOf(proxy->transform);
+  if (watch.body == proxy) watch.body = nullptr;
+  impl.ReleaseWatchIfUnused(proxy->transform);
+  auto& all = impl.bodies;
+  const size_t slot = proxy->slot;
+  if (slot + 1 != all.size()) {
+    std::swap(all[slot], all.back());
+    all[slot]->slot = slot;
+  }
+  all.pop_back();
 }
 
 void PhysicsWorld::MarkChanged(Rigidbody* body) {
-  if (body->proxy_) body->proxy_->needsRebuild = true;
+  if (body->proxy_) impl_->QueueRebuild(*body->proxy_);
 }
 
 bool PhysicsWorld::HitsTriggers(QueryTriggerInteraction triggers) const {
@@ -574,19 +874,29 @@ bool PhysicsWorld::HitsTriggers(QueryTriggerInteraction triggers) const {
 
 void PhysicsWorld::Impl::BeforeStep(BodyProxy& proxy, float dt) {
   Rigidbody& rigidbody = *proxy.rigidbody;
+  btRigidBody& body = *proxy.body;
   if (rigidbody.isKinematic()) {
-    proxy.body->setLinearVelocity(btVector3(0, 0, 0));
-    proxy.body->setAngularVelocity(btVector3(0, 0, 0));
     rigidbody.pendingAcceleration_ = rigidbody.pendingVelocityChange_ = Vector3::zero;
+    rigidbody.isWakeRequested_ = false;
+    if (!body.isActive()) return;
+    body.setLinearVelocity(btVector3(0, 0, 0));
+    body.setAngularVelocity(btVector3(0, 0, 0));
     return;
   }
+  // Code that gave the body a velocity or a push holds it awake: Bullet's rest timer starts
+  // again whenever it is activated.
+  if (rigidbody.isWakeRequested_) {
+    rigidbody.isWakeRequested_ = false;
+    body.activate(true);
+  }
+  if (!body.isActive()) return;
   // The engine's drag rule, in place of Bullet's damping (which is clamped and differs).
   Vector3 v = rigidbody.velocity_ / (1.0f + rigidbody.drag_ * dt);
   v += rigidbody.pendingAcceleration_ * dt + rigidbody.pendingVelocityChange_;
   rigidbody.pendingAcceleration_ = rigidbody.pendingVelocityChange_ = Vector3::zero;
   const Vector3 w = rigidbody.angularVelocity_ / (1.0f + rigidbody.angularDrag_ * dt);
-  proxy.body->setLinearVelocity(ToBt(rigidbody.FilterLinear(v)));
-  proxy.body->setAngularVelocity(ToBt(rigidbody.FilterAngular(w)));
+  body.setLinearVelocity(ToBt(rigidbody.FilterLinear(v)));
+  body.setAngularVelocity(ToBt(rigidbody.FilterAngular(w)));
 }
 
 // Frozen axes keep exactly what they had: the solver's position correction would otherwise let
@@ -636,8 +946,6 @@ Vector3 VelocityOf(const Collider& collider) {
   return body ? body->velocity() : Vector3::zero;
 }
 
-enum class EventKind { kTriggerExit, kTriggerEnter, kCollisionExit, kCollisionEnter };
-
 void DeliverOneWay(EventKind kind, Collider& self, Collider& other,
                    const std::vector<Vector3>& contacts) {
   for (GameObject* receiver : Receivers(self)) {
@@ -664,13 +972,14 @@ void DeliverOneWay(EventKind kind, Collider& self, Collider& other,
   }
 }
 
-void Deliver(EventKind kind, const PairRecord& record) {
-  Collider* low = record.low.get();
-  Collider* high = record.high.get();
+void Deliver(EventKind kind, const Ref<Collider>& lowRef, const Ref<Collider>& highRef,
+             const std::vector<Vector3>& contacts) {
+  Collider* low = lowRef.get();
+  Collider* high = highRef.get();
   // A destroyed partner has nothing left to report.
   if (!low || !high) return;
-  DeliverOneWay(kind, *low, *high, record.contacts);
-  if (record.low.get() && record.high.get()) DeliverOneWay(kind, *high, *low, record.contacts);
+  DeliverOneWay(kind, *low, *high, contacts);
+  if (lowRef.get() && highRef.get()) DeliverOneWay(kind, *high, *low, contacts);
 }
 
 }  // namespace
@@ -678,36 +987,53 @@ void Deliver(EventKind kind, const PairRecord& record) {
 void PhysicsWorld::PhysicsStep(float fixedDeltaTime) {
   Impl& impl = *impl_;
   impl.Sync(gravity_);
-  std::vector<StepState> dynamicBodies;
+  auto& states = impl.stepStates;
+  states.clear();
   for (auto& body : impl.bodies) {
+    body->isInStep = false;
     if (!body->body) continue;
     Impl::BeforeStep(*body, fixedDeltaTime);
-    if (body->rigidbody->isKinematic()) continue;
-    const Transform* t = body->rigidbody->transform();
-    dynamicBodies.push_back({body.get(), t->position(), t->rotation()});
+    if (body->rigidbody->isKinematic() || !body->body->isActive()) continue;
+    body->isInStep = true;
+    const Transform* t = body->transform;
+    states.push_back({body.get(), t->position(), t->rotation()});
   }
   impl.world.stepSimulation(fixedDeltaTime, 0, fixedDeltaTime);
-  for (const StepState& state : dynamicBodies) Impl::AfterStep(state);
+  // Bodies a moving one woke during the step moved too; their pose before it is still their
+  // transform's.
+  if (states.size() < impl.bodies.size()) {
+    for (auto& body : impl.bodies) {
+      if (body->isInStep || !body->body || body->rigidbody->isKinematic() ||
+          !body->body->isActive()) {
+        continue;
+      }
+      const Transform* t = body->transform;
+      states.push_back({body.get(), t->position(), t->rotation()});
+    }
+  }
+  for (const StepState& state : states) Impl::AfterStep(state);
 
-  std::map<PairKey, PairRecord> current = impl.CollectContacts();
-  std::vector<std::pair<EventKind, PairRecord>> events;
-  for (const auto& [key, record] : impl.contacts) {
-    if (!current.contains(key)) {
-      events.emplace_back(key.isTrigger ? EventKind::kTriggerExit : EventKind::kCollisionExit,
-                          PairRecord{record.low, record.high, {}});
-    }
-  }
-  for (const auto& [key, record] : current) {
-    if (!impl.contacts.contains(key)) {
-      events.emplace_back(key.isTrigger ? EventKind::kTriggerEnter : EventKind::kCollisionEnter,
-                          record);
-    }
-  }
-  impl.contacts = std::move(current);
+  impl.CollectContacts();
+  impl.CompareContacts();
+  std::swap(impl.contacts, impl.found);
   // Ends before begins, so an object that slid from one surface onto another ends up on it.
-  std::stable_sort(events.begin(), events.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [kind, record] : events) Deliver(kind, record);
+  std::stable_sort(impl.events.begin(), impl.events.end(),
+                   [](const PairEvent& a, const PairEvent& b) { return a.kind < b.kind; });
+  // Handlers may query the world, but not step it, so both sets stay as they are meanwhile.
+  const std::vector<Vector3> none;
+  std::vector<Vector3> points;
+  for (const PairEvent& event : impl.events) {
+    const bool isExit =
+        event.kind == EventKind::kTriggerExit || event.kind == EventKind::kCollisionExit;
+    const PairRecord& record = isExit ? impl.found.pairs[event.pair] : impl.contacts.pairs[event.pair];
+    if (isExit) {
+      Deliver(event.kind, record.low, record.high, none);
+    } else {
+      points.assign(impl.contacts.points.begin() + static_cast<std::ptrdiff_t>(record.firstPoint),
+                    impl.contacts.points.begin() + static_cast<std::ptrdiff_t>(record.endPoint));
+      Deliver(event.kind, record.low, record.high, points);
+    }
+  }
 }
 
 namespace {
@@ -720,6 +1046,12 @@ struct ClosestRay final : btCollisionWorld::RayResultCallback {
     m_collisionFilterMask = -1;
   }
 
+  // Objects the query cannot report are dropped before their shapes are tested.
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return MayReport(static_cast<const btCollisionObject*>(proxy->m_clientObject), layerMask,
+                     hitsTriggers);
+  }
+
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
                            bool normalInWorldSpace) override {
     const btCollisionWorld::LocalShapeInfo* info = result.m_localShapeInfo;
@@ -727,7 +1059,7 @@ struct ClosestRay final : btCollisionWorld::RayResultCallback {
                                       info ? info->m_triangleIndex : 0);
     if (!proxy || result.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
     const Collider& collider = *proxy->collider;
-    if (!(layerMask & (1 << collider.gameObject()->layer()))) return m_closestHitFraction;
+    if (!IsOnLayers(*proxy, layerMask)) return m_closestHitFraction;
     if (proxy->isBuiltAsTrigger && !hitsTriggers) return m_closestHitFraction;
     if (collider.ContainsPoint(origin)) return m_closestHitFraction;
     m_closestHitFraction = result.m_hitFraction;
@@ -746,34 +1078,110 @@ struct ClosestRay final : btCollisionWorld::RayResultCallback {
   btVector3 normal;
 };
 
-struct SphereOverlap final : btCollisionWorld::ContactResultCallback {
-  SphereOverlap(const btCollisionObject* probe, int layerMask, bool hitsTriggers)
-      : probe(probe), layerMask(layerMask), hitsTriggers(hitsTriggers) {
-    m_collisionFilterGroup = -1;
-    m_collisionFilterMask = -1;
+// The point of triangle abc nearest to p (Ericson, Real-Time Collision Detection, 5.1.5).
+btVector3 ClosestOnTriangle(const btVector3& p, const btVector3& a, const btVector3& b,
+                            const btVector3& c) {
+  const btVector3 ab = b - a;
+  const btVector3 ac = c - a;
+  const btVector3 ap = p - a;
+  const btScalar d1 = ab.dot(ap);
+  const btScalar d2 = ac.dot(ap);
+  if (d1 <= 0 && d2 <= 0) return a;
+  const btVector3 bp = p - b;
+  const btScalar d3 = ab.dot(bp);
+  const btScalar d4 = ac.dot(bp);
+  if (d3 >= 0 && d4 <= d3) return b;
+  const btScalar vc = d1 * d4 - d3 * d2;
+  if (vc <= 0 && d1 >= 0 && d3 <= 0) return a + ab * (d1 / (d1 - d3));
+  const btVector3 cp = p - c;
+  const btScalar d5 = ab.dot(cp);
+  const btScalar d6 = ac.dot(cp);
+  if (d6 >= 0 && d5 <= d6) return c;
+  const btScalar vb = d5 * d2 - d1 * d6;
+  if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
+  const btScalar va = d3 * d6 - d5 * d4;
+  if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) {
+    return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+  }
+  const btScalar denominator = 1 / (va + vb + vc);
+  return a + ab * (vb * denominator) + ac * (vc * denominator);
+}
+
+struct TriangleTouch final : btTriangleCallback {
+  TriangleTouch(btVector3 center, btScalar radius) : center(center), sqrRadius(radius * radius) {}
+  void processTriangle(btVector3* triangle, int, int) override {
+    if (isTouching) return;
+    const btVector3 nearest = ClosestOnTriangle(center, triangle[0], triangle[1], triangle[2]);
+    isTouching = (nearest - center).length2() <= sqrRadius;
+  }
+  btVector3 center;
+  btScalar sqrRadius;
+  bool isTouching = false;
+};
+
+// Whether a sphere (world centre and radius) touches a simulation shape at a world pose; the
+// shapes are the ones MakeShape builds, scale included.
+bool SphereTouches(const btVector3& center, btScalar radius, const btCollisionShape& shape,
+                   const btTransform& pose) {
+  const btVector3 local = pose.invXform(center);
+  switch (shape.getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+      const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+      const btVector3 nearest(btClamped(local.x(), -half.x(), half.x()),
+                              btClamped(local.y(), -half.y(), half.y()),
+                              btClamped(local.z(), -half.z(), half.z()));
+      return (nearest - local).length2() <= radius * radius;
+    }
+    case SPHERE_SHAPE_PROXYTYPE: {
+      const btScalar reach = radius + static_cast<const btSphereShape&>(shape).getRadius();
+      return local.length2() <= reach * reach;
+    }
+    case TERRAIN_SHAPE_PROXYTYPE: {
+      TriangleTouch touch(local, radius);
+      const btVector3 extent(radius, radius, radius);
+      static_cast<const btHeightfieldTerrainShape&>(shape).processAllTriangles(
+          &touch, local - extent, local + extent);
+      return touch.isTouching;
+    }
+    default:
+      return false;
+  }
+}
+
+// A sphere overlap from the broad phase's boxes: layers and triggers are sorted out first, then
+// each remaining shape gets an exact test.
+struct SphereOverlap final : btBroadphaseAabbCallback {
+  SphereOverlap(btVector3 center, btScalar radius, int layerMask, bool hitsTriggers)
+      : center(center), radius(radius), layerMask(layerMask), hitsTriggers(hitsTriggers) {}
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!MayReport(object, layerMask, hitsTriggers)) return true;
+    if (object->getUserIndex() == kColliderTag) {
+      auto* collider = static_cast<ColliderProxy*>(object->getUserPointer());
+      if (SphereTouches(center, radius, *collider->shape, object->getWorldTransform())) {
+        found.emplace_back(collider->serial, collider->collider);
+      }
+      return true;
+    }
+    const auto* body = static_cast<const BodyProxy*>(object->getUserPointer());
+    const btCompoundShape& compound = *body->compound;
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+      ColliderProxy* solid = body->solids[static_cast<size_t>(i)];
+      if (!solid || !IsOnLayers(*solid, layerMask)) continue;
+      if (SphereTouches(center, radius, *compound.getChildShape(i),
+                        object->getWorldTransform() * compound.getChildTransform(i))) {
+        found.emplace_back(solid->serial, solid->collider);
+      }
+    }
+    return true;
   }
 
-  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int part0,
-                           int index0, const btCollisionObjectWrapper* wrap1, int part1,
-                           int index1) override {
-    // Points within Bullet's contact margin are near, not touching.
-    if (point.getDistance() > 0.0f) return 0;
-    const bool isFirstProbe = wrap0->getCollisionObject() == probe;
-    const btCollisionObject* other =
-        isFirstProbe ? wrap1->getCollisionObject() : wrap0->getCollisionObject();
-    ColliderProxy* proxy =
-        ColliderOf(other, isFirstProbe ? part1 : part0, isFirstProbe ? index1 : index0);
-    if (!proxy) return 0;
-    if (!(layerMask & (1 << proxy->collider->gameObject()->layer()))) return 0;
-    if (proxy->isBuiltAsTrigger && !hitsTriggers) return 0;
-    found.emplace(proxy->serial, proxy->collider);
-    return 0;
-  }
-
-  const btCollisionObject* probe;
+  btVector3 center;
+  btScalar radius;
   int layerMask;
   bool hitsTriggers;
-  std::map<uint64_t, Collider*> found;
+  std::vector<std::pair<uint64_t, Collider*>> found;
 };
 
 }  // namespace
@@ -808,12 +1216,13 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius,
     return {};
   }
   impl_->Sync(gravity_);
-  btSphereShape shape(radius);
-  btCollisionObject probe;
-  probe.setCollisionShape(&shape);
-  probe.setWorldTransform(Pose(center, Quaternion::identity));
-  SphereOverlap callback(&probe, layerMask, HitsTriggers(triggers));
-  impl_->world.contactTest(&probe, callback);
+  const btVector3 middle = ToBt(center);
+  const btVector3 extent(radius, radius, radius);
+  SphereOverlap callback(middle, radius, layerMask, HitsTriggers(triggers));
+  impl_->broadphase.aabbTest(middle - extent, middle + extent, callback);
+  std::sort(callback.found.begin(), callback.found.end());
+  callback.found.erase(std::unique(callback.found.begin(), callback.found.end()),
+                       callback.found.end());
   std::vector<Collider*> result;
   result.reserve(callback.found.size());
   for (const auto& [serial, collider] : callback.found) result.push_back(collider);

@@ -50,6 +50,10 @@ class PhysicsWorld final : public EngineSystem {
   // Colliders and bodies taking part in the world now.
   int colliderCount() const;
   int bodyCount() const;
+  // Bodies the next step moves; a body at rest for a while sleeps (Bullet's rule) until code
+  // gives it a velocity or a force, moves it, or something touches it.
+  int awakeBodyCount() const;
+  bool IsSleeping(const Rigidbody* body) const;
 
  private:
   friend class Collider;

@@ -48,10 +48,17 @@ void Rigidbody::SetMass(float mass) {
   SettingsChanged();
 }
 
-void Rigidbody::SetVelocity(Vector3 velocity) { velocity_ = FilterLinear(velocity); }
+// A zero velocity given to a resting body changes nothing, so it lets the body sleep.
+void Rigidbody::SetVelocity(Vector3 velocity) {
+  velocity_ = FilterLinear(velocity);
+  if (!(velocity_.x == 0.0f && velocity_.y == 0.0f && velocity_.z == 0.0f)) isWakeRequested_ = true;
+}
 
 void Rigidbody::SetAngularVelocity(Vector3 angularVelocity) {
   angularVelocity_ = FilterAngular(angularVelocity);
+  if (!(angularVelocity_.x == 0.0f && angularVelocity_.y == 0.0f && angularVelocity_.z == 0.0f)) {
+    isWakeRequested_ = true;
+  }
 }
 
 void Rigidbody::SetDrag(float drag) { drag_ = std::max(drag, 0.0f); }
@@ -79,6 +86,7 @@ void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
 }
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
+  if (!(force.x == 0.0f && force.y == 0.0f && force.z == 0.0f)) isWakeRequested_ = true;
   switch (mode) {
     case ForceMode::kForce:
       pendingAcceleration_ += force / mass_;

@@ -10,6 +10,8 @@
 //   physics (all three frozen: the rotation is exactly what code last set). Velocity components
 //   along frozen axes read as 0.
 // - Settings may change at any time; the world applies them before its next step.
+// - A body left at rest falls asleep and costs nothing until a non-zero velocity or a force is
+//   given to it, its transform is moved by code, or an awake body touches it.
 #include "platform/core/Component.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/ForceMode.h"
@@ -77,6 +79,8 @@ class Rigidbody final : public Component {
   // (m/s).
   Vector3 pendingAcceleration_;
   Vector3 pendingVelocityChange_;
+  // Set by code that gives the body motion; the next step wakes it and restarts its rest timer.
+  bool isWakeRequested_ = false;
   // Owned by the world while the body takes part in it.
   BodyProxy* proxy_ = nullptr;
 };
