@@ -397,6 +397,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
   void CompareContacts();
   static void BeforeStep(BodyProxy& proxy, float dt);
   static void AfterStep(const StepState& before);
+  static void FollowBodyActivation(BodyProxy& proxy);
 };
 
 namespace {
@@ -578,6 +579,9 @@ void PhysicsWorld::Impl::RebuildStatic(ColliderProxy& proxy) {
     flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
   }
   proxy.object->setCollisionFlags(flags);
+  // Never moved by the solver: asleep, so Bullet skips its pairs with resting bodies (their
+  // contacts stay as they were) and refreshes its box only when code moves it.
+  proxy.object->setActivationState(ISLAND_SLEEPING);
   proxy.object->setWorldTransform(ShapePose(collider));
   world.addCollisionObject(proxy.object.get(), kStaticGroup, kStaticMask);
   proxy.transformVersion = collider.transform()->worldPoseVersion();
@@ -616,9 +620,8 @@ void PhysicsWorld::Impl::RebuildBody(BodyProxy& proxy, Vector3 gravity) {
       c.object->setUserIndex(kColliderTag);
       c.object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
                                   btCollisionObject::CF_NO_CONTACT_RESPONSE);
-      // Its pose is set by the world, never by the solver, and it must keep meeting resting
-      // bodies, which Bullet only pairs with awake objects.
-      c.object->setActivationState(DISABLE_DEACTIVATION);
+      // Its pose is set by the world, never by the solver; it sleeps and wakes with its body
+      // (see FollowBodyActivation).
       c.object->setWorldTransform(bodyPose * c.localToBody);
       proxy.riders.push_back(&c);
     } else {
@@ -924,6 +927,17 @@ void PhysicsWorld::Impl::AfterStep(const StepState& before) {
   proxy.transformVersion = t->worldPoseVersion();
 }
 
+// Riders sleep with their body: two sleeping objects are not tested against each other, so a
+// resting creature's trigger costs nothing against the ground it rests on, while it still meets
+// anything awake that comes by.
+void PhysicsWorld::Impl::FollowBodyActivation(BodyProxy& proxy) {
+  const bool isAwake = proxy.body->isActive();
+  for (ColliderProxy* rider : proxy.riders) {
+    if (rider->object->isActive() == isAwake) continue;
+    rider->object->forceActivationState(isAwake ? ACTIVE_TAG : ISLAND_SLEEPING);
+  }
+}
+
 namespace {
 
 bool IsLive(const GameObject* object) {
@@ -993,6 +1007,7 @@ void PhysicsWorld::PhysicsStep(float fixedDeltaTime) {
     body->isInStep = false;
     if (!body->body) continue;
     Impl::BeforeStep(*body, fixedDeltaTime);
+    if (!body->riders.empty()) Impl::FollowBodyActivation(*body);
     if (body->rigidbody->isKinematic() || !body->body->isActive()) continue;
     body->isInStep = true;
     const Transform* t = body->transform;
@@ -1012,6 +1027,9 @@ void PhysicsWorld::PhysicsStep(float fixedDeltaTime) {
     }
   }
   for (const StepState& state : states) Impl::AfterStep(state);
+  for (auto& body : impl.bodies) {
+    if (body->body && !body->riders.empty()) Impl::FollowBodyActivation(*body);
+  }
 
   impl.CollectContacts();
   impl.CompareContacts();

@@ -18,7 +18,29 @@ MeshRenderer::MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material>
   if (material) SetMaterial(std::move(material));
 }
 
+namespace {
+
+bool SameFloats(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+}  // namespace
+
 Bounds MeshRenderer::bounds() const {
+  const Transform* t = transform();
+  const Mesh* current = mesh.get();
+  if (t == cachedTransform_ && t->poseRevision() == cachedRevision_ && current == cachedMesh_ &&
+      (!current || (SameFloats(current->bounds().center, cachedLocal_.center) &&
+                    SameFloats(current->bounds().extents, cachedLocal_.extents)))) {
+    return cachedBounds_;
+  }
+  cachedBounds_ = ComputeBounds();
+  cachedTransform_ = t;
+  cachedRevision_ = t->poseRevision();
+  cachedMesh_ = current;
+  if (current) cachedLocal_ = current->bounds();
+  return cachedBounds_;
+}
+
+Bounds MeshRenderer::ComputeBounds() const {
   const Transform* t = transform();
   if (!mesh) return Bounds(t->position(), Vector3::zero);
   const Bounds& local = mesh->bounds();

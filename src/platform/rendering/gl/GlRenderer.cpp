@@ -130,11 +130,7 @@ void main() {
 const Vector3 kSunDirection = Vector3{-0.3f, 0.8f, -0.5f}.normalized();
 constexpr int kPatternSize = 64;
 
-Matrix4x4 LocalToWorld(const Transform* transform) {
-  Matrix4x4 local = Matrix4x4::TRS(transform->localPosition(), transform->localRotation(),
-                                   transform->localScale());
-  return transform->parent() != nullptr ? LocalToWorld(transform->parent()) * local : local;
-}
+Matrix4x4 LocalToWorld(const Transform* transform) { return transform->localToWorldMatrix(); }
 
 // The horizon is the zenith colour washed towards white, as haze does.
 Color HorizonOf(Color zenith) { return Color::Lerp(zenith, Color::white, 0.35f); }

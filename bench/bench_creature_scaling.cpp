@@ -1,0 +1,131 @@
+// How the cost of a headless gameplay frame grows with the number of active creatures: the real
+// gameplay scene of a free-roaming run, its pool grown to the count asked for, the creatures
+// dropped on the water around the orca as the spawner drops them, and every fourth one provoked
+// so that a fair share swims while the rest idle.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "enemies/Enemy.h"
+#include "enemies/EnemyGenerator.h"
+#include "gamedata/Constants.h"
+#include "gamedata/Controller.h"
+#include "gameplay/GameController.h"
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "player/BrinePlayer.h"
+#include "scenes/GameScenes.h"
+
+namespace {
+
+constexpr double kSettleSeconds = 10.0;
+constexpr int32_t kLongStamina = 1000000;
+// Seconds of play after the crowd is placed: the drop, the landing, the first runs.
+constexpr double kCrowdSettleSeconds = 3.0;
+
+int ActiveCreatures(const brine::EnemyGenerator& generator) {
+  int active = 0;
+  for (const auto& enemy : generator.enemyList) {
+    if (enemy && !enemy->IsFree() && enemy->gameObject()->activeSelf()) ++active;
+  }
+  return active;
+}
+
+// Drops copies of the templates around the orca until `count` creatures are active (creatures
+// that land on an island are discarded by their own Init, as in play).
+void GrowCrowd(brine::EnemyGenerator& generator, const engine::Transform& orca, int count) {
+  std::vector<brine::Enemy*> templates;
+  for (const auto& original : generator.enemies) {
+    // Dolphins are pooled but never placed; gulls live on the islands.
+    if (original && original->type != brine::Constants::EnemyType::kEnemyDolphin &&
+        original->type != brine::Constants::EnemyType::kEnemySeaGull) {
+      templates.push_back(original.get());
+    }
+  }
+  if (templates.empty()) return;
+  const engine::Vector3 centre = orca.position();
+  for (int attempt = 0; attempt < count * 8 && ActiveCreatures(generator) < count; ++attempt) {
+    brine::Enemy* copy = engine::Object::Instantiate(templates[attempt % templates.size()]);
+    if (!copy) continue;
+    copy->Reset();
+    copy->gameObject()->SetActive(false);
+    generator.enemyList.emplace_back(copy);
+    if (generator.enemyPool) copy->transform()->SetParent(generator.enemyPool.get());
+    // A spiral around the orca, 12 to 120 m out.
+    const float angle = static_cast<float>(attempt) * 2.39996f;
+    const float radius = 12.0f + 108.0f * std::sqrt(static_cast<float>(attempt % count) / count);
+    copy->transform()->SetPosition({centre.x + radius * std::cos(angle),
+                                    brine::EnemyGenerator::kDropHeight,
+                                    centre.z + radius * std::sin(angle)});
+    copy->gameObject()->SetActive(true);
+    copy->Init();
+    if (attempt % 4 == 0 && !copy->IsFree()) copy->Provoked(true);
+  }
+}
+
+void BM_CreatureScaling(benchmark::State& state) {
+  const int wanted = static_cast<int>(state.range(0));
+  engine::Log::SetEchoToStderr(false);
+  std::string pattern = (std::filesystem::temp_directory_path() / "brine-bench-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    state.SkipWithError("no temporary data folder could be made");
+    return;
+  }
+  const std::string folder = pattern;
+  engine::Application::SetPersistentDataPath(folder);
+  engine::Application::SetPlatform(engine::RuntimePlatform::kDesktop);
+  engine::PlayerPrefs::Open(folder);
+  engine::Random::InitState(1);
+  {
+    engine::Engine engine(engine::EngineOptions{.isHeadless = true});
+    brine::RegisterScenes();
+    brine::Controller::Init();
+    brine::Controller::SetStamina(kLongStamina);
+    brine::Controller::SetGameType(brine::Constants::GameType::kGameTypeNormal);
+    if (!engine.LoadSceneNow("GamePlayScene")) {
+      state.SkipWithError("the gameplay scene could not be loaded");
+    } else {
+      engine.StepSeconds(kSettleSeconds);
+      brine::GameController* controller = brine::GameController::SharedController();
+      brine::EnemyGenerator* generator = controller ? controller->enemyGenerator.get() : nullptr;
+      brine::BrinePlayer* player = controller ? controller->player.get() : nullptr;
+      if (generator == nullptr || player == nullptr || !generator->isGenerating) {
+        state.SkipWithError("no free-roaming run with a spawner after the settling time");
+      } else {
+        GrowCrowd(*generator, *player->transform(), wanted);
+        engine.StepSeconds(kCrowdSettleSeconds);
+        for (auto _ : state) engine.Step(1);
+        const auto& physics = engine.GetSystem<engine::PhysicsWorld>();
+        state.counters["active"] = ActiveCreatures(*generator);
+        state.counters["bodies"] = physics.bodyCount();
+        state.counters["awake"] = physics.awakeBodyCount();
+        state.counters["running"] =
+            controller->state == brine::Constants::GameState::kGameStateStarted ? 1 : 0;
+      }
+    }
+  }
+  engine::PlayerPrefs::Close();
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+}
+
+BENCHMARK(BM_CreatureScaling)
+    ->Arg(32)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0);
+
+}  // namespace
