@@ -62,17 +62,32 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
   return cachedMatrix_;
 }
 
+namespace {
+
+// Bit for bit: a write of the values already there is no move, so it neither wakes a resting
+// body nor invalidates what is cached of the pose.
+bool Same(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool Same(Quaternion a, Quaternion b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+
+}  // namespace
+
 void Transform::SetLocalPosition(Vector3 position) {
+  if (Same(localPosition_, position)) return;
   localPosition_ = position;
   MarkSubtreeMoved();
 }
 
 void Transform::SetLocalRotation(Quaternion rotation) {
-  localRotation_ = rotation.normalized();
+  const Quaternion normalized = rotation.normalized();
+  if (Same(localRotation_, normalized)) return;
+  localRotation_ = normalized;
   MarkSubtreeMoved();
 }
 
 void Transform::SetLocalScale(Vector3 scale) {
+  if (Same(localScale_, scale)) return;
   localScale_ = scale;
   MarkSubtreeMoved();
 }
@@ -102,9 +117,12 @@ void Transform::SetRotation(Quaternion rotation) {
 void Transform::SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
 
 void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
-  localRotation_ =
+  const Vector3 local = parent_ ? parent_->InverseTransformPoint(position) : position;
+  const Quaternion turn =
       (parent_ ? Quaternion::Inverse(parent_->rotation()) * rotation : rotation).normalized();
+  if (Same(local, localPosition_) && Same(turn, localRotation_)) return;
+  localPosition_ = local;
+  localRotation_ = turn;
   MarkSubtreeMoved();
 }
 

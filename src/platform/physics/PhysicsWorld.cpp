@@ -86,6 +86,9 @@ struct BodyProxy {
   bool isQueuedForRebuild = false;
   // Awake when the current step began.
   bool isInStep = false;
+  // Kinematic bodies: moved by code (or rebuilt) since the last step. Bullet leaves bodies
+  // without mass out of its rest rule, so the world puts them to sleep itself.
+  bool isMovedByCode = true;
   std::vector<std::unique_ptr<btCollisionShape>> childShapes;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> body;
@@ -495,6 +498,7 @@ void PhysicsWorld::Impl::SyncWatch(TransformWatch& watch) {
       proxy->body->setInterpolationWorldTransform(bodyPose);
       // Moved by code: it takes part in the next step even if it was resting.
       proxy->body->activate(true);
+      proxy->isMovedByCode = true;
       world.updateSingleAabb(proxy->body.get());
     }
   }
@@ -654,6 +658,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyProxy& proxy, Vector3 gravity) {
     world.addCollisionObject(rider->object.get(), kMovingGroup, kMovingMask);
   }
   ApplyBodySettings(proxy, gravity);
+  proxy.isMovedByCode = true;
   proxy.transformVersion = rigidbody.transform()->worldPoseVersion();
 }
 
@@ -1028,7 +1033,16 @@ void PhysicsWorld::PhysicsStep(float fixedDeltaTime) {
   }
   for (const StepState& state : states) Impl::AfterStep(state);
   for (auto& body : impl.bodies) {
-    if (body->body && !body->riders.empty()) Impl::FollowBodyActivation(*body);
+    if (!body->body) continue;
+    // A kinematic body that code left where it was for a whole step is at rest.
+    if (body->rigidbody->isKinematic() && body->body->isActive()) {
+      if (body->isMovedByCode) {
+        body->isMovedByCode = false;
+      } else {
+        body->body->forceActivationState(ISLAND_SLEEPING);
+      }
+    }
+    if (!body->riders.empty()) Impl::FollowBodyActivation(*body);
   }
 
   impl.CollectContacts();
