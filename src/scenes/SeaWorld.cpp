@@ -83,6 +83,8 @@ GameObject* SeaWorld::BuildWater() {
   auto* surface = water->AddComponent<engine::BoxCollider>();
   surface->SetSize(Vector3(kSeaSize, kWaterThickness, kSeaSize));
   surface->SetCenter(Vector3(0.0f, -kWaterThickness * 0.5f, 0.0f));
+  // Swimmers glide on it at the speed they are given.
+  surface->SetFriction(0.0f);
   engine::MeshRenderer* renderer = SceneObjects::AddMesh(
       water, engine::MeshBuilder::Plane({kSeaSize, kSeaSize}, 24, Color::FromBytes(30, 110, 170)),
       "Water", Color(1.0f, 1.0f, 1.0f, 0.85f));

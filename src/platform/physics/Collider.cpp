@@ -1,5 +1,8 @@
 #include "platform/physics/Collider.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -17,7 +20,15 @@ PhysicsWorld* ExistingWorld() {
 
 }  // namespace
 
-Collider::Collider(const Collider& other) : Component(other), isTrigger_(other.isTrigger_) {}
+Collider::Collider(const Collider& other)
+    : Component(other), isTrigger_(other.isTrigger_), friction_(other.friction_) {}
+
+void Collider::SetFriction(float friction) {
+  const float kept = std::isfinite(friction) ? std::max(friction, 0.0f) : friction_;
+  if (kept == friction_) return;
+  friction_ = kept;
+  ShapeChanged();
+}
 
 void Collider::SetIsTrigger(bool isTrigger) {
   if (isTrigger_ == isTrigger) return;

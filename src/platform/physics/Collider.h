@@ -7,6 +7,9 @@
 // - attachedRigidbody is the nearest Rigidbody on the object or an ancestor; without one the
 //   collider is static. A static collider moved by code follows at the next step or query.
 // - isTrigger may change at any time: a trigger reports enter/exit instead of colliding.
+// - friction (0.5 by default, not below 0) slows sliding contacts; two colliders in contact
+//   slide with the product of theirs, so a collider of friction 0 lets everything glide. A
+//   body slides with the friction of its first solid collider.
 // - bounds() is the world axis-aligned box of the shape (object scale included), computed from
 //   the transform, so it is meaningful also while the collider is not simulated.
 // Subclasses describe their geometry through shape() and call ShapeChanged() when it changes.
@@ -24,6 +27,8 @@ class Collider : public Component {
  public:
   bool isTrigger() const { return isTrigger_; }
   void SetIsTrigger(bool isTrigger);
+  float friction() const { return friction_; }
+  void SetFriction(float friction);
 
   Rigidbody* attachedRigidbody() const;
   // The world box enclosing LocalBounds() turned by the object's pose and scale.
@@ -49,6 +54,7 @@ class Collider : public Component {
   friend class PhysicsWorld;
 
   bool isTrigger_ = false;
+  float friction_ = 0.5f;
   // Owned by the world while the collider takes part in it.
   ColliderProxy* proxy_ = nullptr;
 };

@@ -583,6 +583,7 @@ void PhysicsWorld::Impl::RebuildStatic(ColliderProxy& proxy) {
     flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
   }
   proxy.object->setCollisionFlags(flags);
+  proxy.object->setFriction(collider.friction());
   // Never moved by the solver: asleep, so Bullet skips its pairs with resting bodies (their
   // contacts stay as they were) and refreshes its box only when code moves it.
   proxy.object->setActivationState(ISLAND_SLEEPING);
@@ -649,6 +650,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyProxy& proxy, Vector3 gravity) {
   proxy.body = std::make_unique<btRigidBody>(info);
   proxy.body->setUserPointer(&proxy);
   proxy.body->setUserIndex(kBodyTag);
+  if (!proxy.solids.empty()) proxy.body->setFriction(proxy.solids.front()->collider->friction());
   if (isKinematic) {
     proxy.body->setCollisionFlags(proxy.body->getCollisionFlags() |
                                   btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -773,6 +775,8 @@ int PhysicsWorld::awakeBodyCount() const {
 }
 
 bool PhysicsWorld::IsSleeping(const Rigidbody* body) const {
+  // A move by code since the last step has woken it already.
+  impl_->Sync(gravity_);
   const BodyProxy* proxy = body ? body->proxy_ : nullptr;
   return proxy && proxy->body && !proxy->body->isActive();
 }
@@ -1110,6 +1114,111 @@ struct ClosestRay final : btCollisionWorld::RayResultCallback {
   btVector3 normal;
 };
 
+// The entry of a ray (origin, unit direction, length) into a box or a sphere in the shape's own
+// space: exact, where Bullet's convex cast stops short by the shape's collision margin.
+bool RayEntersShape(const btCollisionShape& shape, const btVector3& origin,
+                    const btVector3& direction, btScalar length, btScalar* distance,
+                    btVector3* normal) {
+  if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+    const btScalar radius = static_cast<const btSphereShape&>(shape).getRadius();
+    const btScalar b = origin.dot(direction);
+    const btScalar c = origin.length2() - radius * radius;
+    const btScalar discriminant = b * b - c;
+    if (discriminant < 0) return false;
+    const btScalar t = -b - btSqrt(discriminant);
+    if (t < 0 || t > length) return false;
+    *distance = t;
+    *normal = (origin + direction * t) / radius;
+    return true;
+  }
+  const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+  btScalar enter = -BT_LARGE_FLOAT;
+  btScalar leave = BT_LARGE_FLOAT;
+  int enterAxis = -1;
+  for (int axis = 0; axis < 3; ++axis) {
+    const btScalar o = origin[axis];
+    const btScalar d = direction[axis];
+    if (btFabs(d) < SIMD_EPSILON) {
+      if (o < -half[axis] || o > half[axis]) return false;
+      continue;
+    }
+    btScalar t0 = (-half[axis] - o) / d;
+    btScalar t1 = (half[axis] - o) / d;
+    if (t0 > t1) std::swap(t0, t1);
+    if (t0 > enter) {
+      enter = t0;
+      enterAxis = axis;
+    }
+    leave = std::min(leave, t1);
+    if (enter > leave) return false;
+  }
+  // Starting inside (or on the far side) is no entry.
+  if (enterAxis < 0 || enter < 0 || enter > length) return false;
+  *distance = enter;
+  *normal = btVector3(0, 0, 0);
+  (*normal)[enterAxis] = direction[enterAxis] > 0 ? -1 : 1;
+  return true;
+}
+
+// The broad phase's candidates along a ray: objects the query cannot report are dropped before
+// any shape is tested, boxes and spheres are tested exactly, height fields by Bullet.
+struct RayCandidates final : btBroadphaseRayCallback {
+  RayCandidates(ClosestRay& result, const btVector3& from, const btVector3& to)
+      : result(result), from(from), to(to) {
+    direction = to - from;
+    length = direction.length();
+    direction /= length;
+    for (int axis = 0; axis < 3; ++axis) {
+      m_rayDirectionInverse[axis] =
+          direction[axis] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[axis];
+      m_signs[axis] = m_rayDirectionInverse[axis] < 0;
+    }
+    m_lambda_max = length;
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (result.m_closestHitFraction == 0) return false;
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!result.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return true;
+    const btCollisionShape& shape = *object->getCollisionShape();
+    const btTransform& pose = object->getWorldTransform();
+    if (shape.getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+      const auto& compound = static_cast<const btCompoundShape&>(shape);
+      for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        btCollisionWorld::LocalShapeInfo child{-1, i};
+        TestConvex(object, *compound.getChildShape(i), pose * compound.getChildTransform(i),
+                   &child);
+      }
+    } else if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE ||
+               shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+      TestConvex(object, shape, pose, nullptr);
+    } else {
+      btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                      btTransform(btQuaternion::getIdentity(), to), object,
+                                      &shape, pose, result);
+    }
+    return true;
+  }
+
+  void TestConvex(const btCollisionObject* object, const btCollisionShape& shape,
+                  const btTransform& pose, btCollisionWorld::LocalShapeInfo* info) {
+    const btVector3 localOrigin = pose.invXform(from);
+    const btVector3 localDirection = pose.getBasis().transpose() * direction;
+    btScalar distance;
+    btVector3 normal;
+    if (!RayEntersShape(shape, localOrigin, localDirection, length, &distance, &normal)) return;
+    btCollisionWorld::LocalRayResult hit(object, info, pose.getBasis() * normal,
+                                         distance / length);
+    result.addSingleResult(hit, true);
+  }
+
+  ClosestRay& result;
+  btVector3 from;
+  btVector3 to;
+  btVector3 direction;
+  btScalar length;
+};
+
 // The point of triangle abc nearest to p (Ericson, Real-Time Collision Detection, 5.1.5).
 btVector3 ClosestOnTriangle(const btVector3& p, const btVector3& a, const btVector3& b,
                             const btVector3& c) {
@@ -1221,13 +1330,16 @@ struct SphereOverlap final : btBroadphaseAabbCallback {
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
                            QueryTriggerInteraction triggers, RaycastHit* hit) {
   if (direction.sqrMagnitude() == 0.0f || !(maxDistance >= 0.0f)) return false;
-  impl_->Sync(gravity_);
   const float length = std::min(maxDistance, Physics::kUnlimitedRayLength);
+  // A ray of no length reaches nothing.
+  if (length == 0.0f) return false;
+  impl_->Sync(gravity_);
   const Vector3 unit = direction.normalized();
   const btVector3 from = ToBt(origin);
   const btVector3 to = ToBt(origin + unit * length);
   ClosestRay callback(origin, layerMask, HitsTriggers(triggers));
-  impl_->world.rayTest(from, to, callback);
+  RayCandidates candidates(callback, from, to);
+  impl_->broadphase.rayTest(from, to, candidates);
   if (!callback.hit) return false;
   if (hit) {
     Collider* collider = callback.hit->collider;

@@ -154,3 +154,86 @@ TEST_F(QueriesTest, BoundsFollowPoseScaleAndShape) {
 }
 
 }  // namespace
+
+namespace {
+
+class ExactShapesTest : public engine_test::EngineFixture {};
+
+TEST_F(ExactShapesTest, RaysLandOnTheFacesOfBoxesAndSpheresNotShortOfThem) {
+  // A wide flat box whose top face is y = 0, as the sea is built, and a ball above its corner.
+  engine::BoxCollider* sea = physics_test::MakeBox("Sea", {0.0f, -5.0f, 0.0f}, {400, 10, 400});
+  physics_test::MakeBall("Ball", {150.0f, 3.0f, 150.0f}, 0.5f)->SetUseGravity(false);
+  struct Case {
+    Vector3 origin;
+    Vector3 direction;
+    Vector3 point;
+    Vector3 normal;
+  } cases[] = {
+      {{10.0f, 20.0f, -30.0f}, Vector3::down, {10.0f, 0.0f, -30.0f}, Vector3::up},
+      {{0.0f, 5.0f, 0.0f}, Vector3{1.0f, -1.0f, 0.0f}, {5.0f, 0.0f, 0.0f}, Vector3::up},
+      {{150.0f, 10.0f, 150.0f}, Vector3::down, {150.0f, 3.5f, 150.0f}, Vector3::up},
+      {{140.0f, 3.0f, 150.0f}, Vector3::right, {149.5f, 3.0f, 150.0f}, Vector3::left},
+      {{-250.0f, -2.0f, 0.0f}, Vector3::right, {-200.0f, -2.0f, 0.0f}, Vector3::left},
+  };
+  for (const Case& c : cases) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(c.origin, c.direction, &hit));
+    SCOPED_TRACE(hit.collider->name());
+    EXPECT_NEAR((hit.point - c.point).magnitude(), 0.0f, 1e-4f);
+    EXPECT_NEAR((hit.normal - c.normal).magnitude(), 0.0f, 1e-4f);
+    EXPECT_NEAR(hit.distance, (c.point - c.origin).magnitude(), 1e-4f);
+  }
+  sea->transform()->SetRotation(engine::Quaternion::Euler(0.0f, 0.0f, 90.0f));
+  RaycastHit turned;
+  ASSERT_TRUE(Physics::Raycast({0.0f, 300.0f, 0.0f}, Vector3::down, &turned));
+  EXPECT_NEAR(turned.point.y, 200.0f - 5.0f, 1e-3f) << "turned on its side: 400 tall, 10 wide";
+}
+
+TEST_F(ExactShapesTest, OverlapSphereTouchesBoxesExactlyAtTheirFacesAndCorners) {
+  physics_test::MakeBox("Crate", {0.0f, 0.0f, 0.0f}, {2, 2, 2}, kEnemies);
+  struct Case {
+    Vector3 centre;
+    float radius;
+    bool touches;
+  } cases[] = {
+      {{2.99f, 0.0f, 0.0f}, 2.0f, true},   {{3.01f, 0.0f, 0.0f}, 2.0f, false},
+      {{2.0f, 2.0f, 2.0f}, 1.74f, true},   {{2.0f, 2.0f, 2.0f}, 1.72f, false},
+      {{0.0f, 0.0f, 0.0f}, 0.1f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.centre.x + c.radius);
+    EXPECT_EQ(Physics::OverlapSphere(c.centre, c.radius, 1 << kEnemies).size(),
+              c.touches ? 1u : 0u);
+  }
+}
+
+TEST_F(ExactShapesTest, AFrictionlessFloorLetsABodySlideAtTheSpeedItWasGiven) {
+  struct Case {
+    float friction;
+    bool keepsSpeed;
+  } cases[] = {{0.0f, true}, {0.5f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.friction);
+    RestartEngine();
+    engine::BoxCollider* floor =
+        physics_test::MakeBox("Floor", {0.0f, -5.0f, 0.0f}, {400, 10, 400});
+    floor->SetFriction(c.friction);
+    engine::BoxCollider* crate = physics_test::MakeBox("Crate", {0.0f, 0.5f, 0.0f}, {1, 1, 1});
+    auto* body = crate->gameObject()->AddComponent<engine::Rigidbody>();
+    body->SetConstraints(engine::RigidbodyConstraints::kFreezeRotation);
+    StepSeconds(0.5);
+    // A swimmer's rule: the speed is set every step.
+    for (int step = 0; step < 100; ++step) {
+      body->SetVelocity({0.0f, body->velocity().y, 0.675f});
+      Step();
+    }
+    const float speed = body->velocity().z;
+    if (c.keepsSpeed) {
+      EXPECT_FLOAT_EQ(speed, 0.675f);
+    } else {
+      EXPECT_LT(speed, 0.66f) << "friction eats into it every step";
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsTestScene.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using engine::Vector3;
+
+class SleepingTest : public engine_test::EngineFixture {
+ protected:
+  engine::PhysicsWorld& world() { return engine().GetSystem<engine::PhysicsWorld>(); }
+
+  // A ball dropped on a flat field, left until it sleeps.
+  engine::Rigidbody* RestingBall() {
+    physics_test::MakeFlatTerrain(0.0f);
+    engine::Rigidbody* ball = physics_test::MakeBall("Ball", {4.0f, 0.6f, 4.0f});
+    StepSeconds(4.0);
+    return ball;
+  }
+};
+
+TEST_F(SleepingTest, ABodyAtRestSleepsAndWakesForVelocityForceMoveOrTouch) {
+  struct Case {
+    const char* what;
+    std::function<void(engine::Rigidbody&)> act;
+    bool wakes;
+  } cases[] = {
+      {"a velocity", [](engine::Rigidbody& b) { b.SetVelocity({2.0f, 0.0f, 0.0f}); }, true},
+      {"a force", [](engine::Rigidbody& b) { b.AddForce({0.0f, 400.0f, 0.0f}); }, true},
+      {"a move", [](engine::Rigidbody& b) { b.transform()->SetPosition({6.0f, 0.6f, 4.0f}); },
+       true},
+      {"a zero velocity changes nothing",
+       [](engine::Rigidbody& b) { b.SetVelocity(Vector3::zero); }, false},
+      {"its own pose written again is no move",
+       [](engine::Rigidbody& b) { b.transform()->SetPosition(b.transform()->position()); },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RestartEngine();
+    engine::Rigidbody* ball = RestingBall();
+    ASSERT_TRUE(world().IsSleeping(ball));
+    const Vector3 before = ball->position();
+    c.act(*ball);
+    Step(2);
+    EXPECT_EQ(!world().IsSleeping(ball), c.wakes);
+    if (c.wakes) {
+      EXPECT_GT((ball->position() - before).magnitude(), 0.01f) << "it moved";
+    } else {
+      EXPECT_EQ(ball->position().y, before.y);
+    }
+  }
+}
+
+TEST_F(SleepingTest, AMovingBodyWakesTheSleeperItHitsAndBothMove) {
+  engine::Rigidbody* sleeper = RestingBall();
+  ASSERT_TRUE(world().IsSleeping(sleeper));
+  engine::Rigidbody* striker = physics_test::MakeBall("Striker", {1.0f, 0.6f, 4.0f});
+  striker->SetUseGravity(false);
+  striker->SetVelocity({6.0f, 0.0f, 0.0f});
+  StepSeconds(0.5);
+  EXPECT_FALSE(world().IsSleeping(sleeper));
+  EXPECT_GT(sleeper->position().x, 4.2f) << "pushed along";
+}
+
+TEST_F(SleepingTest, SleepingKeepsContactsWithoutNewEventsAndAStillKinematicBodySleepsToo) {
+  physics_test::MakeFlatTerrain(0.0f);
+  engine::BoxCollider* zone = physics_test::MakeBox("Zone", {4.0f, 1.0f, 4.0f}, {3, 2, 3});
+  zone->SetIsTrigger(true);
+  engine::Rigidbody* ball = physics_test::MakeBall("Ball", {4.0f, 0.6f, 4.0f});
+  auto* heard = ball->gameObject()->AddComponent<physics_test::ContactRecorder>();
+  engine::Rigidbody* post = physics_test::MakeBall("Post", {1.0f, 3.0f, 1.0f});
+  post->SetIsKinematic(true);
+  StepSeconds(4.0);
+  ASSERT_TRUE(world().IsSleeping(ball));
+  EXPECT_TRUE(world().IsSleeping(post)) << "a kinematic body code leaves alone";
+  EXPECT_EQ(heard->Count("+t Zone"), 1);
+  EXPECT_EQ(heard->Count("+c Floor"), 1);
+  EXPECT_EQ(heard->Count("-"), 0) << "falling asleep ends no contact";
+  EXPECT_EQ(world().awakeBodyCount(), 0);
+
+  post->transform()->SetPosition({1.0f, 4.0f, 1.0f});
+  Step();
+  EXPECT_FALSE(world().IsSleeping(post));
+  EXPECT_EQ(post->position().y, 4.0f);
+}
+
+TEST_F(SleepingTest, QueriesSeeASleepingBodyAndFollowItWhenCodeMovesIt) {
+  engine::Rigidbody* ball = RestingBall();
+  ASSERT_TRUE(world().IsSleeping(ball));
+  engine::RaycastHit hit;
+  ASSERT_TRUE(engine::Physics::Raycast({4.0f, 5.0f, 4.0f}, Vector3::down, &hit));
+  EXPECT_EQ(hit.rigidbody, ball);
+  ball->transform()->SetPosition({7.0f, 0.6f, 7.0f});
+  ASSERT_TRUE(engine::Physics::Raycast({7.0f, 5.0f, 7.0f}, Vector3::down, &hit));
+  EXPECT_EQ(hit.rigidbody, ball) << "seen at once at its new place";
+  EXPECT_NEAR(hit.point.y, 1.1f, 1e-4f);
+}
+
+}  // namespace
