@@ -103,6 +103,8 @@ void BM_CreatureScaling(benchmark::State& state) {
       if (generator == nullptr || player == nullptr || !generator->isGenerating) {
         state.SkipWithError("no free-roaming run with a spawner after the settling time");
       } else {
+        // The crowd is the one asked for: the spawner places no more meanwhile.
+        generator->StopGeneration();
         GrowCrowd(*generator, *player->transform(), wanted);
         engine.StepSeconds(kCrowdSettleSeconds);
         for (auto _ : state) engine.Step(1);

@@ -20,6 +20,8 @@
 namespace {
 
 constexpr int kCreatureLayer = 8;
+// The same few swimmers in either world: what a query pays for moved transforms is the same.
+constexpr int kSwimmers = 4;
 
 // Boxes over a 256 m field, a few of them swimming (their transforms move every frame, as
 // creatures' do); the queries ask from the field's middle.
@@ -44,7 +46,7 @@ class QueryWorld {
       box->AddComponent<engine::BoxCollider>();
       auto* body = box->AddComponent<engine::Rigidbody>();
       body->SetUseGravity(false);
-      if (i % 10 == 0) movers_.push_back(box->transform());
+      if (i < kSwimmers) movers_.push_back(box->transform());
     }
     world_.PhysicsStep(0.02f);
   }

@@ -26,6 +26,8 @@ class Time {
 
   // Game time in double precision, for schedules that must not drift.
   static double timeAsDouble();
+  // The game time up to which fixed steps have run (drawing interpolates from it).
+  static double fixedTimeAsDouble();
 
  private:
   friend class Engine;
@@ -33,8 +35,6 @@ class Time {
   // Starts a frame of realDelta real seconds: advances frameCount, real time, deltaTime and game
   // time.
   static void AdvanceFrame(double realDelta);
-  // The game time up to which fixed steps have run.
-  static double fixedTimeAsDouble();
   static void EnterFixedStep(double stepTime);
   static void LeaveFixedStep();
   // Drops fixed steps that could not be caught up.

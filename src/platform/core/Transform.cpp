@@ -23,6 +23,9 @@ Transform::Transform(const Transform& other)
       localRotation_(other.localRotation_),
       localScale_(other.localScale_) {}
 
+uint64_t Transform::drawnFrame_ = 1;
+uint64_t Transform::drawnChanges_ = 1;
+
 Transform::~Transform() = default;
 
 void Transform::MarkSubtreeMoved() {
@@ -94,6 +97,32 @@ void Transform::SetLocalScale(Vector3 scale) {
 
 void Transform::SetLocalEulerAngles(Vector3 degrees) {
   SetLocalRotation(Quaternion::Euler(degrees));
+}
+
+void Transform::SetDrawnPose(Vector3 position, Quaternion rotation) {
+  drawnPosition_ = position;
+  drawnRotation_ = rotation;
+  drawnRevision_ = poseRevision_;
+  drawnPoseFrame_ = drawnFrame_;
+  // Children's drawn matrices hang on this one.
+  ++drawnChanges_;
+}
+
+const Matrix4x4& Transform::drawnLocalToWorldMatrix() const {
+  if (cachedDrawnRevision_ == poseRevision_ && cachedDrawnChanges_ == drawnChanges_) {
+    return cachedDrawnMatrix_;
+  }
+  if (drawnRevision_ == poseRevision_ && drawnPoseFrame_ == drawnFrame_) {
+    cachedDrawnMatrix_ = Matrix4x4::TRS(drawnPosition_, drawnRotation_, lossyScale());
+  } else if (parent_) {
+    cachedDrawnMatrix_ = parent_->drawnLocalToWorldMatrix() *
+                         Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+  } else {
+    cachedDrawnMatrix_ = localToWorldMatrix();
+  }
+  cachedDrawnRevision_ = poseRevision_;
+  cachedDrawnChanges_ = drawnChanges_;
+  return cachedDrawnMatrix_;
 }
 
 Vector3 Transform::position() const {

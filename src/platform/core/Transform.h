@@ -100,6 +100,18 @@ class Transform final : public Component {
   // Local to world: parent's matrix · TRS(local position, rotation, scale).
   const Matrix4x4& localToWorldMatrix() const;
 
+  // The pose to draw this frame in place of the simulated one (the physics world's interpolation
+  // between fixed steps). It holds until the pose changes or the next frame's poses are set;
+  // game code never sees it. drawnLocalToWorldMatrix() is the matrix with every such pose of
+  // this transform and its ancestors applied.
+  void SetDrawnPose(Vector3 position, Quaternion rotation);
+  const Matrix4x4& drawnLocalToWorldMatrix() const;
+  // Starts a new frame of drawn poses: every pose set before it is dropped.
+  static void BeginDrawnPoses() {
+    ++drawnFrame_;
+    ++drawnChanges_;
+  }
+
   // Null watcher to stop; see TransformWatcher.
   void SetWatcher(TransformWatcher* watcher, int slot);
   TransformWatcher* watcher() const { return watcher_; }
@@ -132,6 +144,17 @@ class Transform final : public Component {
   mutable Quaternion cachedRotation_;
   mutable Vector3 cachedScale_;
   mutable Matrix4x4 cachedMatrix_;
+  // Valid while drawnRevision_ == poseRevision_ and drawnPoseFrame_ == drawnFrame_.
+  Vector3 drawnPosition_;
+  Quaternion drawnRotation_;
+  uint64_t drawnRevision_ = ~uint64_t{0};
+  uint64_t drawnPoseFrame_ = 0;
+  // Keyed on the pose and on drawnChanges_, which every drawn pose set anywhere changes.
+  mutable Matrix4x4 cachedDrawnMatrix_;
+  mutable uint64_t cachedDrawnRevision_ = ~uint64_t{0};
+  mutable uint64_t cachedDrawnChanges_ = 0;
+  static uint64_t drawnFrame_;
+  static uint64_t drawnChanges_;
 };
 
 }  // namespace engine

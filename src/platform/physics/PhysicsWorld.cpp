@@ -10,9 +10,11 @@
 #include <map>
 #include <tuple>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TransformWatcher.h"
 #include "platform/physics/Collider.h"
@@ -86,6 +88,12 @@ struct BodyProxy {
   bool isQueuedForRebuild = false;
   // Awake when the current step began.
   bool isInStep = false;
+  // Dynamic bodies the last step moved: their pose before it, and the pose revision it left, for
+  // drawing in between.
+  bool hasStepPose = false;
+  Vector3 poseBeforeStep;
+  Quaternion rotationBeforeStep;
+  uint64_t stepRevision = 0;
   // Kinematic bodies: moved by code (or rebuilt) since the last step. Bullet leaves bodies
   // without mass out of its rest rule, so the world puts them to sleep itself.
   bool isMovedByCode = true;
@@ -749,6 +757,8 @@ void PhysicsWorld::Impl::CompareContacts() {
 }
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+  const Engine* engine = Engine::TryCurrent();
+  isInterpolating_ = engine && !engine->isHeadless();
   impl_->world.setGravity(ToBt(gravity_));
 }
 
@@ -934,6 +944,25 @@ void PhysicsWorld::Impl::AfterStep(const StepState& before) {
   Transform* t = rigidbody.transform();
   t->SetWorldPoseSilently(position, rotation);
   proxy.transformVersion = t->worldPoseVersion();
+  proxy.hasStepPose = true;
+  proxy.poseBeforeStep = before.position;
+  proxy.rotationBeforeStep = before.rotation;
+  proxy.stepRevision = t->poseRevision();
+}
+
+void PhysicsWorld::AfterLateUpdate() {
+  if (!isInterpolating_) return;
+  Transform::BeginDrawnPoses();
+  const double step = Time::fixedDeltaTime();
+  const float alpha = static_cast<float>(
+      std::clamp((Time::timeAsDouble() - Time::fixedTimeAsDouble()) / step, 0.0, 1.0));
+  for (auto& body : impl_->bodies) {
+    Transform* t = body->transform;
+    // A body code moved after the step is drawn where code put it.
+    if (!body->hasStepPose || t->poseRevision() != body->stepRevision) continue;
+    t->SetDrawnPose(Vector3::Lerp(body->poseBeforeStep, t->position(), alpha),
+                    Quaternion::Slerp(body->rotationBeforeStep, t->rotation(), alpha));
+  }
 }
 
 // Riders sleep with their body: two sleeping objects are not tested against each other, so a
@@ -1014,6 +1043,7 @@ void PhysicsWorld::PhysicsStep(float fixedDeltaTime) {
   states.clear();
   for (auto& body : impl.bodies) {
     body->isInStep = false;
+    body->hasStepPose = false;
     if (!body->body) continue;
     Impl::BeforeStep(*body, fixedDeltaTime);
     if (!body->riders.empty()) Impl::FollowBodyActivation(*body);

@@ -6,6 +6,9 @@
 //   1. transforms moved by code and changed settings are pushed into the simulation;
 //   2. drag, forces and gravity are applied and the simulation advances by exactly dt;
 //   3. dynamic bodies' poses go back to their transforms (silently, not as a move by code);
+//   3b. with interpolation on (windowed engines), after each frame's LateUpdate every body the
+//      last step moved gets a drawn pose between its poses before and after that step, by how
+//      far the frame's time has gone past the step; game code keeps reading the step's pose;
 //   4. contacts are compared with the previous step's and the changes are delivered: trigger
 //      exits, trigger enters, collision exits, collision enters, each pair of colliders once,
 //      to every component of both objects (and of a body's object when it differs from the
@@ -33,12 +36,16 @@ class PhysicsWorld final : public EngineSystem {
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
   void PhysicsStep(float fixedDeltaTime) override;
+  void AfterLateUpdate() override;
 
   Vector3 gravity() const { return gravity_; }
   void SetGravity(Vector3 gravity);
   // Whether queries see trigger colliders when they do not say; true by default.
   bool queriesHitTriggers() const { return doQueriesHitTriggers_; }
   void SetQueriesHitTriggers(bool hitTriggers) { doQueriesHitTriggers_ = hitTriggers; }
+  // Whether drawn poses are interpolated between fixed steps; on in windowed engines.
+  bool isInterpolating() const { return isInterpolating_; }
+  void SetInterpolating(bool isInterpolating) { isInterpolating_ = isInterpolating; }
 
   // See Physics for the meaning; direction need not be of unit length.
   bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
@@ -71,6 +78,7 @@ class PhysicsWorld final : public EngineSystem {
   std::unique_ptr<Impl> impl_;
   Vector3 gravity_{0.0f, -9.81f, 0.0f};
   bool doQueriesHitTriggers_ = true;
+  bool isInterpolating_ = false;
 };
 
 }  // namespace engine
