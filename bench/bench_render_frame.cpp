@@ -1,9 +1,24 @@
 // One windowed frame (game loop, visibility, GL drawing, UI) on the offscreen driver: a camera
-// over a grid of boxes with some UI on top. The swap makes the GL work finish within the frame.
+// over a grid of boxes with some UI on top, and the real gameplay scene at 1280 x 720. Each
+// timed frame waits until the GL work is finished: a software rasteriser draws behind the
+// program, and a frame timed at its swap is not yet drawn.
 #include <benchmark/benchmark.h>
 
+#include <stdlib.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <system_error>
+
+#include "gamedata/Constants.h"
+#include "gamedata/Controller.h"
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "scenes/GameScenes.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -67,10 +82,64 @@ void BM_RenderFrame(benchmark::State& state) {
     engine::WindowedRunner runner(*window, engine, false);
     BuildScene(static_cast<int>(state.range(0)));
     runner.RunOneFrame(1.0 / 60.0);
-    for (auto _ : state) runner.RunOneFrame(1.0 / 60.0);
+    runner.FinishDrawing();
+    for (auto _ : state) {
+      runner.RunOneFrame(1.0 / 60.0);
+      runner.FinishDrawing();
+    }
     state.counters["renderers"] = static_cast<double>(state.range(0) * state.range(0));
   }
 }
 BENCHMARK(BM_RenderFrame)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond);
+
+// A free-roaming run of the real gameplay scene, drawn at 1280 x 720 once the spawner has
+// placed its creatures.
+void BM_GameplayFrameDrawn(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  engine::Log::SetEchoToStderr(false);
+  std::string pattern = (std::filesystem::temp_directory_path() / "brine-bench-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    state.SkipWithError("no temporary data folder could be made");
+    return;
+  }
+  const std::string folder = pattern;
+  engine::Application::SetPersistentDataPath(folder);
+  engine::Application::SetPlatform(engine::RuntimePlatform::kDesktop);
+  engine::PlayerPrefs::Open(folder);
+  engine::Random::InitState(1);
+  engine::WindowOptions options;
+  options.isVsync = false;
+  options.isOffscreenAllowed = true;
+  std::unique_ptr<engine::Window> window = engine::Window::Create(options);
+  if (!window) {
+    state.SkipWithError("no offscreen window");
+  } else {
+    engine::Engine engine(engine::EngineOptions{.isHeadless = false});
+    engine::WindowedRunner runner(*window, engine, false);
+    brine::RegisterScenes();
+    brine::Controller::Init();
+    brine::Controller::SetStamina(1000000);
+    brine::Controller::SetGameType(brine::Constants::GameType::kGameTypeNormal);
+    if (!engine.LoadSceneNow("GamePlayScene")) {
+      state.SkipWithError("the gameplay scene could not be loaded");
+    } else {
+      // The loading panel, the camera's starting move and the spawner's first batches.
+      for (int frame = 0; frame < 600; ++frame) runner.RunOneFrame(1.0 / 60.0);
+      runner.FinishDrawing();
+      for (auto _ : state) {
+        runner.RunOneFrame(1.0 / 60.0);
+        runner.FinishDrawing();
+      }
+      state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                 benchmark::Counter::kIsRate);
+      state.counters["pixels"] = window->width() * window->height();
+    }
+  }
+  window.reset();
+  engine::PlayerPrefs::Close();
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+}
+BENCHMARK(BM_GameplayFrameDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

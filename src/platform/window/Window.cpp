@@ -34,6 +34,7 @@ struct Window::State {
   int height = 0;
   float pixelsPerPointX = 1.0f;
   float pixelsPerPointY = 1.0f;
+  bool isVsync = false;
 
   ~State() {
     if (context != nullptr) SDL_GL_DeleteContext(context);
@@ -97,9 +98,21 @@ void Window::SetTitle(const std::string& title) {
 }
 
 bool Window::SetVsync(bool isOn) {
-  if (SDL_GL_SetSwapInterval(isOn ? 1 : 0) == 0) return true;
+  const bool isSet = SDL_GL_SetSwapInterval(isOn ? 1 : 0) == 0;
+  // The offscreen driver accepts the interval and still never waits.
+  state_->isVsync = isOn && isSet && state_->driverName != "offscreen";
+  if (isSet) return true;
   if (isOn) Log::Info(std::string("Window: vsync unavailable (") + SDL_GetError() + ")");
   return false;
+}
+
+bool Window::isVsync() const { return state_->isVsync; }
+
+int Window::refreshRate() const {
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(state_->window);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
 }
 
 void Window::RefreshSize() {

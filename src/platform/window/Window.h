@@ -51,6 +51,10 @@ class Window {
   void SetTitle(const std::string& title);
   // False, with a log line, when the driver refuses (offscreen has no vsync).
   bool SetVsync(bool isOn);
+  // Whether swaps wait for the display (vsync asked for and granted).
+  bool isVsync() const;
+  // The display's refresh rate in Hz; 0 when the driver does not say (offscreen).
+  int refreshRate() const;
   void RefreshSize();
   void MakeCurrent();
   // Shows the frame drawn since the last swap.

@@ -7,12 +7,19 @@
 //   constructor logs that mistake.
 // - Run ends when the application asks to quit (window closed, Application::Quit) or when the
 //   given seconds of real time have passed; a screenshot asked for is taken of the last frame.
+// - Frames are paced: a frame that ends early waits until 1 / frameCap seconds have passed since
+//   the previous one began, so a windowed game does not burn every core. Without vsync (or on
+//   the offscreen driver, whose swaps never wait) each swap also waits for the frame before it
+//   to be drawn: at most one frame is in flight, so a driver drawing behind cannot pile frames
+//   up in memory.
 // - Window and engine must outlive the runner; the engine must end before the window.
+#include <memory>
 #include <string>
 
 namespace engine {
 
 class Engine;
+class GlFrameFence;
 class Window;
 
 struct WindowedRunOptions {
@@ -20,22 +27,35 @@ struct WindowedRunOptions {
   double seconds = 0.0;
   // PNG of the last frame drawn; empty for none.
   std::string screenshotPath;
+  // Frames per second at most: 0 takes the display's refresh rate (60 when it is unknown); a
+  // negative value runs uncapped.
+  int frameCap = 0;
 };
 
 class WindowedRunner {
  public:
   // Without audio the engine keeps its null device (tests, machines without sound).
   WindowedRunner(Window& window, Engine& engine, bool isAudioEnabled = true);
+  ~WindowedRunner();
+
+  static constexpr int kFallbackFrameCap = 60;
+  // What a frameCap of 0 means on this window.
+  static int DefaultFrameCap(const Window& window);
 
   // Frames run; false screenshotSaved() when a screenshot was asked for and failed.
   int Run(const WindowedRunOptions& options);
   // One frame of realDeltaSeconds; with a path, the frame is saved before the swap.
   void RunOneFrame(double realDeltaSeconds, const std::string& screenshotPath = "");
   bool screenshotSaved() const { return isScreenshotSaved_; }
+  // Waits until every frame so far is drawn (benchmarks time finished frames).
+  void FinishDrawing();
 
  private:
+  void Swap();
+
   Window& window_;
   Engine& engine_;
+  std::unique_ptr<GlFrameFence> fence_;
   bool isScreenshotSaved_ = false;
 };
 

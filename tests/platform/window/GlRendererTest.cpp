@@ -445,3 +445,27 @@ TEST_F(GlRendererTest, ScreenshotToAnUnwritablePathFailsWithALogLine) {
 }
 
 }  // namespace
+
+namespace {
+
+class FramePacingTest : public GlRendererTest {};
+
+TEST_F(FramePacingTest, RunWaitsAtItsFrameCapInsteadOfDrawingAsFastAsItCan) {
+  LoadScene("Box", [&] {
+    MakeCamera();
+    MakeBox({0.0f, 0.0f, 5.0f}, Color::red);
+  });
+  EXPECT_FALSE(window_->isVsync()) << "the offscreen driver's swaps never wait";
+  EXPECT_EQ(engine::WindowedRunner::DefaultFrameCap(*window_),
+            window_->refreshRate() > 0 ? window_->refreshRate()
+                                       : engine::WindowedRunner::kFallbackFrameCap);
+  engine::WindowedRunOptions capped;
+  capped.seconds = 0.5;
+  capped.frameCap = 20;
+  const int frames = runner_->Run(capped);
+  // Half a second at 20 a second; a slow machine may draw fewer, never more.
+  EXPECT_GE(frames, 1);
+  EXPECT_LE(frames, 11);
+}
+
+}  // namespace

@@ -1,0 +1,32 @@
+#include "platform/rendering/gl/GlFrameFence.h"
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+
+namespace engine {
+
+struct GlFrameFence::Fence {
+  GLsync sync = nullptr;
+};
+
+GlFrameFence::GlFrameFence() : pending_(std::make_unique<Fence>()) {}
+
+GlFrameFence::~GlFrameFence() {
+  if (pending_->sync) glDeleteSync(pending_->sync);
+}
+
+void GlFrameFence::AfterSwap() {
+  if (pending_->sync) {
+    // A second at most: a lost context must not hang the game.
+    constexpr std::uint64_t kTimeoutNanoseconds = 1000000000ull;
+    glClientWaitSync(pending_->sync, GL_SYNC_FLUSH_COMMANDS_BIT, kTimeoutNanoseconds);
+    glDeleteSync(pending_->sync);
+  }
+  pending_->sync = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  glFlush();
+}
+
+void GlFrameFence::Finish() { glFinish(); }
+
+}  // namespace engine
