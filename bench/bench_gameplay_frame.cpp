@@ -80,3 +80,52 @@ void BM_GameplayFrameWildRun(benchmark::State& state) {
 BENCHMARK(BM_GameplayFrameWildRun)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// From nothing to the first frame of a free-roaming run: the engine, the scene registry, the
+// real gameplay scene built (height field, sounds, creature templates) and one frame stepped.
+void BM_StartUpToFirstGameplayFrame(benchmark::State& state) {
+  engine::Log::SetEchoToStderr(false);
+  std::string pattern = (std::filesystem::temp_directory_path() / "brine-bench-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    state.SkipWithError("no temporary data folder could be made");
+    return;
+  }
+  const std::string folder = pattern;
+  engine::Application::SetPersistentDataPath(folder);
+  engine::Application::SetPlatform(engine::RuntimePlatform::kDesktop);
+  engine::PlayerPrefs::Open(folder);
+  for (auto _ : state) {
+    bool isLoaded = false;
+    {
+      engine::Random::InitState(1);
+      engine::Engine engine(engine::EngineOptions{.isHeadless = true});
+      brine::RegisterScenes();
+      brine::Controller::Init();
+      brine::Controller::SetGameType(brine::Constants::GameType::kGameTypeNormal);
+      isLoaded = engine.LoadSceneNow("GamePlayScene");
+      if (isLoaded) engine.Step(1);
+      // Tearing the scene down is not start-up.
+      state.PauseTiming();
+    }
+    state.ResumeTiming();
+    if (!isLoaded) {
+      state.SkipWithError("the gameplay scene could not be loaded");
+      break;
+    }
+  }
+  engine::PlayerPrefs::Close();
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+}
+
+// One iteration: the height field's edge data and the synthesised sounds are built once per
+// process and shared by later loads, so only the first load is a cold start.
+BENCHMARK(BM_StartUpToFirstGameplayFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_StartUpToFirstGameplayFrame)
+    ->Name("BM_ReloadToFirstGameplayFrame")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+}  // namespace

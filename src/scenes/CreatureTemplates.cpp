@@ -1,7 +1,11 @@
 #include "scenes/CreatureTemplates.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "enemies/Enemy.h"
 #include "enemies/EnemyRenderer.h"
@@ -37,6 +41,15 @@ constexpr const char* kSecondIdleClip = "idle2";
 constexpr const char* kRunClip = "swim";
 constexpr const char* kAttackClip = "bite";
 constexpr const char* kDeathClip = "death";
+
+// A kind's sounds are the same for its template, its battle boss and guards, and every later
+// load of the scene: synthesised once per process and shared (clips are immutable).
+engine::AudioClipPtr SharedBite(const std::string& name, uint32_t seed, float seconds) {
+  static std::map<std::pair<uint32_t, float>, engine::AudioClipPtr> made;
+  engine::AudioClipPtr& clip = made[{seed, seconds}];
+  if (!clip) clip = engine::ClipSynth::Bite(name, seed, seconds);
+  return clip;
+}
 
 Values Kind(EnemyType type, const char* objectName, const char* displayName) {
   Values values;
@@ -371,10 +384,10 @@ Enemy* CreatureTemplates::Make(const Values& values, const std::string& objectNa
   if (values.deathLength <= 0.0f) enemy->dieEffect = AddDieEffect(creature, size.y);
   if (values.attackLength > 0.0f) {
     enemy->attackSource =
-        AddSound(creature, engine::ClipSynth::Bite(objectName + " bite", values.soundSeed, 0.3f));
+        AddSound(creature, SharedBite(values.objectName + " bite", values.soundSeed, 0.3f));
   }
-  enemy->deathSource = AddSound(
-      creature, engine::ClipSynth::Bite(objectName + " death", values.soundSeed + 50u, 0.6f));
+  enemy->deathSource =
+      AddSound(creature, SharedBite(values.objectName + " death", values.soundSeed + 50u, 0.6f));
   model->AddComponent<EnemyRenderer>()->parent = enemy;
   return enemy;
 }

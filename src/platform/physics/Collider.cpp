@@ -45,14 +45,22 @@ Rigidbody* Collider::attachedRigidbody() const {
 }
 
 Bounds Collider::bounds() const {
-  const Bounds local = LocalBounds();
   const Transform* t = transform();
+  if (t == boundsTransform_ && t->poseRevision() == boundsPoseRevision_ &&
+      shapeRevision_ == boundsShapeRevision_) {
+    return cachedBounds_;
+  }
+  const Bounds local = LocalBounds();
   Bounds world(t->TransformPoint(local.center), Vector3::zero);
   for (int corner = 0; corner < 8; ++corner) {
     const Vector3 sign{corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f,
                        corner & 4 ? 1.0f : -1.0f};
     world.Encapsulate(t->TransformPoint(local.center + Vector3::Scale(local.extents, sign)));
   }
+  boundsTransform_ = t;
+  boundsPoseRevision_ = t->poseRevision();
+  boundsShapeRevision_ = shapeRevision_;
+  cachedBounds_ = world;
   return world;
 }
 
@@ -63,6 +71,7 @@ void Collider::OnDisable() {
 }
 
 void Collider::ShapeChanged() {
+  ++shapeRevision_;
   if (!proxy_) return;
   if (PhysicsWorld* world = ExistingWorld()) world->MarkChanged(this);
 }

@@ -13,6 +13,8 @@
 // - bounds() is the world axis-aligned box of the shape (object scale included), computed from
 //   the transform, so it is meaningful also while the collider is not simulated.
 // Subclasses describe their geometry through shape() and call ShapeChanged() when it changes.
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/math/Bounds.h"
 #include "platform/physics/ColliderShape.h"
@@ -31,7 +33,8 @@ class Collider : public Component {
   void SetFriction(float friction);
 
   Rigidbody* attachedRigidbody() const;
-  // The world box enclosing LocalBounds() turned by the object's pose and scale.
+  // The world box enclosing LocalBounds() turned by the object's pose and scale; computed again
+  // only after the pose or the shape changed.
   virtual Bounds bounds() const;
   virtual ColliderShape shape() const = 0;
   // True when the world point lies inside the shape (on its surface included). Height fields
@@ -55,6 +58,12 @@ class Collider : public Component {
 
   bool isTrigger_ = false;
   float friction_ = 0.5f;
+  // Counts shape changes; with the transform and its pose revision it keys the cached box.
+  uint64_t shapeRevision_ = 0;
+  mutable const Transform* boundsTransform_ = nullptr;
+  mutable uint64_t boundsPoseRevision_ = 0;
+  mutable uint64_t boundsShapeRevision_ = 0;
+  mutable Bounds cachedBounds_;
   // Owned by the world while the collider takes part in it.
   ColliderProxy* proxy_ = nullptr;
 };

@@ -202,6 +202,8 @@ struct PairRecord {
 // One contact point as found, before grouping by pair.
 struct FoundPoint {
   PairKey key;
+  // Order of finding, which a pair's points keep.
+  size_t sequence;
   ColliderProxy* low;
   ColliderProxy* high;
   Vector3 point;
@@ -712,13 +714,15 @@ void PhysicsWorld::Impl::CollectContacts() {
         std::swap(idA, idB);
       }
       foundPoints.push_back(
-          {PairKey{a->isBuiltAsTrigger || b->isBuiltAsTrigger, idA, idB}, a, b,
+          {PairKey{a->isBuiltAsTrigger || b->isBuiltAsTrigger, idA, idB}, foundPoints.size(), a, b,
            FromBt((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f)});
     }
   }
-  // A pair's points stay in the order they were found.
-  std::stable_sort(foundPoints.begin(), foundPoints.end(),
-                   [](const FoundPoint& x, const FoundPoint& y) { return x.key < y.key; });
+  // A pair's points stay in the order they were found; a plain sort on (key, sequence) does
+  // that without the buffer a stable sort takes each step.
+  std::sort(foundPoints.begin(), foundPoints.end(), [](const FoundPoint& x, const FoundPoint& y) {
+    return x.key < y.key || (x.key == y.key && x.sequence < y.sequence);
+  });
   found.Clear();
   for (const FoundPoint& point : foundPoints) {
     if (found.pairs.empty() || found.pairs.back().key != point.key) {
@@ -1083,8 +1087,10 @@ void PhysicsWorld::PhysicsStep(float fixedDeltaTime) {
   impl.CompareContacts();
   std::swap(impl.contacts, impl.found);
   // Ends before begins, so an object that slid from one surface onto another ends up on it.
-  std::stable_sort(impl.events.begin(), impl.events.end(),
-                   [](const PairEvent& a, const PairEvent& b) { return a.kind < b.kind; });
+  if (impl.events.size() > 1) {
+    std::stable_sort(impl.events.begin(), impl.events.end(),
+                     [](const PairEvent& a, const PairEvent& b) { return a.kind < b.kind; });
+  }
   // Handlers may query the world, but not step it, so both sets stay as they are meanwhile.
   const std::vector<Vector3> none;
   std::vector<Vector3> points;
