@@ -90,7 +90,10 @@ bool BrinePlayer::IsMoving() const {
 
 void BrinePlayer::Move(engine::Vector2 movingVal, Constants::PlayerState currentState) {
   if (!isCameraRotationComplete) return;
-  const float speed = static_cast<float>(Controller::GetSpeed());
+  // Upgrades are bought between runs: the stored speed is read at the first move of a run, not
+  // on every joystick message.
+  if (runSpeed_ < 0) runSpeed_ = Controller::GetSpeed();
+  const float speed = static_cast<float>(runSpeed_);
   movingVec.x = speed * kTurnSpeedFactor * movingVal.x;
   movingVec.y = movingVal.y * (speed * kForwardSpeedFactor);
   switch (currentState) {

@@ -161,6 +161,9 @@ class BrinePlayer : public engine::Component {
   void PlayOnce(const engine::AudioClipPtr& clip, float volume);
   engine::Animation* ModelAnimation() const;
   bool IsMoving() const;
+
+  // The stored speed stat for this run; -1 until the first move reads it.
+  int32_t runSpeed_ = -1;
 };
 
 }  // namespace brine
