@@ -69,10 +69,9 @@ void BM_Raycast(benchmark::State& state) {
   engine::RaycastHit hit;
   for (auto _ : state) {
     scene.MoveSwimmers();
-    benchmark::DoNotOptimize(scene.world().Raycast({128.5f, 5.0f, 128.5f}, {0.0f, -1.0f, 0.0f},
-                                                   20.0f, engine::Physics::DefaultRaycastLayers,
-                                                   engine::QueryTriggerInteraction::kUseGlobal,
-                                                   &hit));
+    benchmark::DoNotOptimize(scene.world().Raycast(
+        {128.5f, 5.0f, 128.5f}, {0.0f, -1.0f, 0.0f}, 20.0f, engine::Physics::DefaultRaycastLayers,
+        engine::QueryTriggerInteraction::kUseGlobal, &hit));
   }
 }
 BENCHMARK(BM_Raycast)->Arg(40)->Arg(1000);
@@ -81,9 +80,9 @@ void BM_OverlapSphere30m(benchmark::State& state) {
   QueryWorld scene(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     scene.MoveSwimmers();
-    benchmark::DoNotOptimize(scene.world().OverlapSphere(
-        {128.0f, 1.0f, 128.0f}, 30.0f, 1 << kCreatureLayer,
-        engine::QueryTriggerInteraction::kUseGlobal));
+    benchmark::DoNotOptimize(
+        scene.world().OverlapSphere({128.0f, 1.0f, 128.0f}, 30.0f, 1 << kCreatureLayer,
+                                    engine::QueryTriggerInteraction::kUseGlobal));
   }
 }
 BENCHMARK(BM_OverlapSphere30m)->Arg(40)->Arg(1000)->Unit(benchmark::kMicrosecond);

@@ -3,7 +3,6 @@
 // timed frame waits until the GL work is finished: a software rasteriser draws behind the
 // program, and a frame timed at its swap is not yet drawn.
 #include <benchmark/benchmark.h>
-
 #include <stdlib.h>
 
 #include <cstdlib>
@@ -15,22 +14,21 @@
 #include "gamedata/Constants.h"
 #include "gamedata/Controller.h"
 #include "platform/core/Application.h"
-#include "platform/core/Log.h"
-#include "platform/core/Random.h"
-#include "platform/storage/PlayerPrefs.h"
-#include "scenes/GameScenes.h"
-
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/rendering/Camera.h"
 #include "platform/rendering/MeshBuilder.h"
 #include "platform/rendering/MeshRenderer.h"
 #include "platform/rendering/RenderSettings.h"
+#include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UIRoot.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowedRunner.h"
+#include "scenes/GameScenes.h"
 
 namespace {
 
@@ -130,8 +128,8 @@ void BM_GameplayFrameDrawn(benchmark::State& state) {
         runner.RunOneFrame(1.0 / 60.0);
         runner.FinishDrawing();
       }
-      state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                 benchmark::Counter::kIsRate);
+      state.counters["fps"] =
+          benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
       state.counters["pixels"] = window->width() * window->height();
     }
   }

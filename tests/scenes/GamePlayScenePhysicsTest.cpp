@@ -60,8 +60,7 @@ class GamePlayScenePhysicsTest : public brine_test::GameplaySceneFixture {
 
   bool IsWaterBelow(Vector3 p) {
     engine::RaycastHit hit;
-    return engine::Physics::Raycast({p.x, EnemyGenerator::kDropHeight, p.z}, Vector3::down,
-                                    &hit) &&
+    return engine::Physics::Raycast({p.x, EnemyGenerator::kDropHeight, p.z}, Vector3::down, &hit) &&
            hit.collider->gameObject()->CompareTag("Water");
   }
 

@@ -12,6 +12,7 @@
 //   changed (its own local values, an ancestor's, or its parent). Systems keeping a copy of the
 //   pose (physics) compare versions; SetWorldPoseSilently writes a pose without changing this
 //   transform's own version, so a system can write back without seeing its own write as a move.
+//   Writing the local values a transform already has, bit for bit, is no change.
 // - World values (position, rotation, scale, the local-to-world matrix) are cached and computed
 //   again only after poseRevision() changed; poseRevision() changes on every change of the world
 //   pose, silent writes included.

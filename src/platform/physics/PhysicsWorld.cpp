@@ -461,7 +461,6 @@ btTransform BodyPose(const Rigidbody& body) {
 
 }  // namespace
 
-
 void PhysicsWorld::Impl::Sync(Vector3 gravity) {
   if (!attachmentsToResolve.empty()) {
     std::vector<ColliderProxy*> pending;
@@ -744,14 +743,12 @@ void PhysicsWorld::Impl::CompareContacts() {
   size_t j = 0;
   while (i < before.size() || j < now.size()) {
     if (j == now.size() || (i < before.size() && before[i].key < now[j].key)) {
-      events.push_back({before[i].key.isTrigger ? EventKind::kTriggerExit
-                                                : EventKind::kCollisionExit,
-                        i});
+      events.push_back(
+          {before[i].key.isTrigger ? EventKind::kTriggerExit : EventKind::kCollisionExit, i});
       ++i;
     } else if (i == before.size() || now[j].key < before[i].key) {
-      events.push_back({now[j].key.isTrigger ? EventKind::kTriggerEnter
-                                             : EventKind::kCollisionEnter,
-                        j});
+      events.push_back(
+          {now[j].key.isTrigger ? EventKind::kTriggerEnter : EventKind::kCollisionEnter, j});
       ++j;
     } else {
       ++i;
@@ -1097,7 +1094,8 @@ void PhysicsWorld::PhysicsStep(float fixedDeltaTime) {
   for (const PairEvent& event : impl.events) {
     const bool isExit =
         event.kind == EventKind::kTriggerExit || event.kind == EventKind::kCollisionExit;
-    const PairRecord& record = isExit ? impl.found.pairs[event.pair] : impl.contacts.pairs[event.pair];
+    const PairRecord& record =
+        isExit ? impl.found.pairs[event.pair] : impl.contacts.pairs[event.pair];
     if (isExit) {
       Deliver(event.kind, record.low, record.high, none);
     } else {
@@ -1230,8 +1228,8 @@ struct RayCandidates final : btBroadphaseRayCallback {
       TestConvex(object, shape, pose, nullptr);
     } else {
       btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
-                                      btTransform(btQuaternion::getIdentity(), to), object,
-                                      &shape, pose, result);
+                                      btTransform(btQuaternion::getIdentity(), to), object, &shape,
+                                      pose, result);
     }
     return true;
   }
@@ -1243,8 +1241,7 @@ struct RayCandidates final : btBroadphaseRayCallback {
     btScalar distance;
     btVector3 normal;
     if (!RayEntersShape(shape, localOrigin, localDirection, length, &distance, &normal)) return;
-    btCollisionWorld::LocalRayResult hit(object, info, pose.getBasis() * normal,
-                                         distance / length);
+    btCollisionWorld::LocalRayResult hit(object, info, pose.getBasis() * normal, distance / length);
     result.addSingleResult(hit, true);
   }
 

@@ -196,8 +196,8 @@ TEST_F(ExactShapesTest, OverlapSphereTouchesBoxesExactlyAtTheirFacesAndCorners) 
     float radius;
     bool touches;
   } cases[] = {
-      {{2.99f, 0.0f, 0.0f}, 2.0f, true},   {{3.01f, 0.0f, 0.0f}, 2.0f, false},
-      {{2.0f, 2.0f, 2.0f}, 1.74f, true},   {{2.0f, 2.0f, 2.0f}, 1.72f, false},
+      {{2.99f, 0.0f, 0.0f}, 2.0f, true}, {{3.01f, 0.0f, 0.0f}, 2.0f, false},
+      {{2.0f, 2.0f, 2.0f}, 1.74f, true}, {{2.0f, 2.0f, 2.0f}, 1.72f, false},
       {{0.0f, 0.0f, 0.0f}, 0.1f, true},
   };
   for (const Case& c : cases) {

@@ -33,15 +33,25 @@ TEST_F(SleepingTest, ABodyAtRestSleepsAndWakesForVelocityForceMoveOrTouch) {
     std::function<void(engine::Rigidbody&)> act;
     bool wakes;
   } cases[] = {
-      {"a velocity", [](engine::Rigidbody& b) { b.SetVelocity({2.0f, 0.0f, 0.0f}); }, true},
-      {"a force", [](engine::Rigidbody& b) { b.AddForce({0.0f, 400.0f, 0.0f}); }, true},
-      {"a move", [](engine::Rigidbody& b) { b.transform()->SetPosition({6.0f, 0.6f, 4.0f}); },
+      {"a velocity",
+       [](engine::Rigidbody& b) {
+         b.SetVelocity({2.0f, 0.0f, 0.0f});
+       },
+       true},
+      {"a force",
+       [](engine::Rigidbody& b) {
+         b.AddForce({0.0f, 400.0f, 0.0f});
+       },
+       true},
+      {"a move",
+       [](engine::Rigidbody& b) {
+         b.transform()->SetPosition({6.0f, 0.6f, 4.0f});
+       },
        true},
       {"a zero velocity changes nothing",
        [](engine::Rigidbody& b) { b.SetVelocity(Vector3::zero); }, false},
       {"its own pose written again is no move",
-       [](engine::Rigidbody& b) { b.transform()->SetPosition(b.transform()->position()); },
-       false},
+       [](engine::Rigidbody& b) { b.transform()->SetPosition(b.transform()->position()); }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

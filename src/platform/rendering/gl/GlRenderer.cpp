@@ -131,9 +131,7 @@ const Vector3 kSunDirection = Vector3{-0.3f, 0.8f, -0.5f}.normalized();
 constexpr int kPatternSize = 64;
 
 // Bodies are drawn at their interpolated pose between fixed steps (see PhysicsWorld).
-Matrix4x4 LocalToWorld(const Transform* transform) {
-  return transform->drawnLocalToWorldMatrix();
-}
+Matrix4x4 LocalToWorld(const Transform* transform) { return transform->drawnLocalToWorldMatrix(); }
 
 // The horizon is the zenith colour washed towards white, as haze does.
 Color HorizonOf(Color zenith) { return Color::Lerp(zenith, Color::white, 0.35f); }
