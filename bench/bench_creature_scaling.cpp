@@ -1,7 +1,7 @@
 // How the cost of a headless gameplay frame grows with the number of active creatures: the real
 // gameplay scene of a free-roaming run, its pool grown to the count asked for, the creatures
-// dropped on the water around the orca as the spawner drops them, and every fourth one provoked
-// so that a fair share swims while the rest idle.
+// dropped on the water around the orca as the spawner drops them (at one density whatever the
+// count), and every fourth one provoked so that a fair share swims while the rest idle.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -62,9 +62,12 @@ void GrowCrowd(brine::EnemyGenerator& generator, const engine::Transform& orca, 
     copy->gameObject()->SetActive(false);
     generator.enemyList.emplace_back(copy);
     if (generator.enemyPool) copy->transform()->SetParent(generator.enemyPool.get());
-    // A spiral around the orca, 12 to 120 m out.
+    // A spiral around the orca from 12 m out, over a disc that grows with the crowd so the
+    // creatures are as far apart at every count (120 m for 300): the frame's cost then tells
+    // how the game scales with creatures, not with how tightly they are packed.
     const float angle = static_cast<float>(attempt) * 2.39996f;
-    const float radius = 12.0f + 108.0f * std::sqrt(static_cast<float>(attempt % count) / count);
+    const float reach = 108.0f * std::sqrt(static_cast<float>(count) / 300.0f);
+    const float radius = 12.0f + reach * std::sqrt(static_cast<float>(attempt % count) / count);
     copy->transform()->SetPosition({centre.x + radius * std::cos(angle),
                                     brine::EnemyGenerator::kDropHeight,
                                     centre.z + radius * std::sin(angle)});
