@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -132,6 +133,25 @@ constexpr int kPatternSize = 64;
 
 // Bodies are drawn at their interpolated pose between fixed steps (see PhysicsWorld).
 Matrix4x4 LocalToWorld(const Transform* transform) { return transform->drawnLocalToWorldMatrix(); }
+
+// A camera riding on an interpolated body (the orca's) looks from its drawn pose too, or the
+// body would shake in view by up to a step's travel.
+Matrix4x4 DrawnViewProjection(const Camera& camera) {
+  const Transform* t = camera.transform();
+  const Matrix4x4& drawn = t->drawnLocalToWorldMatrix();
+  const Matrix4x4& simulated = t->localToWorldMatrix();
+  if (std::memcmp(drawn.data(), simulated.data(), 16 * sizeof(float)) == 0) {
+    return camera.viewProjectionMatrix();
+  }
+  // The drawn pose without scale, inverted: the world-to-camera matrix of that pose.
+  Matrix4x4 rigid = drawn;
+  for (int column = 0; column < 3; ++column) {
+    const float length = rigid.GetColumn3(column).magnitude();
+    if (length == 0.0f) return camera.viewProjectionMatrix();
+    for (int row = 0; row < 3; ++row) rigid(row, column) /= length;
+  }
+  return camera.projectionMatrix() * Matrix4x4::Scale({1.0f, 1.0f, -1.0f}) * rigid.inverse();
+}
 
 // The horizon is the zenith colour washed towards white, as haze does.
 Color HorizonOf(Color zenith) { return Color::Lerp(zenith, Color::white, 0.35f); }
@@ -305,7 +325,7 @@ void GlRenderer::State::DrawSky(const Camera& camera, Color zenith) {
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   skyProgram.Use();
-  Matrix4x4 inverse = camera.viewProjectionMatrix().inverse();
+  Matrix4x4 inverse = DrawnViewProjection(camera).inverse();
   glUniformMatrix4fv(sky.inverseViewProjection, 1, GL_FALSE, inverse.data());
   Color horizon = HorizonOf(zenith);
   glUniform3f(sky.zenith, zenith.r, zenith.g, zenith.b);
@@ -368,7 +388,7 @@ void GlRenderer::State::DrawCamera(const Camera& camera, bool isFirst, float fog
             [](const DrawItem& a, const DrawItem& b) { return a.sortDistance > b.sortDistance; });
 
   meshProgram.Use();
-  Matrix4x4 viewProjection = camera.viewProjectionMatrix();
+  Matrix4x4 viewProjection = DrawnViewProjection(camera);
   glUniformMatrix4fv(mesh.viewProjection, 1, GL_FALSE, viewProjection.data());
   glUniform3f(mesh.lightDirection, kSunDirection.x, kSunDirection.y, kSunDirection.z);
   Color ambient = RenderSettings::ambientLight();
