@@ -77,7 +77,7 @@ const std::vector<Field>& Fields() {
       {"vsync", "true or false",
        [](const std::string& t, GameSettings* s) { return ParseBool(t, &s->isVsync); },
        [](const GameSettings& s) { return BoolText(s.isVsync); }},
-      {"frame_cap", "0 (none) or 15-1000",
+      {"frame_cap", "0 (the display's refresh rate) or 15-1000",
        [](const std::string& t, GameSettings* s) {
          int cap = 0;
          if (!ParseIntIn(t, 0, 1000, &cap) || (cap != 0 && cap < 15)) return false;
@@ -136,7 +136,7 @@ GameSettings GameSettings::FromText(const std::string& text, std::string* proble
 std::string GameSettings::ToText() const {
   std::string text =
       "# Brine settings. Edit while the game is closed; a bad value falls back to its default.\n"
-      "# Volumes are percent; frame_cap 0 leaves the pace to vsync.\n";
+      "# Volumes are percent; frame_cap 0 follows the display's refresh rate.\n";
   for (const Field& field : Fields()) {
     text += std::string(field.key) + " = " + field.format(*this) + "\n";
   }
@@ -173,6 +173,13 @@ engine::WindowOptions GameSettings::ToWindowOptions() const {
   options.height = windowHeight;
   options.isFullscreen = isFullscreen;
   options.isVsync = isVsync;
+  return options;
+}
+
+engine::WindowedRunOptions GameSettings::ToRunOptions() const {
+  engine::WindowedRunOptions options;
+  // Both read 0 as the display's own pace; the settings offer no uncapped mode.
+  options.frameCap = frameCap;
   return options;
 }
 

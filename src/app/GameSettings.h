@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/window/Window.h"
+#include "platform/window/WindowedRunner.h"
 
 namespace engine {
 class AudioSystem;
@@ -25,7 +26,7 @@ struct GameSettings {
   int musicVolume = 80;
   int effectsVolume = 100;
   bool isVsync = true;
-  // Frames per second at most; 0 leaves the pace to vsync (or none).
+  // Frames per second at most; 0 takes the display's refresh rate (60 when it is unknown).
   int frameCap = 0;
 
   bool operator==(const GameSettings&) const = default;
@@ -43,6 +44,8 @@ struct GameSettings {
 
   // The window these settings ask for (size, fullscreen, vsync).
   engine::WindowOptions ToWindowOptions() const;
+  // How the window's frames are paced (the frame cap).
+  engine::WindowedRunOptions ToRunOptions() const;
   // The music and effects volumes as the audio system's master volumes.
   void ApplyVolumes(engine::AudioSystem& audio) const;
 };

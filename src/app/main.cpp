@@ -164,7 +164,7 @@ int PlayInWindow(const brine::CommandLineOptions& options, const brine::GameSett
   if (!engine.LoadSceneNow(firstScene)) return 1;
   engine::WindowedRunner runner(window, engine);
   player.ApplyVolumes(engine.GetSystem<engine::AudioSystem>());
-  engine::WindowedRunOptions run;
+  engine::WindowedRunOptions run = player.ToRunOptions();
   run.seconds = options.hasSeconds ? options.seconds : 0.0;
   run.screenshotPath = options.screenshotPath;
   runner.Run(run);

@@ -129,7 +129,7 @@ TEST_F(GameSettingsTest, SettingsReachTheWindowOptionsAndTheMasterVolumes) {
   std::string problems;
   const GameSettings read = GameSettings::FromText(
       "fullscreen = yes\nwindow_width = 800\nwindow_height = 600\nvsync = off\n"
-      "music_volume = 25\neffects_volume = 0\n",
+      "music_volume = 25\neffects_volume = 0\nframe_cap = 30\n",
       &problems);
   ASSERT_EQ(problems, "");
   const engine::WindowOptions window = read.ToWindowOptions();
@@ -137,6 +137,7 @@ TEST_F(GameSettingsTest, SettingsReachTheWindowOptionsAndTheMasterVolumes) {
   EXPECT_EQ(window.width, 800);
   EXPECT_EQ(window.height, 600);
   EXPECT_FALSE(window.isVsync);
+  EXPECT_EQ(read.ToRunOptions().frameCap, 30);
   engine::Engine engine;
   auto& audio = engine.GetSystem<engine::AudioSystem>();
   read.ApplyVolumes(audio);
