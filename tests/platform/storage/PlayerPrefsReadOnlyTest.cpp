@@ -159,6 +159,52 @@ TEST_F(PlayerPrefsReadOnlyTest, DamagedSaveIsReportedNotSetAsideAndTheStoreStays
   EXPECT_EQ(FolderBytes(folder.path()), before);
 }
 
+// Found by fuzzing the save: SQLite takes a file shorter than its header for an empty database
+// and deletes the WAL beside it while opening, so a reader used to remove a WAL that may hold
+// every write of a store cut short.
+TEST_F(PlayerPrefsReadOnlyTest, WalBesideAFileCutShortOrBesideAGoodFileIsLeftAsFound) {
+  const struct {
+    const char* name;
+    // Bytes of the store file kept (npos: the whole file).
+    std::size_t storeBytes;
+    // Empty: the WAL a killed game left.
+    std::string wal;
+  } cases[] = {{"good store, torn WAL header", std::string::npos, std::string(32, '\x10')},
+               {"good store, WAL shorter than its header", std::string::npos, "\x10\x10#"},
+               {"one byte of store, short WAL", 1, "\x10\x10#"},
+               {"store cut to nothing, WAL of a killed game", 0, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string where = folder / c.name;
+    const fs::path store = fs::path(where) / PlayerPrefs::kFileName;
+    const fs::path wal = store.string() + "-wal";
+    WriteSave(where);
+    if (c.wal.empty()) {
+      pid_t child = fork();
+      if (child == 0) {
+        PlayerPrefs::Open(where);
+        PlayerPrefs::SetInt("meat", 77);
+        raise(SIGKILL);
+        _exit(3);
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      ASSERT_TRUE(fs::exists(wal));
+    } else {
+      std::ofstream(wal, std::ios::binary) << c.wal;
+    }
+    if (c.storeBytes != std::string::npos) fs::resize_file(store, c.storeBytes);
+    const auto before = SaveBytes(where);
+    const bool isWhole = c.storeBytes == std::string::npos;
+    EXPECT_EQ(PlayerPrefs::OpenReadOnly(where), isWhole);
+    if (isWhole) {
+      EXPECT_EQ(PlayerPrefs::GetInt("meat"), 1234);
+    }
+    PlayerPrefs::Close();
+    EXPECT_EQ(SaveBytes(where), before);
+  }
+}
+
 TEST_F(PlayerPrefsReadOnlyTest, MissingSaveCreatesNeitherFolderNorFileAndOpensNoOtherStore) {
   const std::string absent = folder / "never-played";
   std::string why;
