@@ -1,6 +1,7 @@
 #include "platform/core/Object.h"
 
 #include <atomic>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -142,12 +143,14 @@ Component* Object::InstantiateComponent(const Component* original) {
   if (!copy) return nullptr;
   // Components the copy could not take shift the positions; look the type up by position first.
   const auto& copies = copy->components();
-  if (index < static_cast<int>(copies.size()) &&
-      typeid(*copies[static_cast<size_t>(index)]) == typeid(*original)) {
-    return copies[static_cast<size_t>(index)].get();
+  const std::type_info& wanted = typeid(*original);
+  if (index < static_cast<int>(copies.size())) {
+    const Component& candidate = *copies[static_cast<size_t>(index)];
+    if (typeid(candidate) == wanted) return copies[static_cast<size_t>(index)].get();
   }
   for (const auto& component : copies) {
-    if (typeid(*component) == typeid(*original)) return component.get();
+    const Component& candidate = *component;
+    if (typeid(candidate) == wanted) return component.get();
   }
   return nullptr;
 }
