@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  const engine::AdFill fill = engine::AdFill::FromJson(text, "fuzz input", 5.0f);
+  const engine::AdFill fill = engine::AdFill::FromJson(text, 5.0f, "fuzz input");
   fuzz::FuzzCheck::That(fill.isFilled == fill.why.empty(), "no fill exactly when there is a why");
   if (fill.isFilled) {
     fuzz::FuzzCheck::That(

@@ -1,11 +1,14 @@
-// Cross-promotion icons: PNG files from the cache or a download, decoded into a texture the way
-// a promoted app's button does. Beyond not crashing: a refused image leaves the texture as it
-// was, and an accepted one encodes and decodes back to the same pixels.
+// Cross-promotion icons: PNG files from the cache or a download, checked and decoded into a
+// texture the way a promoted app's button does. Beyond not crashing: a refused image leaves the
+// texture as it was and says why, and an accepted one is within the size limit and encodes and
+// decodes back to the same pixels.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/image/PngDecoder.h"
 #include "platform/image/Texture2D.h"
 #include "support/FuzzCheck.h"
 
@@ -26,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   fuzz::FuzzCheck::That(texture.width() > 0 && texture.height() > 0 &&
-                            texture.width() <= engine::Texture2D::kMaxDimension &&
-                            texture.height() <= engine::Texture2D::kMaxDimension,
+                            texture.width() <= engine::PngDecoder::kMaxDimension &&
+                            texture.height() <= engine::PngDecoder::kMaxDimension,
                         "a decoded image has a size within the limit");
   fuzz::FuzzCheck::That(texture.pixels().size() == static_cast<size_t>(texture.width()) *
                                                        static_cast<size_t>(texture.height()) * 4,

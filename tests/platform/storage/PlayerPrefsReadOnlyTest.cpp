@@ -160,8 +160,8 @@ TEST_F(PlayerPrefsReadOnlyTest, DamagedSaveIsReportedNotSetAsideAndTheStoreStays
 }
 
 // Found by fuzzing the save: SQLite takes a file shorter than its header for an empty database
-// and deletes the WAL beside it while opening, so a reader used to remove a WAL that may hold
-// every write of a store cut short.
+// and deletes the WAL beside it while opening, so a reader could remove a WAL that may hold
+// every write of a store cut short; a torn WAL header beside a good file must not cost it either.
 TEST_F(PlayerPrefsReadOnlyTest, WalBesideAFileCutShortOrBesideAGoodFileIsLeftAsFound) {
   const struct {
     const char* name;
@@ -175,33 +175,28 @@ TEST_F(PlayerPrefsReadOnlyTest, WalBesideAFileCutShortOrBesideAGoodFileIsLeftAsF
                {"store cut to nothing, WAL of a killed game", 0, ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string where = folder / c.name;
-    const fs::path store = fs::path(where) / PlayerPrefs::kFileName;
+    TempFolder trial;
+    const fs::path store = trial / PlayerPrefs::kFileName;
     const fs::path wal = store.string() + "-wal";
-    WriteSave(where);
+    WriteSave(trial.path());
     if (c.wal.empty()) {
-      pid_t child = fork();
-      if (child == 0) {
-        PlayerPrefs::Open(where);
+      ASSERT_TRUE(engine_test::RunAndKill([&] {
+        PlayerPrefs::Open(trial.path());
         PlayerPrefs::SetInt("meat", 77);
-        raise(SIGKILL);
-        _exit(3);
-      }
-      int status = 0;
-      ASSERT_EQ(waitpid(child, &status, 0), child);
+      }));
       ASSERT_TRUE(fs::exists(wal));
     } else {
       std::ofstream(wal, std::ios::binary) << c.wal;
     }
     if (c.storeBytes != std::string::npos) fs::resize_file(store, c.storeBytes);
-    const auto before = SaveBytes(where);
+    const auto before = FolderBytes(trial.path());
     const bool isWhole = c.storeBytes == std::string::npos;
-    EXPECT_EQ(PlayerPrefs::OpenReadOnly(where), isWhole);
+    EXPECT_EQ(PlayerPrefs::OpenReadOnly(trial.path()), isWhole);
     if (isWhole) {
       EXPECT_EQ(PlayerPrefs::GetInt("meat"), 1234);
     }
     PlayerPrefs::Close();
-    EXPECT_EQ(SaveBytes(where), before);
+    EXPECT_EQ(FolderBytes(trial.path()), before);
   }
 }
 
