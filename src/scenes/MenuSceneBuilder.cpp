@@ -21,6 +21,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UIRoot.h"
+#include "scenes/GameSprites.h"
 #include "scenes/MenuUiKit.h"
 
 namespace brine {
@@ -38,8 +39,9 @@ constexpr engine::Color kBarColor{0.9f, 0.75f, 0.2f, 1.0f};
 
 engine::Button* MenuSceneBuilder::AddButton(const std::string& name, GameObject* parent, float x,
                                             float y, const std::string& caption,
-                                            const char* operation) {
-  engine::Button* button = MenuUiKit::CaptionedButton(name, parent, {x, y}, kButtonSize, caption);
+                                            const char* operation, const std::string& icon) {
+  engine::Button* button =
+      MenuUiKit::CaptionedButton(name, parent, {x, y}, kButtonSize, caption, icon);
   if (operation != nullptr) button->AddOnClick(clickHandler, operation);
   buttons.push_back(button);
   return button;
@@ -49,7 +51,7 @@ GameObject* MenuSceneBuilder::AddScreen(const std::string& name, float x, const 
                                         const char* backOperation) {
   GameObject* panel = MenuUiKit::Screen(name, root, x, title);
   if (backOperation != nullptr) {
-    AddButton("BackButton", panel, -500.0f, 300.0f, "Back", backOperation);
+    AddButton("BackButton", panel, -500.0f, 300.0f, "Back", backOperation, "Back");
   }
   return panel;
 }
@@ -57,23 +59,25 @@ GameObject* MenuSceneBuilder::AddScreen(const std::string& name, float x, const 
 void MenuSceneBuilder::BuildMainPanel() {
   GameObject* panel = AddScreen("MainMenu", 0.0f, "BRINE", nullptr);
   menu->mainMenuTransform = panel->transform();
-  AddButton("WildPlayButton", panel, 0.0f, 150.0f, "Wild play", "WildPlayClicked");
+  AddButton("WildPlayButton", panel, 0.0f, 150.0f, "Wild play", "WildPlayClicked", "Play");
   Menu* target = menu;
-  AddButton("BattlesButton", panel, 0.0f, 70.0f, "Battles", nullptr)->AddOnClick([target] {
+  AddButton("BattlesButton", panel, 0.0f, 70.0f, "Battles", nullptr, "Battle")->AddOnClick([target] {
     target->ShowBattlesMenu();
   });
-  AddButton("AdventuresButton", panel, 0.0f, -10.0f, "Adventures", nullptr)->AddOnClick([target] {
-    target->ShowAdventuresMenu();
-  });
-  AddButton("UpgradesButton", panel, -400.0f, 70.0f, "Upgrades", "UpgradesClicked");
-  AddButton("KillsButton", panel, -400.0f, -10.0f, "Kills", "KillsClicked");
-  AddButton("FamilyButton", panel, 400.0f, 70.0f, "Family", "FamilyClicked");
-  AddButton("BossButton", panel, 400.0f, -10.0f, "Bosses", "BossPressed");
-  AddButton("HowToPlayButton", panel, 400.0f, -90.0f, "How to play", "HowToPlayClicked");
+  AddButton("AdventuresButton", panel, 0.0f, -10.0f, "Adventures", nullptr, "Adventure")
+      ->AddOnClick([target] { target->ShowAdventuresMenu(); });
+  AddButton("UpgradesButton", panel, -400.0f, 70.0f, "Upgrades", "UpgradesClicked", "Shop");
+  AddButton("KillsButton", panel, -400.0f, -10.0f, "Kills", "KillsClicked", "Kills");
+  AddButton("FamilyButton", panel, 400.0f, 70.0f, "Family", "FamilyClicked", "Family");
+  AddButton("BossButton", panel, 400.0f, -10.0f, "Bosses", "BossPressed", "Boss");
+  AddButton("HowToPlayButton", panel, 400.0f, -90.0f, "How to play", "HowToPlayClicked",
+            "Question");
   const MoreGamesPanel page = moreGames;
-  AddButton("MoreGamesButton", panel, -400.0f, -90.0f, "More games", "MoreGamesClocked")
+  AddButton("MoreGamesButton", panel, -400.0f, -90.0f, "More games", "MoreGamesClocked", "Games")
       ->AddOnClick([page] { page.Show(); });
-  AddButton("VideoButton", panel, 0.0f, -170.0f, "Free meat", "ShowRewardedVideo");
+  AddButton("VideoButton", panel, 0.0f, -170.0f, "Free meat", "ShowRewardedVideo", "Video");
+  MenuUiKit::Picture("MeatIcon", panel, {-560.0f, -280.0f}, {48.0f, 48.0f}, "Meat",
+                     engine::Color::white);
   MenuUiKit::Text("MeatCaption", panel, {-480.0f, -280.0f}, {200.0f, 40.0f}, "Meat", 28.0f);
   menu->availableCurrencyLabel =
       MenuUiKit::Text("AvailableMeat", panel, {-330.0f, -280.0f}, {160.0f, 40.0f}, "0", 32.0f);
@@ -116,12 +120,14 @@ void MenuSceneBuilder::BuildStatRow(GameObject* panel, const std::string& stat, 
   GameObject* bars = SceneObjects::Child(stat + "Bars", panel, engine::Vector3(-80.0f, y, 0.0f));
   for (int i = 1; i <= kBarsPerStat; ++i) {
     MenuUiKit::Picture("Bar_" + std::to_string(i), bars,
-                       {static_cast<float>(i) * 40.0f - 220.0f, 0.0f}, {32.0f, 44.0f}, kBarColor);
+                       {static_cast<float>(i) * 40.0f - 220.0f, 0.0f}, {32.0f, 44.0f}, "Bar",
+                       kBarColor);
   }
   // The price sits inside the button, so hiding the button at the top level hides both.
-  engine::Button* control = AddButton(stat + "UpgradeButton", panel, 380.0f, y, "", operation);
+  engine::Button* control =
+      AddButton(stat + "UpgradeButton", panel, 380.0f, y, "", operation, "Meat");
   engine::Label* price =
-      MenuUiKit::Text("Price", control->gameObject(), {}, {200.0f, 50.0f}, "0", 30.0f);
+      MenuUiKit::Text("Price", control->gameObject(), {20.0f, 0.0f}, {180.0f, 50.0f}, "0", 30.0f);
   if (stat == "Strength") {
     menu->strengthBarGroup = bars->transform();
     menu->strengthUpgradePriceLabel = price;
@@ -140,7 +146,7 @@ void MenuSceneBuilder::BuildUpgradesPanel() {
   BuildStatRow(panel, "Strength", 150.0f, "StrengthUpgradeClicked");
   BuildStatRow(panel, "Speed", 30.0f, "SpeedUpgradeClicked");
   BuildStatRow(panel, "Stamina", -90.0f, "StaminaUpgradeClicked");
-  AddButton("VideoButton", panel, 0.0f, -230.0f, "Free meat", "ShowRewardedVideo");
+  AddButton("VideoButton", panel, 0.0f, -230.0f, "Free meat", "ShowRewardedVideo", "Video");
 }
 
 void MenuSceneBuilder::BuildAdventuresPanel() {
@@ -160,12 +166,13 @@ void MenuSceneBuilder::BuildAdventuresPanel() {
     auto* level = face->AddComponent<LevelButton>();
     level->numberLabel = MenuUiKit::Text("Number", face, {0.0f, 20.0f}, {120.0f, 60.0f}, "", 48.0f);
     for (int s = 0; s < 3; ++s) {
-      engine::Sprite* star = MenuUiKit::Picture(
-          "Star", face, {static_cast<float>(s - 1) * 42.0f, -45.0f}, {38.0f, 38.0f}, kBarColor);
+      engine::Sprite* star =
+          MenuUiKit::Picture("Star", face, {static_cast<float>(s - 1) * 42.0f, -45.0f},
+                             {38.0f, 38.0f}, "Star", engine::Color::white);
       level->starSprites.push_back(star);
     }
-    level->lockSprite = MenuUiKit::Picture("Lock", face, {}, {80.0f, 80.0f},
-                                           engine::Color(0.2f, 0.2f, 0.25f, 0.9f));
+    level->lockSprite = MenuUiKit::Picture("Lock", face, {0.0f, 20.0f}, {80.0f, 80.0f}, "Lock",
+                                           engine::Color::white);
   }
 }
 
@@ -179,7 +186,8 @@ void MenuSceneBuilder::BuildBattlesPanel() {
     const float x = static_cast<float>((type - 1) % 3) * 320.0f - 320.0f;
     const float y = 140.0f - static_cast<float>((type - 1) / 3) * 110.0f;
     const auto kind = static_cast<EnemyType>(type);
-    AddButton("BattleButton_" + std::to_string(type), panel, x, y, kinds[type - 1], nullptr)
+    AddButton("BattleButton_" + std::to_string(type), panel, x, y, kinds[type - 1], nullptr,
+              "Battle")
         ->AddOnClick([target, kind] { target->StartBattle(kind); });
   }
 }
@@ -243,16 +251,14 @@ void MenuSceneBuilder::BuildLoadingPanel() {
 void MenuSceneBuilder::BuildPopup() {
   auto* face = MenuUiKit::Add<engine::Sprite>("UpgradesPopup", root, engine::UIAnchor::kCenter, {},
                                               {640.0f, 400.0f});
-  face->spriteName = "Popup";
-  face->color = engine::Color(0.02f, 0.12f, 0.2f, 0.95f);
+  face->spriteName = "Panel";
+  face->color = engine::Color(0.05f, 0.22f, 0.32f, 0.97f);
+  // Above every screen; its message and button are drawn above the face itself.
   face->depth = 50;
   popup = face->gameObject()->AddComponent<Popup>();
   popup->messageLabel =
       MenuUiKit::Text("Message", face->gameObject(), {0.0f, 40.0f}, {600.0f, 260.0f}, "", 32.0f);
-  popup->messageLabel->depth = 52;
-  engine::Button* ok =
-      AddButton("PopupButton", face->gameObject(), 0.0f, -140.0f, "OK", "UpgradesPopupClicked");
-  ok->area()->depth = 51;
+  AddButton("PopupButton", face->gameObject(), 0.0f, -140.0f, "OK", "UpgradesPopupClicked");
   menu->upgradesPopup = popup;
   face->gameObject()->SetActive(false);
 }
@@ -278,7 +284,7 @@ MenuSceneBuilder MenuSceneBuilder::Build() {
   if (MoreGamesDownloader::SharedInstance() == nullptr) MoreGamesDownloader::Init();
 
   scene.root = SceneObjects::Child("UI", nullptr);
-  scene.root->AddComponent<engine::UIRoot>();
+  scene.root->AddComponent<engine::UIRoot>()->spriteAtlas = GameSprites::Atlas();
   scene.moreGames = MoreGamesPanel::Build(scene.root);
   scene.buttons.push_back(scene.moreGames.closeButton);
   scene.BuildMainPanel();

@@ -22,31 +22,36 @@ engine::Label* MenuUiKit::Text(const std::string& name, engine::GameObject* pare
   auto* label = Add<engine::Label>(name, parent, UIAnchor::kCenter, position, size);
   label->text = text;
   label->fontSize = fontSize;
-  label->depth = kScreenDepth + 2;
   return label;
 }
 
 engine::Sprite* MenuUiKit::Picture(const std::string& name, engine::GameObject* parent,
                                    engine::Vector2 position, engine::Vector2 size,
-                                   engine::Color color) {
+                                   const std::string& spriteName, engine::Color color) {
   auto* sprite = Add<engine::Sprite>(name, parent, UIAnchor::kCenter, position, size);
-  sprite->spriteName = name;
+  sprite->spriteName = spriteName;
   sprite->color = color;
-  sprite->depth = kScreenDepth + 1;
   return sprite;
 }
 
 engine::Button* MenuUiKit::CaptionedButton(const std::string& name, engine::GameObject* parent,
                                            engine::Vector2 position, engine::Vector2 size,
-                                           const std::string& caption) {
-  // Deep teal and see-through, so the sea behind stays visible.
+                                           const std::string& caption, const std::string& icon) {
+  // Deep teal and a little see-through, so the sea behind stays visible.
   engine::Sprite* face =
-      Picture(name, parent, position, size, engine::Color(0.05f, 0.25f, 0.35f, 0.85f));
+      Picture(name, parent, position, size, "Button", engine::Color(0.06f, 0.3f, 0.42f, 0.92f));
   engine::Label* text =
       Add<engine::Label>("Caption", face->gameObject(), UIAnchor::kStretch, {}, {});
   text->text = caption;
   text->fontSize = size.y * 0.36f;
-  text->depth = kScreenDepth + 3;
+  if (!icon.empty()) {
+    const float side = size.y * 0.62f;
+    Picture("Icon", face->gameObject(), {-size.x * 0.5f + size.y * 0.5f, 0.0f}, {side, side}, icon,
+            engine::Color::white);
+    // The caption centres in what the icon leaves free.
+    text->transform()->SetLocalPosition({size.y * 0.3f, 0.0f, 0.0f});
+    text->size = {-size.y * 0.6f, 0.0f};
+  }
   return face->gameObject()->AddComponent<engine::Button>();
 }
 
@@ -54,21 +59,12 @@ engine::GameObject* MenuUiKit::Screen(const std::string& name, engine::GameObjec
                                       const std::string& title) {
   auto* panel = Add<engine::Panel>(name, parent, UIAnchor::kStretch, {x, 0.0f}, {});
   panel->depth = kScreenDepth;
-  auto* backdrop = Add<engine::Sprite>("Backdrop", panel->gameObject(), UIAnchor::kStretch, {}, {});
-  backdrop->spriteName = "Backdrop";
   // Dim enough to read white text over the sea, light enough to see the figures.
-  backdrop->color = engine::Color(0.0f, 0.05f, 0.1f, 0.45f);
-  backdrop->depth = kScreenDepth;
+  panel->backdropColor = engine::Color(0.0f, 0.05f, 0.1f, 0.45f);
   if (!title.empty()) {
     Text("Title", panel->gameObject(), {0.0f, 300.0f}, {900.0f, 80.0f}, title, 56.0f);
   }
   return panel->gameObject();
-}
-
-void MenuUiKit::Lift(engine::GameObject* object, int layers) {
-  for (engine::Widget* widget : object->GetComponentsInChildren<engine::Widget>(true)) {
-    widget->depth += layers;
-  }
 }
 
 }  // namespace brine
