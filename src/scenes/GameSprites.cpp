@@ -199,21 +199,28 @@ void AddIcons(engine::SpriteAtlas& atlas) {
                                  .Intersect(SdfShape::Box({0.75f, 0.0f}, {0.6f, 0.5f}))));
   icon("SoundOff", speaker.Union(SdfShape::Capsule({0.35f, 0.3f}, {0.85f, -0.3f}, 0.08f))
                        .Union(SdfShape::Capsule({0.35f, -0.3f}, {0.85f, 0.3f}, 0.08f)));
-  // Jaws: two rows of teeth closing.
-  std::vector<Vector2> upper{{-0.85f, 0.15f}};
-  std::vector<Vector2> lower{{-0.85f, -0.15f}};
+  // Jaws: two rows of teeth closing, the lower row set half a tooth over so they interlock.
+  std::vector<Vector2> upper{{-0.85f, 0.2f}};
+  std::vector<Vector2> lower{{-0.85f, -0.2f}};
   for (int i = 0; i < 4; ++i) {
     const float x = -0.85f + 0.425f * static_cast<float>(i);
-    upper.push_back({x + 0.21f, -0.3f});
-    upper.push_back({x + 0.425f, 0.15f});
-    lower.push_back({x + 0.21f, 0.3f});
-    lower.push_back({x + 0.425f, -0.15f});
+    upper.push_back({x + 0.2125f, -0.12f});
+    upper.push_back({x + 0.425f, 0.2f});
+  }
+  for (int i = 0; i < 3; ++i) {
+    const float x = -0.6375f + 0.425f * static_cast<float>(i);
+    lower.push_back({x, -0.2f});
+    lower.push_back({x + 0.2125f, 0.12f});
+    lower.push_back({x + 0.425f, -0.2f});
   }
   upper.push_back({0.85f, 0.7f});
   upper.push_back({-0.85f, 0.7f});
+  lower.push_back({0.85f, -0.2f});
   lower.push_back({0.85f, -0.7f});
   lower.push_back({-0.85f, -0.7f});
-  icon("Bite", SdfShape::Polygon(upper).Union(SdfShape::Polygon(lower)).Offset(0.02f));
+  icon("Bite", SdfShape::Polygon(upper)
+                   .Translate({0.0f, 0.08f})
+                   .Union(SdfShape::Polygon(lower).Translate({0.0f, -0.08f})));
   // Two figures side by side: the family.
   icon("Help", SdfShape::Circle({-0.35f, 0.35f}, 0.25f)
                    .Union(SdfShape::Box({-0.35f, -0.4f}, {0.38f, 0.38f}, 0.3f))

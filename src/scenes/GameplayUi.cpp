@@ -108,8 +108,10 @@ engine::Button* GameplayUi::AddButton(const char* name, GameObject* parent, floa
 
 void GameplayUi::BuildHud(GameObject* receiver, GameplayClickHandler* handler) {
   // Positions are offsets from the centre of the 1280 × 720 screen unless anchored.
-  currencyLabel = AddLabel("CurrencyLabel", root, UIAnchor::kTopLeft, {150.0f, -90.0f},
+  currencyLabel = AddLabel("CurrencyLabel", root, UIAnchor::kTopLeft, {180.0f, -90.0f},
                            {200.0f, 40.0f}, "0", 32.0f);
+  // Read from the icon rightwards, however many digits the count grows to.
+  currencyLabel->alignment = engine::TextAlignment::kLeft;
   auto* meatIcon = AddWidget<engine::Sprite>("MeatIcon", root, UIAnchor::kTopLeft, {40.0f, -90.0f},
                                              {44.0f, 44.0f});
   meatIcon->spriteName = "Meat";
