@@ -87,8 +87,10 @@ engine::Button* GameplayUi::AddButton(const char* name, GameObject* parent, floa
   // The run's own controls are round; the panels' buttons are rounded squares.
   sprite->spriteName = hasCaption ? "Button" : "Round";
   sprite->depth = 10;
-  // Dark and see-through, so the sea stays visible behind the thumb-sized buttons.
-  sprite->color = engine::Color(0.05f, 0.25f, 0.36f, 0.8f);
+  // The run's controls dark and see-through, so the sea stays visible behind the thumb; the
+  // panels' buttons brighter, to stand out on the dimmed screen.
+  sprite->color = hasCaption ? engine::Color::FromBytes(42, 157, 143, 240)
+                             : engine::Color(0.05f, 0.25f, 0.36f, 0.8f);
   if (look) {
     const float iconSize = size * (hasCaption ? 0.5f : 0.58f);
     auto* icon = AddWidget<engine::Sprite>("Icon", sprite->gameObject(), UIAnchor::kNone,

@@ -117,6 +117,13 @@ void MenuSceneBuilder::BuildKillsPanel() {
 void MenuSceneBuilder::BuildStatRow(GameObject* panel, const std::string& stat, float y,
                                     const char* operation) {
   MenuUiKit::Text(stat + "Caption", panel, {-440.0f, y}, {220.0f, 50.0f}, stat, 34.0f);
+  // Dim slots under the bars show how many levels are still to buy.
+  GameObject* slots = SceneObjects::Child(stat + "Slots", panel, engine::Vector3(-80.0f, y, 0.0f));
+  for (int i = 1; i <= kBarsPerStat; ++i) {
+    MenuUiKit::Picture("Slot_" + std::to_string(i), slots,
+                       {static_cast<float>(i) * 40.0f - 220.0f, 0.0f}, {32.0f, 44.0f}, "Bar",
+                       engine::Color(0.0f, 0.1f, 0.16f, 0.6f));
+  }
   GameObject* bars = SceneObjects::Child(stat + "Bars", panel, engine::Vector3(-80.0f, y, 0.0f));
   for (int i = 1; i <= kBarsPerStat; ++i) {
     MenuUiKit::Picture("Bar_" + std::to_string(i), bars,
@@ -164,14 +171,15 @@ void MenuSceneBuilder::BuildAdventuresPanel() {
     buttons.push_back(button);
     GameObject* face = button->gameObject();
     auto* level = face->AddComponent<LevelButton>();
-    level->numberLabel = MenuUiKit::Text("Number", face, {0.0f, 20.0f}, {120.0f, 60.0f}, "", 48.0f);
+    level->numberLabel = MenuUiKit::Text("Number", face, {0.0f, 30.0f}, {120.0f, 60.0f}, "", 48.0f);
     for (int s = 0; s < 3; ++s) {
       engine::Sprite* star =
           MenuUiKit::Picture("Star", face, {static_cast<float>(s - 1) * 42.0f, -45.0f},
                              {38.0f, 38.0f}, "Star", engine::Color::white);
       level->starSprites.push_back(star);
     }
-    level->lockSprite = MenuUiKit::Picture("Lock", face, {0.0f, 20.0f}, {80.0f, 80.0f}, "Lock",
+    // Where the stars would be, under the number.
+    level->lockSprite = MenuUiKit::Picture("Lock", face, {0.0f, -30.0f}, {64.0f, 64.0f}, "Lock",
                                            engine::Color::white);
   }
 }
