@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/image/Texture2D.h"
@@ -64,6 +66,13 @@ struct PixelRect {
   ImVec2 max;
 };
 
+// Rounded and friendly, the game's look; Debian's fonts-comfortaa installs it. Without the file
+// the built-in font stands in.
+const char* const kFontFiles[] = {"/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"};
+// Pixel sizes the font is rasterised at; a label draws with the nearest at or above its size, so
+// text is only ever scaled down a little.
+const float kFontSizes[] = {20.0f, 34.0f, 60.0f, 120.0f};
+
 ImTextureID ToTextureId(GLuint texture) {
   return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture));
 }
@@ -108,6 +117,11 @@ struct GlUiPainter::State {
   std::map<const void*, UploadedImage> images;
   // Sprite names already reported as unknown, so the log says it once per name.
   std::set<std::string> unknownNames;
+  // Ascending pixel size; empty: ImGui's built-in font.
+  std::vector<ImFont*> fonts;
+
+  void LoadFonts(ImGuiIO& io);
+  ImFont* FontFor(float pixelSize) const;
 
   GLuint TextureOf(const std::shared_ptr<const void>& owner, const Texture2D& image);
   void PruneImages();
@@ -128,13 +142,40 @@ PixelRect GlUiPainter::State::ToPixels(const UIRect& rect) const {
           ImVec2((rect.x + rect.width) * scaleX, viewportHeight - rect.y * scaleY)};
 }
 
+void GlUiPainter::State::LoadFonts(ImGuiIO& io) {
+  for (const char* file : kFontFiles) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) continue;
+    for (float size : kFontSizes) {
+      ImFontConfig config;
+      // Large glyphs need no horizontal oversampling to stay crisp, and it keeps the atlas small.
+      config.OversampleH = size > 40.0f ? 1 : 2;
+      if (ImFont* font = io.Fonts->AddFontFromFileTTF(file, size, &config)) fonts.push_back(font);
+    }
+    if (!fonts.empty()) return;
+  }
+  Log::Write("UI: no font file found (install fonts-comfortaa); text uses the built-in font");
+}
+
+ImFont* GlUiPainter::State::FontFor(float pixelSize) const {
+  if (fonts.empty()) return ImGui::GetFont();
+  for (ImFont* font : fonts) {
+    if (font->FontSize >= pixelSize * 0.9f) return font;
+  }
+  return fonts.back();
+}
+
 void GlUiPainter::State::PaintLabel(ImDrawList& list, const Label& label) {
   if (label.text.empty()) return;
   PixelRect rect = ToPixels(label.screenRect());
   float pixelSize = label.fontSize * label.screenScale().y * scaleY;
   if (!(pixelSize >= 1.0f)) return;
-  ImFont* font = ImGui::GetFont();
-  ImU32 color = ToImColor(label.finalColor());
+  ImFont* font = FontFor(pixelSize);
+  const Color finalColor = label.finalColor();
+  ImU32 color = ToImColor(finalColor);
+  // A soft drop shadow keeps white text readable on the bright sky as on the sea.
+  ImU32 shadow = ToImColor(Color(0.0f, 0.05f, 0.1f, finalColor.a * 0.55f));
+  const float shadowOffset = std::max(1.0f, pixelSize * 0.05f);
   int lineCount = 1 + static_cast<int>(std::count(label.text.begin(), label.text.end(), '\n'));
   float y = (rect.min.y + rect.max.y - pixelSize * static_cast<float>(lineCount)) * 0.5f;
   const char* begin = label.text.c_str();
@@ -145,6 +186,7 @@ void GlUiPainter::State::PaintLabel(ImDrawList& list, const Label& label) {
     float x = rect.min.x;
     if (label.alignment == TextAlignment::kCenter) x = (rect.min.x + rect.max.x - width) * 0.5f;
     if (label.alignment == TextAlignment::kRight) x = rect.max.x - width;
+    list.AddText(font, pixelSize, ImVec2(x + shadowOffset, y + shadowOffset), shadow, begin, end);
     list.AddText(font, pixelSize, ImVec2(x, y), color, begin, end);
     y += pixelSize;
     begin = end + 1;
@@ -388,6 +430,7 @@ bool GlUiPainter::Init() {
   // The game keeps no ImGui windows, so there is nothing to remember between runs.
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
+  s.LoadFonts(io);
   unsigned char* pixels = nullptr;
   int width = 0;
   int height = 0;
