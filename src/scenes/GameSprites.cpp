@@ -52,17 +52,16 @@ SdfShape Waves(float height, float amplitude, float frequency, float phase) {
 void Orca(SpriteCanvas& canvas, Vector2 at, float scale) {
   auto place = [&](Vector2 p) { return at + p * scale; };
   const SdfShape body = SdfShape::Ellipse(place({0.0f, 0.0f}), Vector2(0.78f, 0.3f) * scale);
-  const SdfShape fin = SdfShape::Polygon(
-      {place({-0.15f, 0.2f}), place({0.05f, 0.78f}), place({0.2f, 0.22f})});
+  const SdfShape fin =
+      SdfShape::Polygon({place({-0.15f, 0.2f}), place({0.05f, 0.78f}), place({0.2f, 0.22f})});
   const SdfShape tail =
       SdfShape::Polygon({place({-0.62f, 0.02f}), place({-1.0f, 0.32f}), place({-0.9f, 0.0f}),
                          place({-1.0f, -0.3f}), place({-0.62f, -0.04f})});
-  const SdfShape flipper = SdfShape::Ellipse(place({0.18f, -0.28f}), Vector2(0.2f, 0.08f) * scale)
-                               .Rotate(0.0f);
+  const SdfShape flipper =
+      SdfShape::Ellipse(place({0.18f, -0.28f}), Vector2(0.2f, 0.08f) * scale).Rotate(0.0f);
   canvas.Fill(body.Union(fin).Union(tail).Union(flipper), kOrcaBlack);
-  const SdfShape belly =
-      SdfShape::Ellipse(place({0.25f, -0.14f}), Vector2(0.45f, 0.12f) * scale)
-          .Intersect(body.Offset(-0.02f * scale));
+  const SdfShape belly = SdfShape::Ellipse(place({0.25f, -0.14f}), Vector2(0.45f, 0.12f) * scale)
+                             .Intersect(body.Offset(-0.02f * scale));
   canvas.Fill(belly, kWhite);
   canvas.Fill(SdfShape::Ellipse(place({0.42f, 0.08f}), Vector2(0.12f, 0.06f) * scale), kWhite);
   canvas.Fill(SdfShape::Circle(place({0.6f, 0.02f}), 0.035f * scale), kOrcaBlack);
@@ -92,7 +91,10 @@ void AddFaces(engine::SpriteAtlas& atlas) {
       26.0f);
   atlas.Add(
       "Bar", 32, 32,
-      [](SpriteCanvas& c) { c.Fill(SdfShape::Box({}, {0.9f, 0.9f}, 0.55f), kWhite); }, 10.0f);
+      [](SpriteCanvas& c) {
+        c.Fill(SdfShape::Box({}, {0.9f, 0.9f}, 0.55f), kWhite);
+      },
+      10.0f);
   atlas.Add("Round", kIcon, kIcon, [](SpriteCanvas& c) {
     const SdfShape disc = SdfShape::Circle({}, 0.96f);
     c.Fill(disc, kWhite);
@@ -115,26 +117,25 @@ void AddBadges(engine::SpriteAtlas& atlas) {
     c.Fill(star.Outline(0.09f).Intersect(star), Color(1.0f, 1.0f, 1.0f, 0.6f));
   });
   atlas.Add("Lock", kIcon, kIcon, [](SpriteCanvas& c) {
-    const SdfShape shackle =
-        SdfShape::Ring({0.0f, 0.2f}, 0.4f, 0.17f)
-            .Intersect(SdfShape::Box({0.0f, 0.6f}, {1.0f, 0.4f}))
-            .Union(SdfShape::Capsule({-0.4f, 0.2f}, {-0.4f, -0.1f}, 0.085f))
-            .Union(SdfShape::Capsule({0.4f, 0.2f}, {0.4f, -0.1f}, 0.085f));
+    const SdfShape shackle = SdfShape::Ring({0.0f, 0.2f}, 0.4f, 0.17f)
+                                 .Intersect(SdfShape::Box({0.0f, 0.6f}, {1.0f, 0.4f}))
+                                 .Union(SdfShape::Capsule({-0.4f, 0.2f}, {-0.4f, -0.1f}, 0.085f))
+                                 .Union(SdfShape::Capsule({0.4f, 0.2f}, {0.4f, -0.1f}, 0.085f));
     const SdfShape body = SdfShape::Box({0.0f, -0.35f}, {0.66f, 0.52f}, 0.16f);
     c.Fill(shackle.Union(body).Translate({0.03f, -0.05f}), kShadow);
     c.Fill(shackle, Color::FromBytes(200, 208, 220));
     c.Fill(body, kGoldEdge);
     c.Fill(body.Offset(-0.08f), kGold);
-    c.Fill(SdfShape::Circle({0.0f, -0.25f}, 0.13f)
-               .Union(SdfShape::Box({0.0f, -0.5f}, {0.05f, 0.18f})),
-           Color::FromBytes(110, 60, 10));
+    c.Fill(
+        SdfShape::Circle({0.0f, -0.25f}, 0.13f).Union(SdfShape::Box({0.0f, -0.5f}, {0.05f, 0.18f})),
+        Color::FromBytes(110, 60, 10));
   });
   atlas.Add("Meat", kIcon, kIcon, [](SpriteCanvas& c) {
     const SdfShape bone = SdfShape::Capsule({-0.15f, -0.15f}, {-0.62f, -0.62f}, 0.11f)
                               .Union(SdfShape::Circle({-0.7f, -0.5f}, 0.14f))
                               .Union(SdfShape::Circle({-0.5f, -0.72f}, 0.14f));
-    const SdfShape meat = SdfShape::Ellipse({0.0f, 0.0f}, {0.66f, 0.5f}).Rotate(45.0f).Translate(
-        {0.22f, 0.22f});
+    const SdfShape meat =
+        SdfShape::Ellipse({0.0f, 0.0f}, {0.66f, 0.5f}).Rotate(45.0f).Translate({0.22f, 0.22f});
     c.Fill(bone.Union(meat).Translate({0.03f, -0.05f}), kShadow);
     c.Fill(bone, kBone);
     c.Fill(meat, kMeat);
@@ -146,12 +147,15 @@ void AddBadges(engine::SpriteAtlas& atlas) {
   atlas.Add("GameOver", 2 * kIcon * 2, kIcon * 2, [](SpriteCanvas& c) {
     const SdfShape frame = SdfShape::Box({}, {1.96f, 0.96f}, 0.3f);
     c.Fill(frame, kSeaLight);
-    c.Fill(SdfShape::Circle({1.1f, 0.35f}, 0.35f).Intersect(frame), Color::FromBytes(255, 214, 120));
+    c.Fill(SdfShape::Circle({1.1f, 0.35f}, 0.35f).Intersect(frame),
+           Color::FromBytes(255, 214, 120));
     c.Fill(Waves(-0.3f, 0.08f, 4.0f, 0.0f).Intersect(frame), kSea);
     c.Fill(Waves(-0.55f, 0.07f, 5.0f, 1.3f).Intersect(frame), Color::FromBytes(22, 84, 130));
     Orca(c, {-0.2f, 0.15f}, 0.75f);
-    c.Fill(Waves(-0.3f, 0.08f, 4.0f, 0.0f).Outline(0.05f).Intersect(frame).Intersect(
-               SdfShape::Box({-0.2f, -0.3f}, {0.9f, 0.3f})),
+    c.Fill(Waves(-0.3f, 0.08f, 4.0f, 0.0f)
+               .Outline(0.05f)
+               .Intersect(frame)
+               .Intersect(SdfShape::Box({-0.2f, -0.3f}, {0.9f, 0.3f})),
            kFoam);
     for (const Vector2 bubble : {Vector2(0.7f, -0.5f), Vector2(0.85f, -0.3f), Vector2(-1.3f, -0.6f),
                                  Vector2(-1.45f, -0.35f)}) {
@@ -165,8 +169,8 @@ SdfShape Arrow(Vector2 from, Vector2 to, float width) {
   const Vector2 d = (to - from) / (to - from).magnitude();
   const Vector2 n{-d.y, d.x};
   const Vector2 base = to - d * 0.45f;
-  return SdfShape::Capsule(from, base, width).Union(
-      SdfShape::Polygon({to, base + n * 0.4f, base - n * 0.4f}));
+  return SdfShape::Capsule(from, base, width)
+      .Union(SdfShape::Polygon({to, base + n * 0.4f, base - n * 0.4f}));
 }
 
 void AddIcons(engine::SpriteAtlas& atlas) {
@@ -183,15 +187,17 @@ void AddIcons(engine::SpriteAtlas& atlas) {
   icon("Retry",
        SdfShape::Ring({0.0f, 0.0f}, 0.58f, 0.2f)
            .Subtract(SdfShape::Polygon({{0.0f, 0.0f}, {1.0f, 0.4f}, {1.0f, 1.0f}, {0.2f, 1.0f}}))
-           .Union(SdfShape::Polygon({{0.2f, 0.95f}, {0.2f, 0.2f}, {0.85f, 0.58f}})
-                      .Rotate(-12.0f)));
+           .Union(SdfShape::Polygon({{0.2f, 0.95f}, {0.2f, 0.2f}, {0.85f, 0.58f}}).Rotate(-12.0f)));
   icon("Shop", SdfShape::Box({0.0f, -0.25f}, {0.7f, 0.55f}, 0.12f)
                    .Union(SdfShape::Ring({0.0f, 0.3f}, 0.35f, 0.13f)
                               .Intersect(SdfShape::Box({0.0f, 0.7f}, {1.0f, 0.4f})))
                    .Subtract(SdfShape::Circle({0.0f, -0.2f}, 0.13f)));
-  const SdfShape speaker = SdfShape::Polygon(
-      {{-0.75f, 0.25f}, {-0.4f, 0.25f}, {0.05f, 0.65f}, {0.05f, -0.65f}, {-0.4f, -0.25f},
-       {-0.75f, -0.25f}});
+  const SdfShape speaker = SdfShape::Polygon({{-0.75f, 0.25f},
+                                              {-0.4f, 0.25f},
+                                              {0.05f, 0.65f},
+                                              {0.05f, -0.65f},
+                                              {-0.4f, -0.25f},
+                                              {-0.75f, -0.25f}});
   icon("SoundOn", speaker
                       .Union(SdfShape::Ring({0.05f, 0.0f}, 0.42f, 0.12f)
                                  .Intersect(SdfShape::Box({0.6f, 0.0f}, {0.5f, 1.0f})))
@@ -233,14 +239,16 @@ void AddIcons(engine::SpriteAtlas& atlas) {
   icon("Back", Arrow({0.75f, 0.0f}, {-0.75f, 0.0f}, 0.13f));
   icon("Close", SdfShape::Capsule({-0.55f, -0.55f}, {0.55f, 0.55f}, 0.14f)
                     .Union(SdfShape::Capsule({-0.55f, 0.55f}, {0.55f, -0.55f}, 0.14f)));
-  icon("Question", SdfShape::Ring({0.0f, 0.3f}, 0.36f, 0.18f)
-                       .Subtract(SdfShape::Polygon({{0.0f, 0.3f}, {-1.0f, 0.1f}, {-1.0f, -1.0f},
-                                                    {0.3f, -1.0f}}))
-                       .Union(SdfShape::Capsule({0.05f, -0.07f}, {0.05f, -0.25f}, 0.09f))
-                       .Union(SdfShape::Circle({0.05f, -0.62f}, 0.12f)));
-  icon("Video", SdfShape::Box({-0.15f, 0.0f}, {0.55f, 0.45f}, 0.12f)
-                    .Union(SdfShape::Polygon({{0.35f, 0.0f}, {0.85f, 0.4f}, {0.85f, -0.4f}}))
-                    .Subtract(SdfShape::Polygon({{-0.35f, 0.22f}, {0.05f, 0.0f}, {-0.35f, -0.22f}})));
+  icon(
+      "Question",
+      SdfShape::Ring({0.0f, 0.3f}, 0.36f, 0.18f)
+          .Subtract(SdfShape::Polygon({{0.0f, 0.3f}, {-1.0f, 0.1f}, {-1.0f, -1.0f}, {0.3f, -1.0f}}))
+          .Union(SdfShape::Capsule({0.05f, -0.07f}, {0.05f, -0.25f}, 0.09f))
+          .Union(SdfShape::Circle({0.05f, -0.62f}, 0.12f)));
+  icon("Video",
+       SdfShape::Box({-0.15f, 0.0f}, {0.55f, 0.45f}, 0.12f)
+           .Union(SdfShape::Polygon({{0.35f, 0.0f}, {0.85f, 0.4f}, {0.85f, -0.4f}}))
+           .Subtract(SdfShape::Polygon({{-0.35f, 0.22f}, {0.05f, 0.0f}, {-0.35f, -0.22f}})));
   icon("Games", SdfShape::Box({-0.4f, 0.4f}, {0.3f, 0.3f}, 0.1f)
                     .Union(SdfShape::Box({0.4f, 0.4f}, {0.3f, 0.3f}, 0.1f))
                     .Union(SdfShape::Box({-0.4f, -0.4f}, {0.3f, 0.3f}, 0.1f))
@@ -248,8 +256,13 @@ void AddIcons(engine::SpriteAtlas& atlas) {
   icon("Kills", SdfShape::Ellipse({0.15f, 0.0f}, {0.55f, 0.35f})
                     .Union(SdfShape::Polygon({{-0.3f, 0.0f}, {-0.85f, 0.45f}, {-0.85f, -0.45f}}))
                     .Subtract(SdfShape::Circle({0.45f, 0.08f}, 0.08f)));
-  icon("Boss", SdfShape::Polygon({{-0.8f, -0.5f}, {-0.8f, 0.55f}, {-0.4f, 0.1f}, {0.0f, 0.7f},
-                                  {0.4f, 0.1f}, {0.8f, 0.55f}, {0.8f, -0.5f}}));
+  icon("Boss", SdfShape::Polygon({{-0.8f, -0.5f},
+                                  {-0.8f, 0.55f},
+                                  {-0.4f, 0.1f},
+                                  {0.0f, 0.7f},
+                                  {0.4f, 0.1f},
+                                  {0.8f, 0.55f},
+                                  {0.8f, -0.5f}}));
   icon("Adventure",
        SdfShape::Ring({}, 0.7f, 0.14f)
            .Union(SdfShape::Polygon({{0.0f, 0.55f}, {0.18f, 0.0f}, {0.0f, -0.55f}, {-0.18f, 0.0f}})

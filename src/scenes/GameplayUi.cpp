@@ -65,9 +65,9 @@ struct ButtonLook {
 // buttons a caption under it as well.
 const ButtonLook* LookOf(const std::string& buttonName) {
   static const ButtonLook kLooks[] = {
-      {"AttackButton", "Bite", ""},       {"CallButton", "Help", ""},
-      {"CameraButton", "View", ""},       {"PauseButton", "Pause", ""},
-      {"ResumeButton", "Play", "Resume"}, {"HomeButton", "Home", "Home"},
+      {"AttackButton", "Bite", ""},        {"CallButton", "Help", ""},
+      {"CameraButton", "View", ""},        {"PauseButton", "Pause", ""},
+      {"ResumeButton", "Play", "Resume"},  {"HomeButton", "Home", "Home"},
       {"RestartButton", "Retry", "Again"}, {"UpgradesButton", "Shop", "Shop"},
       {"PlayButton", "Play", "Play"}};
   for (const ButtonLook& look : kLooks) {
@@ -93,9 +93,9 @@ engine::Button* GameplayUi::AddButton(const char* name, GameObject* parent, floa
                              : engine::Color(0.05f, 0.25f, 0.36f, 0.8f);
   if (look) {
     const float iconSize = size * (hasCaption ? 0.5f : 0.58f);
-    auto* icon = AddWidget<engine::Sprite>("Icon", sprite->gameObject(), UIAnchor::kNone,
-                                           {0.0f, hasCaption ? size * 0.1f : 0.0f},
-                                           {iconSize, iconSize});
+    auto* icon =
+        AddWidget<engine::Sprite>("Icon", sprite->gameObject(), UIAnchor::kNone,
+                                  {0.0f, hasCaption ? size * 0.1f : 0.0f}, {iconSize, iconSize});
     icon->spriteName = look->icon;
   }
   if (hasCaption) {

@@ -61,9 +61,8 @@ void MenuSceneBuilder::BuildMainPanel() {
   menu->mainMenuTransform = panel->transform();
   AddButton("WildPlayButton", panel, 0.0f, 150.0f, "Wild play", "WildPlayClicked", "Play");
   Menu* target = menu;
-  AddButton("BattlesButton", panel, 0.0f, 70.0f, "Battles", nullptr, "Battle")->AddOnClick([target] {
-    target->ShowBattlesMenu();
-  });
+  AddButton("BattlesButton", panel, 0.0f, 70.0f, "Battles", nullptr, "Battle")
+      ->AddOnClick([target] { target->ShowBattlesMenu(); });
   AddButton("AdventuresButton", panel, 0.0f, -10.0f, "Adventures", nullptr, "Adventure")
       ->AddOnClick([target] { target->ShowAdventuresMenu(); });
   AddButton("UpgradesButton", panel, -400.0f, 70.0f, "Upgrades", "UpgradesClicked", "Shop");

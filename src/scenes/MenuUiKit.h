@@ -43,8 +43,7 @@ class MenuUiKit {
   // left of the caption; clicks are bound by the caller.
   static engine::Button* CaptionedButton(const std::string& name, engine::GameObject* parent,
                                          engine::Vector2 position, engine::Vector2 size,
-                                         const std::string& caption,
-                                         const std::string& icon = "");
+                                         const std::string& caption, const std::string& icon = "");
   // A panel filling the screen at local (x, 0) over a dimming backdrop, with a title at its top.
   static engine::GameObject* Screen(const std::string& name, engine::GameObject* parent, float x,
                                     const std::string& title);

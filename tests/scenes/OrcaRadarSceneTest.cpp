@@ -21,8 +21,7 @@ class OrcaRadarSceneTest : public brine_test::GameplaySceneFixture {};
 
 TEST_F(OrcaRadarSceneTest, RunControllerSwitchesItOnAndTheNearestPreyIsOnTheDisc) {
   engine::Radar* radar = nullptr;
-  LoadScene(GamePlaySceneBuilder::kSceneName,
-            [&] { radar = GamePlaySceneBuilder::Build().radar; });
+  LoadScene(GamePlaySceneBuilder::kSceneName, [&] { radar = GamePlaySceneBuilder::Build().radar; });
   ASSERT_NE(radar, nullptr);
   EXPECT_EQ(radar->gameObject()->name(), "Orca");
   EXPECT_FALSE(radar->enabled());

@@ -141,16 +141,17 @@ TEST_F(UiScreenshotTest, MenuPanelsPopupPauseGameOverAndAdventureAreDrawnAsPictu
     if (std::string(entry.panel) == "adventures") {
       // A fresh save: adventure 1 open with three empty stars, adventure 2 behind its lock.
       for (int star = 0; star < 3; ++star) {
-        engine::GameObject* first = engine::GameObject::Find("UI/AdventuresMenu/LevelButtons/"
-                                                             "LevelButton_1");
+        engine::GameObject* first = engine::GameObject::Find(
+            "UI/AdventuresMenu/LevelButtons/"
+            "LevelButton_1");
         ASSERT_NE(first, nullptr);
         const auto* sprite =
             first->transform()->GetChild(2 + star)->gameObject()->GetComponent<engine::Sprite>();
         ASSERT_NE(sprite, nullptr);
         EXPECT_EQ(sprite->spriteName, "Star_Background");
         const engine::Vector2 at = sprite->screenRect().center();
-        EXPECT_FALSE(IsGold(frame.GetPixel(static_cast<int>(at.x),
-                                           frame.height() - 1 - static_cast<int>(at.y))));
+        EXPECT_FALSE(IsGold(
+            frame.GetPixel(static_cast<int>(at.x), frame.height() - 1 - static_cast<int>(at.y))));
       }
       EXPECT_TRUE(IsGold(PixelAt(frame, "UI/AdventuresMenu/LevelButtons/LevelButton_2/Lock")));
       continue;

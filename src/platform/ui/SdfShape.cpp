@@ -47,9 +47,8 @@ SdfShape SdfShape::Capsule(Vector2 a, Vector2 b, float radius) {
     const Vector2 pa = p - a;
     const Vector2 ba = b - a;
     const float lengthSquared = Vector2::Dot(ba, ba);
-    const float h = lengthSquared > 0.0f
-                        ? std::clamp(Vector2::Dot(pa, ba) / lengthSquared, 0.0f, 1.0f)
-                        : 0.0f;
+    const float h =
+        lengthSquared > 0.0f ? std::clamp(Vector2::Dot(pa, ba) / lengthSquared, 0.0f, 1.0f) : 0.0f;
     return Length(pa - ba * h) - radius;
   });
 }
@@ -95,7 +94,8 @@ SdfShape SdfShape::Ring(Vector2 centre, float radius, float thickness) {
 }
 
 SdfShape SdfShape::Union(const SdfShape& other) const {
-  return SdfShape([a = *this, b = other](Vector2 p) { return std::min(a.Distance(p), b.Distance(p)); });
+  return SdfShape(
+      [a = *this, b = other](Vector2 p) { return std::min(a.Distance(p), b.Distance(p)); });
 }
 
 SdfShape SdfShape::Subtract(const SdfShape& other) const {
@@ -104,7 +104,8 @@ SdfShape SdfShape::Subtract(const SdfShape& other) const {
 }
 
 SdfShape SdfShape::Intersect(const SdfShape& other) const {
-  return SdfShape([a = *this, b = other](Vector2 p) { return std::max(a.Distance(p), b.Distance(p)); });
+  return SdfShape(
+      [a = *this, b = other](Vector2 p) { return std::max(a.Distance(p), b.Distance(p)); });
 }
 
 SdfShape SdfShape::Offset(float amount) const {
@@ -112,7 +113,8 @@ SdfShape SdfShape::Offset(float amount) const {
 }
 
 SdfShape SdfShape::Outline(float width) const {
-  return SdfShape([a = *this, half = width * 0.5f](Vector2 p) { return std::abs(a.Distance(p)) - half; });
+  return SdfShape(
+      [a = *this, half = width * 0.5f](Vector2 p) { return std::abs(a.Distance(p)) - half; });
 }
 
 SdfShape SdfShape::Translate(Vector2 offset) const {
@@ -124,7 +126,9 @@ SdfShape SdfShape::Rotate(float degrees) const {
   const float c = std::cos(radians);
   const float s = std::sin(radians);
   // The point turns the other way, which turns the shape by +degrees.
-  return SdfShape([a = *this, c, s](Vector2 p) { return a.Distance({c * p.x + s * p.y, -s * p.x + c * p.y}); });
+  return SdfShape([a = *this, c, s](Vector2 p) {
+    return a.Distance({c * p.x + s * p.y, -s * p.x + c * p.y});
+  });
 }
 
 float SdfShape::Distance(Vector2 point) const { return distance_ ? distance_(point) : kOutside; }

@@ -13,8 +13,7 @@ SpriteAtlas::SpriteAtlas() = default;
 
 SpriteAtlas::~SpriteAtlas() = default;
 
-bool SpriteAtlas::Add(const std::string& name, int width, int height, Painter paint,
-                      float border) {
+bool SpriteAtlas::Add(const std::string& name, int width, int height, Painter paint, float border) {
   if (Find(name) != nullptr || width < 1 || height < 1 || width > kWidth || !paint) {
     Log::Write("SpriteAtlas: cannot add '" + name + "' (" + std::to_string(width) + " x " +
                std::to_string(height) + "): the name is taken, the size is outside 1.." +
@@ -67,8 +66,7 @@ const Texture2D& SpriteAtlas::texture() const {
   texture_ = std::make_unique<Texture2D>(kWidth, std::max(height(), 1));
   for (const std::string& name : order_) {
     const Entry& entry = cells_.at(name);
-    SpriteCanvas canvas(*texture_, entry.cell.x, entry.cell.y, entry.cell.width,
-                        entry.cell.height);
+    SpriteCanvas canvas(*texture_, entry.cell.x, entry.cell.y, entry.cell.width, entry.cell.height);
     entry.paint(canvas);
   }
   return *texture_;

@@ -40,8 +40,10 @@ TEST_F(SpriteAtlasTest, CellsArePackedApartAndNamesResolveBeforeAnyPixels) {
     const char* name;
     int width;
     const char* target;
-  } refused[] = {{"A", 10, nullptr}, {"Wide", SpriteAtlas::kWidth + 1, nullptr},
-                 {"A", 0, "B"}, {"D", 0, "Nothing"}};
+  } refused[] = {{"A", 10, nullptr},
+                 {"Wide", SpriteAtlas::kWidth + 1, nullptr},
+                 {"A", 0, "B"},
+                 {"D", 0, "Nothing"}};
   for (const auto& entry : refused) {
     SCOPED_TRACE(entry.name);
     engine::Log::ClearCaptured();

@@ -205,8 +205,8 @@ void GlUiPainter::State::PaintJoystick(ImDrawList& list, const Joystick& joystic
   list.AddCircle(center, radius - 1.5f, ToImColor(color.WithAlpha(color.a * 0.6f)), 48, 3.0f);
   const Vector2 offset = joystick.knobOffset() * pixelsPerUnit;
   ImVec2 knob(center.x + offset.x, center.y - offset.y);
-  list.AddCircleFilled(knob, radius * joystick.knobRadius, ToImColor(color.WithAlpha(color.a * 0.85f)),
-                       32);
+  list.AddCircleFilled(knob, radius * joystick.knobRadius,
+                       ToImColor(color.WithAlpha(color.a * 0.85f)), 32);
 }
 
 void GlUiPainter::State::PaintHealthBar(ImDrawList& list, const HealthBar& bar) {
@@ -321,9 +321,9 @@ void GlUiPainter::State::PaintSprite(ImDrawList& list, const Sprite& sprite) {
   const Vector2 scale = sprite.screenScale();
   const float width = rect.max.x - rect.min.x;
   const float height = rect.max.y - rect.min.y;
-  const float border = std::min({cell->border * std::abs(scale.x) * scaleX,
-                                 cell->border * std::abs(scale.y) * scaleY, width * 0.5f,
-                                 height * 0.5f});
+  const float border =
+      std::min({cell->border * std::abs(scale.x) * scaleX,
+                cell->border * std::abs(scale.y) * scaleY, width * 0.5f, height * 0.5f});
   const float bu = cell->border / w;
   const float bv = cell->border / h;
   const float xs[4] = {rect.min.x, rect.min.x + border, rect.max.x - border, rect.max.x};
