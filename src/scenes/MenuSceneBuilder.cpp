@@ -204,9 +204,14 @@ void MenuSceneBuilder::BuildFamilyPanel() {
   menu->familyMenuTransform = panel->transform();
   auto* family = panel->AddComponent<FamilyPanel>();
   for (int i = 1; i <= kFamilyMembers; ++i) {
-    engine::Label* member = MenuUiKit::Text("FamilyMember_" + std::to_string(i), panel,
-                                            {static_cast<float>(i) * 260.0f - 650.0f, 40.0f},
-                                            {240.0f, 60.0f}, "Member " + std::to_string(i), 34.0f);
+    const engine::Vector2 place{static_cast<float>(i) * 260.0f - 650.0f, 40.0f};
+    // A dark outline waits where each member shows once found.
+    MenuUiKit::Picture("FamilySlot_" + std::to_string(i), panel, place, {220.0f, 110.0f}, "Orca",
+                       engine::Color(0.0f, 0.08f, 0.14f, 0.55f));
+    engine::Sprite* member = MenuUiKit::Picture("FamilyMember_" + std::to_string(i), panel, place,
+                                                {220.0f, 110.0f}, "Orca", engine::Color::white);
+    MenuUiKit::Text("Name", member->gameObject(), {0.0f, -85.0f}, {240.0f, 50.0f},
+                    "Member " + std::to_string(i), 30.0f);
     member->gameObject()->SetActive(false);
     family->familyMembers.push_back(member->gameObject());
   }

@@ -23,6 +23,8 @@ class SpriteCanvas {
   float halfWidth() const;
 
  private:
+  void Blend(int column, int row, float distance, Color color);
+
   Texture2D& target_;
   int x_;
   int y_;
