@@ -19,6 +19,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UIRoot.h"
 #include "scenes/GameSprites.h"
@@ -261,18 +262,22 @@ void MenuSceneBuilder::BuildLoadingPanel() {
 }
 
 void MenuSceneBuilder::BuildPopup() {
-  auto* face = MenuUiKit::Add<engine::Sprite>("UpgradesPopup", root, engine::UIAnchor::kCenter, {},
-                                              {640.0f, 400.0f});
+  // Above every screen, dimming them; taps still reach them, as the menu refuses moves itself
+  // while the popup shows.
+  auto* dim = MenuUiKit::Add<engine::Panel>("UpgradesPopup", root, engine::UIAnchor::kStretch, {},
+                                            {});
+  dim->depth = 50;
+  dim->backdropColor = engine::Color(0.0f, 0.03f, 0.06f, 0.45f);
+  auto* face = MenuUiKit::Add<engine::Sprite>("Face", dim->gameObject(), engine::UIAnchor::kCenter,
+                                              {}, {640.0f, 400.0f});
   face->spriteName = "Panel";
-  face->color = engine::Color(0.05f, 0.22f, 0.32f, 0.97f);
-  // Above every screen; its message and button are drawn above the face itself.
-  face->depth = 50;
-  popup = face->gameObject()->AddComponent<Popup>();
+  face->color = engine::Color(0.05f, 0.22f, 0.32f, 1.0f);
+  popup = dim->gameObject()->AddComponent<Popup>();
   popup->messageLabel =
       MenuUiKit::Text("Message", face->gameObject(), {0.0f, 40.0f}, {600.0f, 260.0f}, "", 32.0f);
   AddButton("PopupButton", face->gameObject(), 0.0f, -140.0f, "OK", "UpgradesPopupClicked");
   menu->upgradesPopup = popup;
-  face->gameObject()->SetActive(false);
+  dim->gameObject()->SetActive(false);
 }
 
 MenuSceneBuilder MenuSceneBuilder::Build() {

@@ -134,7 +134,7 @@ TEST_F(UiScreenshotTest, MenuPanelsPopupPauseGameOverAndAdventureAreDrawnAsPictu
       // Not enough meat on a fresh save: the popup explains, and its OK closes it.
       ASSERT_TRUE(Tap("UI/UpgradesMenu/StrengthUpgradeButton"));
       Shot("menu-popup");
-      ASSERT_TRUE(Tap("UI/UpgradesPopup/PopupButton"));
+      ASSERT_TRUE(Tap("UI/UpgradesPopup/Face/PopupButton"));
       ASSERT_TRUE(Tap("UI/UpgradesMenu/BackButton"));
       continue;
     }
