@@ -16,6 +16,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UIRoot.h"
 #include "scenes/GameSprites.h"
+#include "scenes/MenuUiKit.h"
 #include "scenes/SceneObjects.h"
 
 namespace brine {
@@ -103,6 +104,7 @@ engine::Button* GameplayUi::AddButton(const char* name, GameObject* parent, floa
              {size, size * 0.22f}, look->caption, size * 0.2f);
   }
   auto* button = sprite->gameObject()->AddComponent<engine::Button>();
+  MenuUiKit::ShadeStates(button, sprite->color);
   button->AddOnClick(handler, operation);
   buttons.push_back(button);
   return button;

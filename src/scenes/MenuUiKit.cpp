@@ -1,5 +1,7 @@
 #include "scenes/MenuUiKit.h"
 
+#include <algorithm>
+
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"
@@ -38,8 +40,8 @@ engine::Button* MenuUiKit::CaptionedButton(const std::string& name, engine::Game
                                            engine::Vector2 position, engine::Vector2 size,
                                            const std::string& caption, const std::string& icon) {
   // Deep teal and a little see-through, so the sea behind stays visible.
-  engine::Sprite* face =
-      Picture(name, parent, position, size, "Button", engine::Color(0.06f, 0.3f, 0.42f, 0.92f));
+  const engine::Color colour(0.06f, 0.3f, 0.42f, 0.92f);
+  engine::Sprite* face = Picture(name, parent, position, size, "Button", colour);
   engine::Label* text =
       Add<engine::Label>("Caption", face->gameObject(), UIAnchor::kStretch, {}, {});
   text->text = caption;
@@ -52,7 +54,23 @@ engine::Button* MenuUiKit::CaptionedButton(const std::string& name, engine::Game
     text->transform()->SetLocalPosition({size.y * 0.3f, 0.0f, 0.0f});
     text->size = {-size.y * 0.6f, 0.0f};
   }
-  return face->gameObject()->AddComponent<engine::Button>();
+  engine::Button* button = face->gameObject()->AddComponent<engine::Button>();
+  ShadeStates(button, colour);
+  return button;
+}
+
+void MenuUiKit::ShadeStates(engine::Button* button, engine::Color face) {
+  auto scaled = [&](float factor) {
+    return engine::Color(std::min(face.r * factor, 1.0f), std::min(face.g * factor, 1.0f),
+                         std::min(face.b * factor, 1.0f), face.a);
+  };
+  // A dark face brightens by a tenth of white as well, or the change would not show.
+  engine::Color hover = scaled(1.1f);
+  hover.r = std::min(hover.r + 0.06f, 1.0f);
+  hover.g = std::min(hover.g + 0.06f, 1.0f);
+  hover.b = std::min(hover.b + 0.06f, 1.0f);
+  button->hover = hover;
+  button->pressed = scaled(0.8f);
 }
 
 engine::GameObject* MenuUiKit::Screen(const std::string& name, engine::GameObject* parent, float x,

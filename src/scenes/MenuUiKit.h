@@ -44,6 +44,9 @@ class MenuUiKit {
   static engine::Button* CaptionedButton(const std::string& name, engine::GameObject* parent,
                                          engine::Vector2 position, engine::Vector2 size,
                                          const std::string& caption, const std::string& icon = "");
+  // The button's hover and pressed colours from its face colour: hover a tenth brighter, pressed
+  // a fifth darker, so every button keeps its own colour in every state.
+  static void ShadeStates(engine::Button* button, engine::Color face);
   // A panel filling the screen at local (x, 0) over a dimming backdrop, with a title at its top.
   static engine::GameObject* Screen(const std::string& name, engine::GameObject* parent, float x,
                                     const std::string& title);

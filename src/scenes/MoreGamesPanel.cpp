@@ -32,7 +32,8 @@ void MoreGamesPanel::BuildTemplate(GameObject* panel) {
   engine::Sprite* icon =
       MenuUiKit::Picture("AppButton", panel, {}, kIconSize, "AppIcon", engine::Color::white);
   GameObject* face = icon->gameObject();
-  face->AddComponent<engine::Button>();
+  // Pressing darkens the icon a little; nothing tints its colours otherwise.
+  MenuUiKit::ShadeStates(face->AddComponent<engine::Button>(), engine::Color::white);
   engine::Label* appName = MenuUiKit::Text("AppName", face, kNameOffset, kNameSize, "", 28.0f);
   appButtonTemplate = face->AddComponent<AppButton>();
   appButtonTemplate->appNameText = appName;
