@@ -67,6 +67,79 @@ void Orca(SpriteCanvas& canvas, Vector2 at, float scale) {
   canvas.Fill(SdfShape::Circle(place({0.6f, 0.02f}), 0.035f * scale), kOrcaBlack);
 }
 
+// The bosses' kinds, each facing right in a 2:1 cell, in their dominant colours.
+void Shark(SpriteCanvas& c) {
+  const Color grey = Color::FromBytes(128, 142, 156);
+  const SdfShape body = SdfShape::Ellipse({0.0f, 0.0f}, {1.45f, 0.4f});
+  const SdfShape fins =
+      SdfShape::Polygon({{-0.25f, 0.3f}, {0.1f, 1.0f}, {0.4f, 0.3f}})
+          .Union(SdfShape::Polygon(
+              {{-1.2f, 0.05f}, {-1.9f, 0.75f}, {-1.65f, 0.0f}, {-1.85f, -0.5f}, {-1.2f, -0.05f}}))
+          .Union(SdfShape::Polygon({{0.25f, -0.25f}, {-0.15f, -0.8f}, {0.6f, -0.3f}}));
+  c.Fill(body.Union(fins).Translate({0.03f, -0.05f}), kShadow);
+  c.Fill(body.Union(fins), grey);
+  c.Fill(SdfShape::Ellipse({0.35f, -0.2f}, {1.0f, 0.2f}).Intersect(body.Offset(-0.03f)), kWhite);
+  c.Fill(SdfShape::Circle({1.0f, 0.1f}, 0.06f), kOrcaBlack);
+}
+
+void Dolphin(SpriteCanvas& c) {
+  const Color blueGrey = Color::FromBytes(111, 143, 168);
+  const SdfShape body = SdfShape::Ellipse({-0.1f, 0.0f}, {1.3f, 0.38f})
+                            .Union(SdfShape::Capsule({1.0f, -0.05f}, {1.7f, -0.12f}, 0.11f));
+  const SdfShape fins =
+      SdfShape::Polygon({{-0.45f, 0.3f}, {-0.3f, 0.85f}, {0.15f, 0.3f}})
+          .Union(SdfShape::Polygon(
+              {{-1.2f, 0.05f}, {-1.85f, 0.5f}, {-1.65f, 0.0f}, {-1.85f, -0.45f}, {-1.2f, -0.05f}}))
+          .Union(SdfShape::Polygon({{0.2f, -0.25f}, {-0.1f, -0.7f}, {0.5f, -0.28f}}));
+  c.Fill(body.Union(fins).Translate({0.03f, -0.05f}), kShadow);
+  c.Fill(body.Union(fins), blueGrey);
+  c.Fill(SdfShape::Ellipse({0.2f, -0.2f}, {0.95f, 0.17f}).Intersect(body.Offset(-0.03f)),
+         Color::FromBytes(214, 226, 236));
+  c.Fill(SdfShape::Circle({0.85f, 0.08f}, 0.06f), kOrcaBlack);
+}
+
+void Stingray(SpriteCanvas& c) {
+  const SdfShape body =
+      SdfShape::Polygon({{1.15f, 0.0f}, {0.0f, 0.85f}, {-0.85f, 0.0f}, {0.0f, -0.85f}})
+          .Offset(0.06f)
+          .Union(SdfShape::Capsule({-0.85f, 0.0f}, {-1.9f, 0.12f}, 0.05f));
+  c.Fill(body.Translate({0.03f, -0.05f}), kShadow);
+  c.Fill(body, Color::FromBytes(181, 154, 122));
+  c.Fill(SdfShape::Circle({0.55f, 0.18f}, 0.07f).Union(SdfShape::Circle({0.55f, -0.18f}, 0.07f)),
+         kOrcaBlack);
+}
+
+void SeaGull(SpriteCanvas& c) {
+  const SdfShape wings =
+      SdfShape::Polygon({{-0.5f, 0.1f}, {-0.2f, 0.95f}, {0.35f, 0.15f}})
+          .Union(SdfShape::Polygon({{-0.7f, 0.05f}, {-1.2f, 0.8f}, {-0.3f, 0.1f}}));
+  const SdfShape body =
+      SdfShape::Ellipse({-0.1f, 0.0f}, {0.8f, 0.28f})
+          .Union(SdfShape::Circle({0.7f, 0.2f}, 0.22f))
+          .Union(SdfShape::Polygon({{-0.8f, 0.05f}, {-1.3f, 0.2f}, {-1.3f, -0.15f}}));
+  c.Fill(wings.Union(body).Translate({0.03f, -0.05f}), kShadow);
+  c.Fill(wings, Color::FromBytes(150, 160, 172));
+  c.Fill(body, kWhite);
+  c.Fill(SdfShape::Polygon({{0.88f, 0.22f}, {1.3f, 0.12f}, {0.88f, 0.08f}}),
+         Color::FromBytes(255, 159, 28));
+  c.Fill(SdfShape::Circle({0.75f, 0.27f}, 0.05f), kOrcaBlack);
+}
+
+void Octopus(SpriteCanvas& c) {
+  SdfShape shape = SdfShape::Ellipse({0.0f, 0.35f}, {0.62f, 0.55f});
+  for (int i = 0; i < 5; ++i) {
+    const float x = (static_cast<float>(i) - 2.0f) * 0.26f;
+    shape = shape.Union(SdfShape::Capsule({x, 0.0f}, {x * 1.9f, -0.5f}, 0.1f))
+                .Union(SdfShape::Capsule({x * 1.9f, -0.5f}, {x * 2.3f + 0.15f, -0.85f}, 0.08f));
+  }
+  c.Fill(shape.Translate({0.03f, -0.05f}), kShadow);
+  c.Fill(shape, Color::FromBytes(142, 68, 173));
+  for (const float x : {-0.22f, 0.22f}) {
+    c.Fill(SdfShape::Circle({x, 0.35f}, 0.14f), kWhite);
+    c.Fill(SdfShape::Circle({x + 0.03f, 0.33f}, 0.07f), kOrcaBlack);
+  }
+}
+
 void AddFaces(engine::SpriteAtlas& atlas) {
   atlas.Add("White", 8, 8, [](SpriteCanvas& c) { c.Fill(SdfShape::Box({}, {2, 2}), kWhite); });
   atlas.Alias("Backdrop", "White");
@@ -142,7 +215,12 @@ void AddBadges(engine::SpriteAtlas& atlas) {
     c.Fill(SdfShape::Ellipse({0.0f, 0.0f}, {0.32f, 0.16f}).Rotate(45.0f).Translate({0.32f, 0.4f}),
            kMeatLight);
   });
-  atlas.Add("Orca", 2 * kIcon, kIcon, [](SpriteCanvas& c) { Orca(c, {0.0f, 0.0f}, 1.05f); });
+  atlas.Add("Orca", 2 * kIcon, kIcon, [](SpriteCanvas& c) { Orca(c, {0.15f, 0.0f}, 1.25f); });
+  atlas.Add("Shark", 2 * kIcon, kIcon, Shark);
+  atlas.Add("Dolphin", 2 * kIcon, kIcon, Dolphin);
+  atlas.Add("Stingray", 2 * kIcon, kIcon, Stingray);
+  atlas.Add("SeaGull", 2 * kIcon, kIcon, SeaGull);
+  atlas.Add("Octopus", 2 * kIcon, kIcon, Octopus);
   // The end of a run: the orca leaping over a wave under a low sun.
   atlas.Add("GameOver", 2 * kIcon * 2, kIcon * 2, [](SpriteCanvas& c) {
     const SdfShape frame = SdfShape::Box({}, {1.96f, 0.96f}, 0.3f);

@@ -22,6 +22,7 @@
 #include "platform/ui/Panel.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UIRoot.h"
+#include "scenes/BossCards.h"
 #include "scenes/GameSprites.h"
 #include "scenes/MenuUiKit.h"
 
@@ -251,6 +252,24 @@ void MenuSceneBuilder::BuildBossPanel() {
                              &bosses->death4Anim, &bosses->death5Anim, &bosses->death6Anim}) {
     *death = MenuBackdrop::kDeathClip;
   }
+  // A card per boss, in the boss order; the star shows once it is beaten.
+  auto* cards = panel->AddComponent<BossCards>();
+  const char* pictures[] = {"Orca", "SeaGull", "Stingray", "Dolphin", "Shark", "Octopus"};
+  const char* titles[] = {"Orca", "Sea gull", "Stingray", "Dolphin", "Shark", "Octopus"};
+  for (int i = 0; i < 6; ++i) {
+    engine::Sprite* card =
+        MenuUiKit::Picture(std::string("BossCard_") + pictures[i], panel,
+                           {static_cast<float>(i) * 190.0f - 475.0f, 60.0f}, {176.0f, 230.0f},
+                           "Panel", engine::Color(0.05f, 0.22f, 0.32f, 0.9f));
+    GameObject* face = card->gameObject();
+    MenuUiKit::Picture("Picture", face, {0.0f, 40.0f}, {160.0f, 80.0f}, pictures[i],
+                       engine::Color::white);
+    MenuUiKit::Text("Name", face, {0.0f, -30.0f}, {170.0f, 40.0f}, titles[i], 28.0f);
+    engine::Sprite* mark = MenuUiKit::Picture("Beaten", face, {0.0f, -80.0f}, {44.0f, 44.0f},
+                                              "Star", engine::Color::white);
+    mark->gameObject()->SetActive(false);
+    cards->beatenMarks.push_back(mark->gameObject());
+  }
   MenuUiKit::Text("Hint", panel, {0.0f, -250.0f}, {1000.0f, 60.0f},
                   "Beaten bosses lie belly up out at sea.", 28.0f);
 }
@@ -264,8 +283,8 @@ void MenuSceneBuilder::BuildLoadingPanel() {
 void MenuSceneBuilder::BuildPopup() {
   // Above every screen, dimming them; taps still reach them, as the menu refuses moves itself
   // while the popup shows.
-  auto* dim = MenuUiKit::Add<engine::Panel>("UpgradesPopup", root, engine::UIAnchor::kStretch, {},
-                                            {});
+  auto* dim =
+      MenuUiKit::Add<engine::Panel>("UpgradesPopup", root, engine::UIAnchor::kStretch, {}, {});
   dim->depth = 50;
   dim->backdropColor = engine::Color(0.0f, 0.03f, 0.06f, 0.45f);
   auto* face = MenuUiKit::Add<engine::Sprite>("Face", dim->gameObject(), engine::UIAnchor::kCenter,

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gamedata/Controller.h"
 #include "gamesupport/GameplaySceneFixture.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -145,6 +146,29 @@ TEST_F(SceneUiDrawTest, FilledAndEmptyStarsLocksAndMeatArePaintedAsDifferentPict
   }
   EXPECT_GT(centre("Meat").r, 200);
   EXPECT_GT(centre("GameOver").a, 0);
+}
+
+TEST_F(SceneUiDrawTest, BossCardsMarkExactlyTheBeatenBosses) {
+  Controller::Init();
+  Controller::UnlockSharkBoss();
+  Controller::UnlockSeaGullBoss();
+  LoadScene("Menu", [] { MenuSceneBuilder::Build(); });
+  Step();
+  const struct {
+    const char* card;
+    bool isBeaten;
+  } cards[] = {{"Orca", false},    {"SeaGull", true}, {"Stingray", false},
+               {"Dolphin", false}, {"Shark", true},   {"Octopus", false}};
+  for (const auto& card : cards) {
+    SCOPED_TRACE(card.card);
+    GameObject* face = GameObject::Find(std::string("UI/BossMenu/BossCard_") + card.card);
+    ASSERT_NE(face, nullptr);
+    const engine::Transform* mark = face->transform()->Find("Beaten");
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->gameObject()->activeSelf(), card.isBeaten);
+    ASSERT_NE(face->transform()->Find("Picture"), nullptr);
+    EXPECT_NE(face->transform()->Find("Picture")->GetComponent<engine::Sprite>()->cell(), nullptr);
+  }
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // The game's screens as the player sees them: a windowed engine on SDL's offscreen driver plays
-// the real scenes, taps through the menu's panels, the popup, a run's pause and game-over panels
-// and an adventure's start face like a player would, and saves each frame with the game's own
-// screenshot code. The pictures are checked where the faults used to be (a fresh save's empty
-// stars, the locks, the other-games icons). With BRINE_SHOTS_DIR set the PNGs are kept there
-// (the README's pictures come from here); otherwise they go to a temporary folder.
+// the real scenes (a fresh save with one boss beaten), taps through the menu's panels, the popup, a
+// run's pause and game-over panels and an adventure's start face like a player would, and saves
+// each frame with the game's own screenshot code. The pictures are checked where the faults used to
+// be (a fresh save's empty stars, the locks, the other-games icons). With BRINE_SHOTS_DIR set the
+// PNGs are kept there (the README's pictures come from here); otherwise they go to a temporary
+// folder.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "crosspromo/MoreGamesDownloader.h"
+#include "gamedata/Controller.h"
 #include "gameplay/GameController.h"
 #include "gamesupport/GameplaySceneFixture.h"
 #include "platform/core/GameObject.h"
@@ -108,6 +110,9 @@ class UiScreenshotTest : public brine_test::GameplaySceneFixture {
 };
 
 TEST_F(UiScreenshotTest, MenuPanelsPopupPauseGameOverAndAdventureAreDrawnAsPictures) {
+  // A fresh save but for one beaten boss, so the bosses panel shows both kinds of card.
+  Controller::Init();
+  Controller::UnlockSharkBoss();
   ASSERT_TRUE(engine().LoadSceneNow("MenuScene"));
   Play(1.0);
   Shot("menu");
