@@ -140,6 +140,70 @@ void Octopus(SpriteCanvas& c) {
   }
 }
 
+void ClownFish(SpriteCanvas& c) {
+  const SdfShape body =
+      SdfShape::Ellipse({0.1f, 0.0f}, {1.1f, 0.62f})
+          .Union(SdfShape::Polygon({{-0.8f, 0.0f}, {-1.6f, 0.6f}, {-1.6f, -0.6f}}).Offset(0.05f));
+  c.Fill(body.Translate({0.03f, -0.05f}), kShadow);
+  c.Fill(body, Color::FromBytes(255, 122, 26));
+  for (const float x : {0.55f, -0.25f}) {
+    c.Fill(SdfShape::Box({x, 0.0f}, {0.12f, 1.0f}, 0.05f).Intersect(body.Offset(-0.02f)), kWhite);
+  }
+  c.Fill(SdfShape::Circle({0.85f, 0.15f}, 0.08f), kOrcaBlack);
+}
+
+void PufferFish(SpriteCanvas& c) {
+  SdfShape spikes;
+  for (int i = 0; i < 12; ++i) {
+    const float angle = static_cast<float>(i) * kPi / 6.0f + 0.2f;
+    const Vector2 out{std::cos(angle), std::sin(angle)};
+    const Vector2 side{-out.y, out.x};
+    const SdfShape spike =
+        SdfShape::Polygon({out * 0.95f, out * 0.62f + side * 0.12f, out * 0.62f - side * 0.12f});
+    spikes = i == 0 ? spike : spikes.Union(spike);
+  }
+  const SdfShape body =
+      SdfShape::Circle({0.0f, 0.0f}, 0.7f)
+          .Union(SdfShape::Polygon({{-0.6f, 0.0f}, {-1.1f, 0.35f}, {-1.1f, -0.35f}}));
+  c.Fill(body.Union(spikes).Translate({0.03f, -0.05f}), kShadow);
+  c.Fill(spikes, Color::FromBytes(214, 160, 30));
+  c.Fill(body, Color::FromBytes(255, 214, 60));
+  c.Fill(SdfShape::Ellipse({0.1f, -0.3f}, {0.5f, 0.25f}), Color::FromBytes(255, 244, 200));
+  c.Fill(SdfShape::Circle({0.35f, 0.2f}, 0.14f), kWhite);
+  c.Fill(SdfShape::Circle({0.39f, 0.19f}, 0.07f), kOrcaBlack);
+}
+
+void SeaHorse(SpriteCanvas& c) {
+  const SdfShape body = SdfShape::Ellipse({0.0f, 0.1f}, {0.3f, 0.5f})
+                            .Union(SdfShape::Ellipse({0.15f, 0.7f}, {0.3f, 0.2f}).Rotate(-20.0f))
+                            .Union(SdfShape::Capsule({0.35f, 0.65f}, {0.75f, 0.5f}, 0.08f))
+                            .Union(SdfShape::Ring({-0.05f, -0.55f}, 0.25f, 0.16f)
+                                       .Subtract(SdfShape::Box({-0.3f, -0.4f}, {0.25f, 0.2f})));
+  c.Fill(body.Translate({0.03f, -0.05f}), kShadow);
+  c.Fill(body, Color::FromBytes(246, 170, 60));
+  c.Fill(SdfShape::Polygon({{-0.25f, 0.4f}, {-0.55f, 0.2f}, {-0.25f, -0.1f}}),
+         Color::FromBytes(252, 204, 110));
+  c.Fill(SdfShape::Circle({0.2f, 0.75f}, 0.06f), kOrcaBlack);
+}
+
+void Turtle(SpriteCanvas& c) {
+  const Color skin = Color::FromBytes(120, 180, 90);
+  const SdfShape limbs =
+      SdfShape::Circle({1.05f, 0.05f}, 0.25f)
+          .Union(SdfShape::Ellipse({0.5f, -0.5f}, {0.3f, 0.13f}).Rotate(0.0f))
+          .Union(SdfShape::Ellipse({-0.55f, -0.5f}, {0.26f, 0.12f}))
+          .Union(SdfShape::Polygon({{-0.8f, -0.05f}, {-1.2f, -0.15f}, {-0.8f, -0.25f}}));
+  const SdfShape shell = SdfShape::Ellipse({0.0f, 0.0f}, {0.9f, 0.55f})
+                             .Intersect(SdfShape::Box({0.0f, 0.35f}, {1.0f, 0.6f}));
+  c.Fill(limbs.Union(shell).Translate({0.03f, -0.05f}), kShadow);
+  c.Fill(limbs, skin);
+  c.Fill(shell, Color::FromBytes(60, 120, 60));
+  for (const float x : {-0.45f, 0.0f, 0.45f}) {
+    c.Fill(SdfShape::Circle({x, 0.2f}, 0.16f), Color::FromBytes(95, 160, 80));
+  }
+  c.Fill(SdfShape::Circle({1.12f, 0.12f}, 0.05f), kOrcaBlack);
+}
+
 void AddFaces(engine::SpriteAtlas& atlas) {
   atlas.Add("White", 8, 8, [](SpriteCanvas& c) { c.Fill(SdfShape::Box({}, {2, 2}), kWhite); });
   atlas.Alias("Backdrop", "White");
@@ -221,6 +285,10 @@ void AddBadges(engine::SpriteAtlas& atlas) {
   atlas.Add("Stingray", 2 * kIcon, kIcon, Stingray);
   atlas.Add("SeaGull", 2 * kIcon, kIcon, SeaGull);
   atlas.Add("Octopus", 2 * kIcon, kIcon, Octopus);
+  atlas.Add("ClownFish", 2 * kIcon, kIcon, ClownFish);
+  atlas.Add("PufferFish", 2 * kIcon, kIcon, PufferFish);
+  atlas.Add("SeaHorse", 2 * kIcon, kIcon, SeaHorse);
+  atlas.Add("Turtle", 2 * kIcon, kIcon, Turtle);
   // The end of a run: the orca leaping over a wave under a low sun.
   atlas.Add("GameOver", 2 * kIcon * 2, kIcon * 2, [](SpriteCanvas& c) {
     const SdfShape frame = SdfShape::Box({}, {1.96f, 0.96f}, 0.3f);

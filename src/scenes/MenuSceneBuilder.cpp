@@ -36,6 +36,9 @@ using EnemyType = Constants::EnemyType;
 
 constexpr Vector2 kButtonSize{240.0f, 64.0f};
 constexpr engine::Color kBarColor{0.9f, 0.75f, 0.2f, 1.0f};
+// The atlas picture of each creature kind, by type value (1 to 9).
+constexpr const char* kPictures[] = {"ClownFish", "PufferFish", "SeaHorse", "Octopus", "Stingray",
+                                     "SeaGull",   "Shark",      "Turtle",   "Dolphin"};
 
 }  // namespace
 
@@ -101,13 +104,17 @@ void MenuSceneBuilder::BuildKillsPanel() {
   const char* kinds[] = {"Clown fish", "Puffer fish", "Sea horse", "Octopus", "Stingray",
                          "Sea gull",   "Shark",       "Turtle",    "Dolphin"};
   const char* captions[9] = {};
+  const char* pictures[9] = {};
   for (int type = 1; type <= 9; ++type) {
     const int32_t counter = GameController::GetEnemyTypeNumber(static_cast<EnemyType>(type));
     captions[counter - 1] = kinds[type - 1];
+    pictures[counter - 1] = kPictures[type - 1];
   }
   for (int i = 0; i < 9; ++i) {
     const float x = static_cast<float>(i % 3) * 380.0f - 380.0f;
     const float y = 100.0f - static_cast<float>(i / 3) * 110.0f;
+    MenuUiKit::Picture("KindPicture", panel, {x - 200.0f, y}, {80.0f, 40.0f}, pictures[i],
+                       engine::Color::white);
     MenuUiKit::Text("KindCaption", panel, {x - 60.0f, y}, {220.0f, 40.0f}, captions[i], 28.0f);
     menu->killCounterLabels.push_back(MenuUiKit::Text("KillCounter" + std::to_string(i + 1), panel,
                                                       {x + 110.0f, y}, {100.0f, 40.0f}, "0",
@@ -196,7 +203,7 @@ void MenuSceneBuilder::BuildBattlesPanel() {
     const float y = 140.0f - static_cast<float>((type - 1) / 3) * 110.0f;
     const auto kind = static_cast<EnemyType>(type);
     AddButton("BattleButton_" + std::to_string(type), panel, x, y, kinds[type - 1], nullptr,
-              "Battle")
+              kPictures[type - 1])
         ->AddOnClick([target, kind] { target->StartBattle(kind); });
   }
 }

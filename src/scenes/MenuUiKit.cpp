@@ -6,6 +6,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/SpriteAtlas.h"
+#include "scenes/GameSprites.h"
 
 namespace brine {
 
@@ -47,12 +49,19 @@ engine::Button* MenuUiKit::CaptionedButton(const std::string& name, engine::Game
   text->text = caption;
   text->fontSize = size.y * 0.36f;
   if (!icon.empty()) {
-    const float side = size.y * 0.62f;
-    Picture("Icon", face->gameObject(), {-size.x * 0.5f + size.y * 0.5f, 0.0f}, {side, side}, icon,
-            engine::Color::white);
+    // The icon keeps its picture's proportions: creatures are twice as wide as they are tall.
+    const engine::SpriteCell* cell = GameSprites::Atlas()->Find(icon);
+    const float aspect =
+        cell != nullptr ? static_cast<float>(cell->width) / static_cast<float>(cell->height) : 1.0f;
+    const float height = size.y * (aspect > 1.0f ? 0.5f : 0.62f);
+    const float width = height * aspect;
+    const float margin = size.y * 0.19f;
+    Picture("Icon", face->gameObject(), {-size.x * 0.5f + margin + width * 0.5f, 0.0f},
+            {width, height}, icon, engine::Color::white);
     // The caption centres in what the icon leaves free.
-    text->transform()->SetLocalPosition({size.y * 0.3f, 0.0f, 0.0f});
-    text->size = {-size.y * 0.6f, 0.0f};
+    const float taken = margin + width;
+    text->transform()->SetLocalPosition({taken * 0.5f, 0.0f, 0.0f});
+    text->size = {-taken, 0.0f};
   }
   engine::Button* button = face->gameObject()->AddComponent<engine::Button>();
   ShadeStates(button, colour);
