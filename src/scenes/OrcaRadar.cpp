@@ -29,6 +29,8 @@ engine::Radar* OrcaRadar::Build(engine::GameObject* orca) {
   // Clear of the camera and pause buttons above it.
   radar->margin = {24.0f, 118.0f};
   radar->dotRadius = 4.0f;
+  // Sized for the 1280 x 720 design of the gameplay screen, and grown with it.
+  radar->designSize = {1280.0f, 720.0f};
   radar->backgroundColor = engine::Color::FromBytes(15, 61, 82, 200);
   radar->ownerColor = engine::Color::white;
   const engine::Color prey = engine::Color::FromBytes(120, 230, 110);

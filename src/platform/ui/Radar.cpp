@@ -28,22 +28,31 @@ Radar::Radar(const Radar& other)
       screenRadius(other.screenRadius),
       margin(other.margin),
       dotRadius(other.dotRadius),
+      designSize(other.designSize),
       backgroundColor(other.backgroundColor),
       ownerColor(other.ownerColor) {}
 
 Radar::~Radar() { Unregister(); }
 
+float Radar::sizeScale() const {
+  if (!(designSize.x > 0.0f) || !(designSize.y > 0.0f)) return 1.0f;
+  const Vector2 screen = UISystem::Get().screenSize();
+  return std::min(screen.x / designSize.x, screen.y / designSize.y);
+}
+
 Vector2 Radar::screenCentre() const {
   const Vector2 screen = UISystem::Get().screenSize();
-  const float offset = screenRadius;
+  const float scale = sizeScale();
+  const float offset = screenRadius * scale;
+  const Vector2 gap = margin * scale;
   const bool isLeft = corner == RadarCorner::kTopLeft || corner == RadarCorner::kBottomLeft;
   const bool isBottom = corner == RadarCorner::kBottomLeft || corner == RadarCorner::kBottomRight;
-  return {isLeft ? margin.x + offset : screen.x - margin.x - offset,
-          isBottom ? margin.y + offset : screen.y - margin.y - offset};
+  return {isLeft ? gap.x + offset : screen.x - gap.x - offset,
+          isBottom ? gap.y + offset : screen.y - gap.y - offset};
 }
 
 Vector2 Radar::ToScreen(Vector2 radarPoint) const {
-  return screenCentre() + radarPoint * screenRadius;
+  return screenCentre() + radarPoint * (screenRadius * sizeScale());
 }
 
 void Radar::Refresh() {

@@ -54,16 +54,22 @@ class Radar : public Component {
   // World units; at or below range the range is fixed.
   float maxRange = 0.0f;
   RadarCorner corner = RadarCorner::kTopRight;
-  // UI screen pixels.
+  // UI screen pixels (times sizeScale()).
   float screenRadius = 70.0f;
-  // UI screen pixels between the disc and the screen's edges.
+  // UI screen pixels between the disc and the screen's edges (times sizeScale()).
   Vector2 margin{16.0f, 16.0f};
+  // UI screen pixels (times sizeScale()).
   float dotRadius = 4.0f;
+  // When both sides are set, the sizes above are for a screen of this size and scale with the
+  // real one the way a UIRoot's design rectangle does (fitted inside); otherwise they are pixels.
+  Vector2 designSize{0.0f, 0.0f};
   Color backgroundColor{0.0f, 0.15f, 0.1f, 0.55f};
   Color ownerColor = Color::white;
 
   const std::vector<RadarDot>& dots() const { return dots_; }
   float currentRange() const { return currentRange_; }
+  // Screen pixels per size unit: 1 without a design size.
+  float sizeScale() const;
   // Centre of the disc in UI screen pixels (origin bottom-left), from the current screen size.
   Vector2 screenCentre() const;
   // A radar-space point in UI screen pixels.

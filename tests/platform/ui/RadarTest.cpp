@@ -133,6 +133,11 @@ TEST_F(RadarTest, DiscSitsInItsCornerAndMapsRadarSpaceOntoItsRadius) {
     EXPECT_EQ(radar_->screenCentre(), c.centre);
   }
   EXPECT_EQ(radar_->ToScreen({1.0f, -0.5f}), (Vector2{790.0f, 45.0f}));
+  // Sized for a 400 x 200 design, on 800 x 600 it is fitted at twice the size.
+  radar_->designSize = {400.0f, 200.0f};
+  EXPECT_FLOAT_EQ(radar_->sizeScale(), 2.0f);
+  EXPECT_EQ(radar_->screenCentre(), (Vector2{680.0f, 140.0f}));
+  EXPECT_EQ(radar_->ToScreen({1.0f, 0.0f}), (Vector2{780.0f, 140.0f}));
 }
 
 TEST_F(RadarTest, OwnerPointingStraightUpKeepsItsLastHeading) {

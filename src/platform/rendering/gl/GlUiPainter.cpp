@@ -225,14 +225,14 @@ ImVec2 GlUiPainter::State::ToPixels(Vector2 point) const {
 
 void GlUiPainter::State::PaintRadar(ImDrawList& list, const Radar& radar) {
   const ImVec2 centre = ToPixels(radar.screenCentre());
-  const float radius = radar.screenRadius * scaleY;
+  const float radius = radar.screenRadius * radar.sizeScale() * scaleY;
   list.AddCircleFilled(centre, radius, ToImColor(radar.backgroundColor), 48);
   const ImU32 lines = ToImColor(radar.ownerColor.WithAlpha(0.35f));
   list.AddCircle(centre, radius, ToImColor(radar.ownerColor.WithAlpha(0.7f)), 48, 2.0f);
   list.AddCircle(centre, radius * 0.5f, lines, 32, 1.0f);
   list.AddLine(ImVec2(centre.x - radius, centre.y), ImVec2(centre.x + radius, centre.y), lines);
   list.AddLine(ImVec2(centre.x, centre.y - radius), ImVec2(centre.x, centre.y + radius), lines);
-  const float dotRadius = std::max(1.0f, radar.dotRadius * scaleY);
+  const float dotRadius = std::max(1.0f, radar.dotRadius * radar.sizeScale() * scaleY);
   for (const RadarDot& dot : radar.dots()) {
     const ImVec2 at = ToPixels(radar.ToScreen(dot.position));
     const float size = dotRadius * dot.scale;
