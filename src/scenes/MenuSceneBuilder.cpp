@@ -301,7 +301,9 @@ void MenuSceneBuilder::BuildPopup() {
   popup = dim->gameObject()->AddComponent<Popup>();
   popup->messageLabel =
       MenuUiKit::Text("Message", face->gameObject(), {0.0f, 40.0f}, {600.0f, 260.0f}, "", 32.0f);
-  AddButton("PopupButton", face->gameObject(), 0.0f, -140.0f, "OK", "UpgradesPopupClicked");
+  // Beside the face rather than under it, where whoever drives the menu finds the popup's
+  // buttons; later siblings draw above, so it still sits on the face.
+  AddButton("PopupButton", dim->gameObject(), 0.0f, -140.0f, "OK", "UpgradesPopupClicked");
   menu->upgradesPopup = popup;
   dim->gameObject()->SetActive(false);
 }

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "crosspromo/MoreGamesDownloader.h"
@@ -21,6 +22,7 @@
 #include "gamesupport/GameplaySceneFixture.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
+#include "platform/image/PngDecoder.h"
 #include "platform/image/Texture2D.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Sprite.h"
@@ -86,7 +88,12 @@ class UiScreenshotTest : public brine_test::GameplaySceneFixture {
     std::ifstream in(path, std::ios::binary);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
                                      std::istreambuf_iterator<char>()};
-    EXPECT_TRUE(image.LoadImage(bytes)) << name;
+    // A frame is larger than the icons the texture's own loader is limited to.
+    engine::PngDecoder::Image decoded;
+    std::string error;
+    EXPECT_TRUE(engine::PngDecoder::Decode(bytes.data(), bytes.size(), &decoded, &error, 4096))
+        << name << ": " << error;
+    image.TakeImage(std::move(decoded));
     return image;
   }
 
@@ -139,7 +146,7 @@ TEST_F(UiScreenshotTest, MenuPanelsPopupPauseGameOverAndAdventureAreDrawnAsPictu
       // Not enough meat on a fresh save: the popup explains, and its OK closes it.
       ASSERT_TRUE(Tap("UI/UpgradesMenu/StrengthUpgradeButton"));
       Shot("menu-popup");
-      ASSERT_TRUE(Tap("UI/UpgradesPopup/Face/PopupButton"));
+      ASSERT_TRUE(Tap("UI/UpgradesPopup/PopupButton"));
       ASSERT_TRUE(Tap("UI/UpgradesMenu/BackButton"));
       continue;
     }
