@@ -140,7 +140,10 @@ GamePlaySceneBuilder GamePlaySceneBuilder::Build() {
   const Constants::EnemyType battleType = Controller::GetBattleType();
   scene.battle = BattlePlaces::Build(gameType, battleType);
   scene.BuildWeather();
-  scene.radar = OrcaRadar::Build(scene.orca.orca);
+  scene.radar = OrcaRadar::Build(scene.orca.orca,
+                                 gameType == Constants::GameType::kGameTypeBattles
+                                     ? battleType
+                                     : Constants::EnemyType::kEnemyNone);
   scene.ui = GameplayUi::Build(scene.controllerObject, scene.clickHandler);
   if (gameType == Constants::GameType::kGameTypeBattles) {
     const bool isKind = !BattlePlaces::BattleLayouts(battleType).empty();

@@ -20,7 +20,7 @@ bool IsPredator(EnemyType type) { return CreatureTemplates::ValuesOf(type).canAt
 
 }  // namespace
 
-engine::Radar* OrcaRadar::Build(engine::GameObject* orca) {
+engine::Radar* OrcaRadar::Build(engine::GameObject* orca, EnemyType battleKind) {
   auto* radar = orca->AddComponent<engine::Radar>();
   radar->range = kRange;
   radar->maxRange = kMaxRange;
@@ -44,8 +44,9 @@ engine::Radar* OrcaRadar::Build(engine::GameObject* orca) {
   for (int value = 1; value <= 9; ++value) {
     const auto type = static_cast<EnemyType>(value);
     const bool isPredator = IsPredator(type);
+    const bool isTarget = !isPredator || type == battleKind;
     radar->trackedTags.push_back(
-        {Constants::EnemyTag(type), isPredator ? predator : prey, 1.0f, !isPredator, ""});
+        {Constants::EnemyTag(type), isPredator ? predator : prey, 1.0f, isTarget, ""});
   }
   radar->trackedTags.push_back(
       {FamilyRig::kTag, engine::Color::FromBytes(150, 220, 255), 1.4f, false, ""});

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "gamedata/Controller.h"
 #include "gameplay/GameController.h"
 #include "gamesupport/GameplaySceneFixture.h"
 #include "platform/core/GameObject.h"
@@ -70,6 +71,26 @@ TEST_F(OrcaRadarSceneTest, RunControllerSwitchesItOnAndTheNearestPreyIsOnTheDisc
   int preyDots = 0;
   for (const engine::RadarDot& dot : radar->dots()) preyDots += dot.color == prey ? 1 : 0;
   EXPECT_GT(preyDots, 0);
+}
+
+// A battle holds no prey: the radar reaches out to the battle's own kind, which bites.
+TEST_F(OrcaRadarSceneTest, InABattleTheNearestOpponentIsOnTheDisc) {
+  Controller::SetGameType(Constants::GameType::kGameTypeBattles);
+  Controller::SetBattleType(Constants::EnemyType::kEnemyShark);
+  engine::Radar* radar = nullptr;
+  LoadScene(GamePlaySceneBuilder::kSceneName, [&] { radar = GamePlaySceneBuilder::Build().radar; });
+  ASSERT_NE(radar, nullptr);
+  StepSeconds(3.0);
+  ASSERT_TRUE(radar->enabled());
+  const engine::Vector3 orca = radar->transform()->position();
+  float nearest = std::numeric_limits<float>::max();
+  for (engine::GameObject* shark : engine::GameObject::FindGameObjectsWithTag("Shark")) {
+    const engine::Vector3 offset = shark->transform()->position() - orca;
+    nearest = std::min(nearest, std::sqrt(offset.x * offset.x + offset.z * offset.z));
+  }
+  ASSERT_LT(nearest, OrcaRadar::kMaxRange);
+  EXPECT_GE(radar->currentRange(), nearest);
+  EXPECT_FALSE(radar->dots().empty());
 }
 
 }  // namespace
