@@ -1,10 +1,10 @@
 // The game's screens as the player sees them: a windowed engine on SDL's offscreen driver plays
 // the real scenes (a fresh save with one boss beaten), taps through the menu's panels, the popup, a
-// run's pause and game-over panels and an adventure's start face like a player would, and saves
-// each frame with the game's own screenshot code. The pictures are checked where the faults used to
-// be (a fresh save's empty stars, the locks, the other-games icons). With BRINE_SHOTS_DIR set the
-// PNGs are kept there (the README's pictures come from here); otherwise they go to a temporary
-// folder.
+// run's pause and game-over panels and an adventure's start and failed faces like a player would,
+// and saves each frame with the game's own screenshot code. The pictures are checked where the
+// faults used to be (empty stars, locks, the other-games icons, the game-over picture). With
+// BRINE_SHOTS_DIR set the PNGs are kept there (the README's pictures come from here); otherwise
+// they go to a temporary folder.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -220,6 +220,19 @@ TEST_F(UiScreenshotTest, MenuPanelsPopupPauseGameOverAndAdventureAreDrawnAsPictu
   Play(2.0);
   ASSERT_EQ(engine::SceneManager::GetActiveSceneName(), "GamePlayScene");
   Shot("adventure-start");
+  // Played and lost: the failed face, its three stars empty.
+  ASSERT_TRUE(Tap("UI/AdventuresPanel/PlayButton"));
+  GameController::SharedController()->ApplyPlayerDamage(100000);
+  Play(1.0);
+  const engine::Texture2D failed = Shot("adventure-failed");
+  for (const char* star : {"Star1", "Star2", "Star3"}) {
+    SCOPED_TRACE(star);
+    const std::string path = std::string("UI/AdventuresPanel/") + star;
+    engine::GameObject* object = engine::GameObject::Find(path);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetComponent<engine::Sprite>()->spriteName, "Star_Background");
+    EXPECT_FALSE(IsGold(PixelAt(failed, path)));
+  }
 }
 
 }  // namespace
