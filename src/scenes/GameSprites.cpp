@@ -57,8 +57,7 @@ void Orca(SpriteCanvas& canvas, Vector2 at, float scale) {
   const SdfShape tail =
       SdfShape::Polygon({place({-0.62f, 0.02f}), place({-1.0f, 0.32f}), place({-0.9f, 0.0f}),
                          place({-1.0f, -0.3f}), place({-0.62f, -0.04f})});
-  const SdfShape flipper =
-      SdfShape::Ellipse(place({0.18f, -0.28f}), Vector2(0.2f, 0.08f) * scale).Rotate(0.0f);
+  const SdfShape flipper = SdfShape::Ellipse(place({0.18f, -0.28f}), Vector2(0.2f, 0.08f) * scale);
   canvas.Fill(body.Union(fin).Union(tail).Union(flipper), kOrcaBlack);
   const SdfShape belly = SdfShape::Ellipse(place({0.25f, -0.14f}), Vector2(0.45f, 0.12f) * scale)
                              .Intersect(body.Offset(-0.02f * scale));
@@ -190,7 +189,7 @@ void Turtle(SpriteCanvas& c) {
   const Color skin = Color::FromBytes(120, 180, 90);
   const SdfShape limbs =
       SdfShape::Circle({1.05f, 0.05f}, 0.25f)
-          .Union(SdfShape::Ellipse({0.5f, -0.5f}, {0.3f, 0.13f}).Rotate(0.0f))
+          .Union(SdfShape::Ellipse({0.5f, -0.5f}, {0.3f, 0.13f}))
           .Union(SdfShape::Ellipse({-0.55f, -0.5f}, {0.26f, 0.12f}))
           .Union(SdfShape::Polygon({{-0.8f, -0.05f}, {-1.2f, -0.15f}, {-0.8f, -0.25f}}));
   const SdfShape shell = SdfShape::Ellipse({0.0f, 0.0f}, {0.9f, 0.55f})

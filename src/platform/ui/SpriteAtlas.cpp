@@ -55,12 +55,6 @@ const SpriteCell* SpriteAtlas::Find(const std::string& name) const {
   return &cells_.at(alias->second).cell;
 }
 
-std::vector<std::string> SpriteAtlas::names() const {
-  std::vector<std::string> result = order_;
-  for (const auto& [name, target] : aliases_) result.push_back(name);
-  return result;
-}
-
 const Texture2D& SpriteAtlas::texture() const {
   if (texture_) return *texture_;
   texture_ = std::make_unique<Texture2D>(kWidth, std::max(height(), 1));

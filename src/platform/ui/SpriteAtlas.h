@@ -44,8 +44,6 @@ class SpriteAtlas {
   bool Alias(const std::string& name, const std::string& target);
 
   const SpriteCell* Find(const std::string& name) const;
-  // Every name a sprite may use: cells and aliases.
-  std::vector<std::string> names() const;
   int height() const { return shelfY_ + shelfHeight_; }
 
   // The packed pixels, painted on the first call.
