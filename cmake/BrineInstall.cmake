@@ -62,5 +62,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # SDL and libepoxy, so it is named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libegl1")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri, xdg-utils")
+# The UI's font is read at run time when installed; without it the built-in font stands in.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri, xdg-utils, fonts-comfortaa")
 include(CPack)

@@ -208,6 +208,13 @@ std::unique_ptr<engine::Window> OpenWindow(const brine::CommandLineOptions& opti
 int Run(const brine::CommandLineOptions& options) {
   if (options.isPrintProgress) return PrintProgress(options);
   if (options.isResetProgress) return ResetProgress(options);
+  // Headless runs draw nothing, so a screenshot asked of them could only be a silent no-op.
+  const bool wantsScreenshot = !options.screenshotPath.empty();
+  if (wantsScreenshot && options.isHeadless) {
+    std::fprintf(stderr, "brine: --screenshot needs a drawn frame and cannot be combined with "
+                         "--headless\n");
+    return 2;
+  }
   engine::Application::SetPlatform(options.platform);
   if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
   // Remote configuration, cloud files and ad fills; without one the services work offline.
@@ -224,6 +231,9 @@ int Run(const brine::CommandLineOptions& options) {
     status = AutoplayWithScreenshot(options, *window);
   } else if (window) {
     status = PlayInWindow(options, player, *window);
+  } else if (wantsScreenshot) {
+    std::fprintf(stderr, "brine: --screenshot needs a window and none could be opened\n");
+    status = 1;
   } else {
     engine::Engine engine(engine::EngineOptions{.isHeadless = true});
     brine::RegisterScenes();

@@ -76,6 +76,7 @@ FamilyRig FamilyRig::Build() {
 
     engine::GameObject* object =
         SceneObjects::Child("FamilyMember" + number, nullptr, entry.startingPlace);
+    object->SetTag(kTag);
     object->AddComponent<engine::Rigidbody>()->SetMass(3.0f);
     auto* box = object->AddComponent<engine::BoxCollider>();
     const float height = OrcaRig::kBodyHeight * kMemberScale;

@@ -20,6 +20,8 @@ class FamilyMember;
 class FamilyRig {
  public:
   static constexpr int kMemberCount = 4;
+  // Carried by every member, so the orca's radar can show them.
+  static constexpr const char* kTag = "Family";
 
   struct Member {
     FamilyMember* member = nullptr;

@@ -18,8 +18,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/rendering/ParticleSystem.h"
 #include "platform/rendering/RenderSettings.h"
+#include "platform/ui/Radar.h"
 #include "player/BrinePlayer.h"
 #include "scenes/CreatureTemplates.h"
+#include "scenes/OrcaRadar.h"
 #include "scenes/SceneObjects.h"
 
 namespace brine {
@@ -120,7 +122,7 @@ void GamePlaySceneBuilder::WireController() {
   run.minYPos = SeaWorld::kMinYPos;
   // Lifts the game-over sprite into the panel's middle.
   run.gameOverNormalYPos = 60.0f;
-  // No radar overlay is built yet; the controller skips enabling it.
+  run.radar = static_cast<engine::Component*>(radar);
 }
 
 GamePlaySceneBuilder GamePlaySceneBuilder::Build() {
@@ -138,6 +140,10 @@ GamePlaySceneBuilder GamePlaySceneBuilder::Build() {
   const Constants::EnemyType battleType = Controller::GetBattleType();
   scene.battle = BattlePlaces::Build(gameType, battleType);
   scene.BuildWeather();
+  scene.radar = OrcaRadar::Build(scene.orca.orca,
+                                 gameType == Constants::GameType::kGameTypeBattles
+                                     ? battleType
+                                     : Constants::EnemyType::kEnemyNone);
   scene.ui = GameplayUi::Build(scene.controllerObject, scene.clickHandler);
   if (gameType == Constants::GameType::kGameTypeBattles) {
     const bool isKind = !BattlePlaces::BattleLayouts(battleType).empty();

@@ -18,6 +18,7 @@
 
 namespace engine {
 class GameObject;
+class Radar;
 }  // namespace engine
 
 namespace brine {
@@ -42,6 +43,8 @@ class GamePlaySceneBuilder {
   GameplayClickHandler* clickHandler = nullptr;
   SoundManager* soundManager = nullptr;
   EffectsHandler* effects = nullptr;
+  // On the orca, disabled until the run controller enables it (OrcaRadar).
+  engine::Radar* radar = nullptr;
   std::vector<engine::GameObject*> rainEffects;
   std::vector<engine::GameObject*> snowEffects;
 

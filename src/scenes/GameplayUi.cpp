@@ -15,6 +15,8 @@
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UIRoot.h"
+#include "scenes/GameSprites.h"
+#include "scenes/MenuUiKit.h"
 #include "scenes/SceneObjects.h"
 
 namespace brine {
@@ -44,29 +46,35 @@ engine::Label* AddLabel(const std::string& name, GameObject* parent, UIAnchor an
   return label;
 }
 
-// A full-screen panel over a dimmed backdrop.
+// A full-screen panel over its dimming backdrop; depth orders it among the screen's other parts.
 GameObject* AddPanel(const std::string& name, GameObject* parent, bool isShown, int depth) {
   auto* panel = AddWidget<engine::Panel>(name, parent, UIAnchor::kStretch, {}, {});
   panel->depth = depth;
-  auto* backdrop =
-      AddWidget<engine::Sprite>("Backdrop", panel->gameObject(), UIAnchor::kStretch, {}, {});
-  backdrop->spriteName = "Backdrop";
-  backdrop->color = engine::Color(0.0f, 0.05f, 0.1f, 0.6f);
-  backdrop->depth = depth;
+  panel->backdropColor = engine::Color(0.0f, 0.05f, 0.1f, 0.6f);
   panel->gameObject()->SetActive(isShown);
   return panel->gameObject();
 }
 
-// What each button says on screen: the sprites are plain fills, so the word is the icon.
-const char* CaptionOf(const std::string& buttonName) {
-  static const std::pair<const char*, const char*> kCaptions[] = {
-      {"AttackButton", "Bite"},   {"CallButton", "Help"},     {"CameraButton", "View"},
-      {"PauseButton", "II"},      {"ResumeButton", "Resume"}, {"HomeButton", "Home"},
-      {"RestartButton", "Again"}, {"UpgradesButton", "Shop"}, {"PlayButton", "Play"}};
-  for (const auto& [name, caption] : kCaptions) {
-    if (buttonName == name) return caption;
+struct ButtonLook {
+  const char* name;
+  const char* icon;
+  // Empty: the icon alone says it.
+  const char* caption;
+};
+
+// What each button shows: the thumb-sized controls of the run carry only their icon, the panels'
+// buttons a caption under it as well.
+const ButtonLook* LookOf(const std::string& buttonName) {
+  static const ButtonLook kLooks[] = {
+      {"AttackButton", "Bite", ""},        {"CallButton", "Help", ""},
+      {"CameraButton", "View", ""},        {"PauseButton", "Pause", ""},
+      {"ResumeButton", "Play", "Resume"},  {"HomeButton", "Home", "Home"},
+      {"RestartButton", "Retry", "Again"}, {"UpgradesButton", "Shop", "Shop"},
+      {"PlayButton", "Play", "Play"}};
+  for (const ButtonLook& look : kLooks) {
+    if (buttonName == look.name) return &look;
   }
-  return "";
+  return nullptr;
 }
 
 }  // namespace
@@ -74,16 +82,29 @@ const char* CaptionOf(const std::string& buttonName) {
 engine::Button* GameplayUi::AddButton(const char* name, GameObject* parent, float x, float y,
                                       float size, const char* operation,
                                       GameplayClickHandler* handler) {
+  const ButtonLook* look = LookOf(name);
+  const bool hasCaption = look && look->caption[0] != '\0';
   auto* sprite = AddWidget<engine::Sprite>(name, parent, UIAnchor::kNone, {x, y}, {size, size});
-  sprite->spriteName = name;
+  // The run's own controls are round; the panels' buttons are rounded squares.
+  sprite->spriteName = hasCaption ? "Button" : "Round";
   sprite->depth = 10;
-  // Dark and see-through, so the sea stays visible behind the thumb-sized buttons.
-  sprite->color = engine::Color(0.05f, 0.2f, 0.3f, 0.75f);
-  auto* caption = AddLabel("Caption", sprite->gameObject(), UIAnchor::kStretch, {}, {},
-                           CaptionOf(name), size * 0.3f);
-  caption->depth = 11;
-  caption->isRaycastTarget = false;
+  // The run's controls dark and see-through, so the sea stays visible behind the thumb; the
+  // panels' buttons brighter, to stand out on the dimmed screen.
+  sprite->color = hasCaption ? engine::Color::FromBytes(42, 157, 143, 240)
+                             : engine::Color(0.05f, 0.25f, 0.36f, 0.8f);
+  if (look) {
+    const float iconSize = size * (hasCaption ? 0.5f : 0.58f);
+    auto* icon =
+        AddWidget<engine::Sprite>("Icon", sprite->gameObject(), UIAnchor::kNone,
+                                  {0.0f, hasCaption ? size * 0.1f : 0.0f}, {iconSize, iconSize});
+    icon->spriteName = look->icon;
+  }
+  if (hasCaption) {
+    AddLabel("Caption", sprite->gameObject(), UIAnchor::kBottom, {0.0f, size * 0.14f},
+             {size, size * 0.22f}, look->caption, size * 0.2f);
+  }
   auto* button = sprite->gameObject()->AddComponent<engine::Button>();
+  MenuUiKit::ShadeStates(button, sprite->color);
   button->AddOnClick(handler, operation);
   buttons.push_back(button);
   return button;
@@ -91,13 +112,13 @@ engine::Button* GameplayUi::AddButton(const char* name, GameObject* parent, floa
 
 void GameplayUi::BuildHud(GameObject* receiver, GameplayClickHandler* handler) {
   // Positions are offsets from the centre of the 1280 × 720 screen unless anchored.
-  currencyLabel = AddLabel("CurrencyLabel", root, UIAnchor::kTopLeft, {150.0f, -90.0f},
+  currencyLabel = AddLabel("CurrencyLabel", root, UIAnchor::kTopLeft, {180.0f, -90.0f},
                            {200.0f, 40.0f}, "0", 32.0f);
+  // Read from the icon rightwards, however many digits the count grows to.
+  currencyLabel->alignment = engine::TextAlignment::kLeft;
   auto* meatIcon = AddWidget<engine::Sprite>("MeatIcon", root, UIAnchor::kTopLeft, {40.0f, -90.0f},
                                              {44.0f, 44.0f});
   meatIcon->spriteName = "Meat";
-  // Raw-meat red, the colour the player learns to read as the run's earnings.
-  meatIcon->color = engine::Color(0.8f, 0.25f, 0.25f);
   helpLabel =
       AddLabel("HelpLabel", root, UIAnchor::kCenter, {0.0f, 120.0f}, {700.0f, 60.0f}, "", 30.0f);
   helpLabel->gameObject()->SetActive(false);
@@ -117,10 +138,12 @@ void GameplayUi::BuildHud(GameObject* receiver, GameplayClickHandler* handler) {
                                               {230.0f, -40.0f}, {400.0f, 28.0f});
   auto* fill = AddWidget<engine::Sprite>("Foreground", staminaBar->gameObject(), UIAnchor::kLeft,
                                          {}, {400.0f, 28.0f});
-  fill->spriteName = "StaminaFill";
+  fill->spriteName = "Bar";
   fill->pivot = Vector2(0.0f, 0.5f);
   fill->color = engine::Color::FromBytes(80, 200, 90);
   staminaBar->foreground = fill;
+  // The bar's own colour is the empty track behind the fill.
+  staminaBar->color = engine::Color(0.0f, 0.1f, 0.16f, 0.7f);
   staminaSlider = staminaBar->gameObject()->AddComponent<BrineSlider>();
   staminaSlider->slider = staminaBar;
 
@@ -184,6 +207,7 @@ void GameplayUi::BuildAdventuresPanel(GameplayClickHandler* handler) {
     auto* star =
         AddWidget<engine::Sprite>("Star" + std::to_string(i + 1), panel, UIAnchor::kCenter,
                                   {static_cast<float>(i - 1) * 110.0f, -60.0f}, {90.0f, 90.0f});
+    // The panel's stars lose their fill by gaining the "_Background" suffix (AdventuresPanel).
     star->spriteName = "Star";
     adventuresPanel->stars.push_back(star);
   }
@@ -199,7 +223,7 @@ void GameplayUi::BuildAdventuresPanel(GameplayClickHandler* handler) {
 GameplayUi GameplayUi::Build(GameObject* receiver, GameplayClickHandler* handler) {
   GameplayUi ui;
   ui.root = SceneObjects::Child("UI", nullptr);
-  ui.root->AddComponent<engine::UIRoot>();
+  ui.root->AddComponent<engine::UIRoot>()->spriteAtlas = GameSprites::Atlas();
   ui.BuildHud(receiver, handler);
   ui.BuildPanels(handler);
   ui.BuildAdventuresPanel(handler);

@@ -19,8 +19,11 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UIRoot.h"
+#include "scenes/BossCards.h"
+#include "scenes/GameSprites.h"
 #include "scenes/MenuUiKit.h"
 
 namespace brine {
@@ -33,13 +36,17 @@ using EnemyType = Constants::EnemyType;
 
 constexpr Vector2 kButtonSize{240.0f, 64.0f};
 constexpr engine::Color kBarColor{0.9f, 0.75f, 0.2f, 1.0f};
+// The atlas picture of each creature kind, by type value (1 to 9).
+constexpr const char* kPictures[] = {"ClownFish", "PufferFish", "SeaHorse", "Octopus", "Stingray",
+                                     "SeaGull",   "Shark",      "Turtle",   "Dolphin"};
 
 }  // namespace
 
 engine::Button* MenuSceneBuilder::AddButton(const std::string& name, GameObject* parent, float x,
                                             float y, const std::string& caption,
-                                            const char* operation) {
-  engine::Button* button = MenuUiKit::CaptionedButton(name, parent, {x, y}, kButtonSize, caption);
+                                            const char* operation, const std::string& icon) {
+  engine::Button* button =
+      MenuUiKit::CaptionedButton(name, parent, {x, y}, kButtonSize, caption, icon);
   if (operation != nullptr) button->AddOnClick(clickHandler, operation);
   buttons.push_back(button);
   return button;
@@ -49,7 +56,7 @@ GameObject* MenuSceneBuilder::AddScreen(const std::string& name, float x, const 
                                         const char* backOperation) {
   GameObject* panel = MenuUiKit::Screen(name, root, x, title);
   if (backOperation != nullptr) {
-    AddButton("BackButton", panel, -500.0f, 300.0f, "Back", backOperation);
+    AddButton("BackButton", panel, -500.0f, 300.0f, "Back", backOperation, "Back");
   }
   return panel;
 }
@@ -57,23 +64,24 @@ GameObject* MenuSceneBuilder::AddScreen(const std::string& name, float x, const 
 void MenuSceneBuilder::BuildMainPanel() {
   GameObject* panel = AddScreen("MainMenu", 0.0f, "BRINE", nullptr);
   menu->mainMenuTransform = panel->transform();
-  AddButton("WildPlayButton", panel, 0.0f, 150.0f, "Wild play", "WildPlayClicked");
+  AddButton("WildPlayButton", panel, 0.0f, 150.0f, "Wild play", "WildPlayClicked", "Play");
   Menu* target = menu;
-  AddButton("BattlesButton", panel, 0.0f, 70.0f, "Battles", nullptr)->AddOnClick([target] {
-    target->ShowBattlesMenu();
-  });
-  AddButton("AdventuresButton", panel, 0.0f, -10.0f, "Adventures", nullptr)->AddOnClick([target] {
-    target->ShowAdventuresMenu();
-  });
-  AddButton("UpgradesButton", panel, -400.0f, 70.0f, "Upgrades", "UpgradesClicked");
-  AddButton("KillsButton", panel, -400.0f, -10.0f, "Kills", "KillsClicked");
-  AddButton("FamilyButton", panel, 400.0f, 70.0f, "Family", "FamilyClicked");
-  AddButton("BossButton", panel, 400.0f, -10.0f, "Bosses", "BossPressed");
-  AddButton("HowToPlayButton", panel, 400.0f, -90.0f, "How to play", "HowToPlayClicked");
+  AddButton("BattlesButton", panel, 0.0f, 70.0f, "Battles", nullptr, "Battle")
+      ->AddOnClick([target] { target->ShowBattlesMenu(); });
+  AddButton("AdventuresButton", panel, 0.0f, -10.0f, "Adventures", nullptr, "Adventure")
+      ->AddOnClick([target] { target->ShowAdventuresMenu(); });
+  AddButton("UpgradesButton", panel, -400.0f, 70.0f, "Upgrades", "UpgradesClicked", "Shop");
+  AddButton("KillsButton", panel, -400.0f, -10.0f, "Kills", "KillsClicked", "Kills");
+  AddButton("FamilyButton", panel, 400.0f, 70.0f, "Family", "FamilyClicked", "Family");
+  AddButton("BossButton", panel, 400.0f, -10.0f, "Bosses", "BossPressed", "Boss");
+  AddButton("HowToPlayButton", panel, 400.0f, -90.0f, "How to play", "HowToPlayClicked",
+            "Question");
   const MoreGamesPanel page = moreGames;
-  AddButton("MoreGamesButton", panel, -400.0f, -90.0f, "More games", "MoreGamesClocked")
+  AddButton("MoreGamesButton", panel, -400.0f, -90.0f, "More games", "MoreGamesClocked", "Games")
       ->AddOnClick([page] { page.Show(); });
-  AddButton("VideoButton", panel, 0.0f, -170.0f, "Free meat", "ShowRewardedVideo");
+  AddButton("VideoButton", panel, 0.0f, -170.0f, "Free meat", "ShowRewardedVideo", "Video");
+  MenuUiKit::Picture("MeatIcon", panel, {-560.0f, -280.0f}, {48.0f, 48.0f}, "Meat",
+                     engine::Color::white);
   MenuUiKit::Text("MeatCaption", panel, {-480.0f, -280.0f}, {200.0f, 40.0f}, "Meat", 28.0f);
   menu->availableCurrencyLabel =
       MenuUiKit::Text("AvailableMeat", panel, {-330.0f, -280.0f}, {160.0f, 40.0f}, "0", 32.0f);
@@ -96,13 +104,17 @@ void MenuSceneBuilder::BuildKillsPanel() {
   const char* kinds[] = {"Clown fish", "Puffer fish", "Sea horse", "Octopus", "Stingray",
                          "Sea gull",   "Shark",       "Turtle",    "Dolphin"};
   const char* captions[9] = {};
+  const char* pictures[9] = {};
   for (int type = 1; type <= 9; ++type) {
     const int32_t counter = GameController::GetEnemyTypeNumber(static_cast<EnemyType>(type));
     captions[counter - 1] = kinds[type - 1];
+    pictures[counter - 1] = kPictures[type - 1];
   }
   for (int i = 0; i < 9; ++i) {
     const float x = static_cast<float>(i % 3) * 380.0f - 380.0f;
     const float y = 100.0f - static_cast<float>(i / 3) * 110.0f;
+    MenuUiKit::Picture("KindPicture", panel, {x - 200.0f, y}, {80.0f, 40.0f}, pictures[i],
+                       engine::Color::white);
     MenuUiKit::Text("KindCaption", panel, {x - 60.0f, y}, {220.0f, 40.0f}, captions[i], 28.0f);
     menu->killCounterLabels.push_back(MenuUiKit::Text("KillCounter" + std::to_string(i + 1), panel,
                                                       {x + 110.0f, y}, {100.0f, 40.0f}, "0",
@@ -113,15 +125,24 @@ void MenuSceneBuilder::BuildKillsPanel() {
 void MenuSceneBuilder::BuildStatRow(GameObject* panel, const std::string& stat, float y,
                                     const char* operation) {
   MenuUiKit::Text(stat + "Caption", panel, {-440.0f, y}, {220.0f, 50.0f}, stat, 34.0f);
+  // Dim slots under the bars show how many levels are still to buy.
+  GameObject* slots = SceneObjects::Child(stat + "Slots", panel, engine::Vector3(-80.0f, y, 0.0f));
+  for (int i = 1; i <= kBarsPerStat; ++i) {
+    MenuUiKit::Picture("Slot_" + std::to_string(i), slots,
+                       {static_cast<float>(i) * 40.0f - 220.0f, 0.0f}, {32.0f, 44.0f}, "Bar",
+                       engine::Color(0.0f, 0.1f, 0.16f, 0.6f));
+  }
   GameObject* bars = SceneObjects::Child(stat + "Bars", panel, engine::Vector3(-80.0f, y, 0.0f));
   for (int i = 1; i <= kBarsPerStat; ++i) {
     MenuUiKit::Picture("Bar_" + std::to_string(i), bars,
-                       {static_cast<float>(i) * 40.0f - 220.0f, 0.0f}, {32.0f, 44.0f}, kBarColor);
+                       {static_cast<float>(i) * 40.0f - 220.0f, 0.0f}, {32.0f, 44.0f}, "Bar",
+                       kBarColor);
   }
   // The price sits inside the button, so hiding the button at the top level hides both.
-  engine::Button* control = AddButton(stat + "UpgradeButton", panel, 380.0f, y, "", operation);
+  engine::Button* control =
+      AddButton(stat + "UpgradeButton", panel, 380.0f, y, "", operation, "Meat");
   engine::Label* price =
-      MenuUiKit::Text("Price", control->gameObject(), {}, {200.0f, 50.0f}, "0", 30.0f);
+      MenuUiKit::Text("Price", control->gameObject(), {20.0f, 0.0f}, {180.0f, 50.0f}, "0", 30.0f);
   if (stat == "Strength") {
     menu->strengthBarGroup = bars->transform();
     menu->strengthUpgradePriceLabel = price;
@@ -140,7 +161,7 @@ void MenuSceneBuilder::BuildUpgradesPanel() {
   BuildStatRow(panel, "Strength", 150.0f, "StrengthUpgradeClicked");
   BuildStatRow(panel, "Speed", 30.0f, "SpeedUpgradeClicked");
   BuildStatRow(panel, "Stamina", -90.0f, "StaminaUpgradeClicked");
-  AddButton("VideoButton", panel, 0.0f, -230.0f, "Free meat", "ShowRewardedVideo");
+  AddButton("VideoButton", panel, 0.0f, -230.0f, "Free meat", "ShowRewardedVideo", "Video");
 }
 
 void MenuSceneBuilder::BuildAdventuresPanel() {
@@ -158,14 +179,16 @@ void MenuSceneBuilder::BuildAdventuresPanel() {
     buttons.push_back(button);
     GameObject* face = button->gameObject();
     auto* level = face->AddComponent<LevelButton>();
-    level->numberLabel = MenuUiKit::Text("Number", face, {0.0f, 20.0f}, {120.0f, 60.0f}, "", 48.0f);
+    level->numberLabel = MenuUiKit::Text("Number", face, {0.0f, 30.0f}, {120.0f, 60.0f}, "", 48.0f);
     for (int s = 0; s < 3; ++s) {
-      engine::Sprite* star = MenuUiKit::Picture(
-          "Star", face, {static_cast<float>(s - 1) * 42.0f, -45.0f}, {38.0f, 38.0f}, kBarColor);
+      engine::Sprite* star =
+          MenuUiKit::Picture("Star", face, {static_cast<float>(s - 1) * 42.0f, -45.0f},
+                             {38.0f, 38.0f}, "Star", engine::Color::white);
       level->starSprites.push_back(star);
     }
-    level->lockSprite = MenuUiKit::Picture("Lock", face, {}, {80.0f, 80.0f},
-                                           engine::Color(0.2f, 0.2f, 0.25f, 0.9f));
+    // Where the stars would be, under the number.
+    level->lockSprite = MenuUiKit::Picture("Lock", face, {0.0f, -30.0f}, {64.0f, 64.0f}, "Lock",
+                                           engine::Color::white);
   }
 }
 
@@ -179,7 +202,8 @@ void MenuSceneBuilder::BuildBattlesPanel() {
     const float x = static_cast<float>((type - 1) % 3) * 320.0f - 320.0f;
     const float y = 140.0f - static_cast<float>((type - 1) / 3) * 110.0f;
     const auto kind = static_cast<EnemyType>(type);
-    AddButton("BattleButton_" + std::to_string(type), panel, x, y, kinds[type - 1], nullptr)
+    AddButton("BattleButton_" + std::to_string(type), panel, x, y, kinds[type - 1], nullptr,
+              kPictures[type - 1])
         ->AddOnClick([target, kind] { target->StartBattle(kind); });
   }
 }
@@ -189,9 +213,14 @@ void MenuSceneBuilder::BuildFamilyPanel() {
   menu->familyMenuTransform = panel->transform();
   auto* family = panel->AddComponent<FamilyPanel>();
   for (int i = 1; i <= kFamilyMembers; ++i) {
-    engine::Label* member = MenuUiKit::Text("FamilyMember_" + std::to_string(i), panel,
-                                            {static_cast<float>(i) * 260.0f - 650.0f, 40.0f},
-                                            {240.0f, 60.0f}, "Member " + std::to_string(i), 34.0f);
+    const engine::Vector2 place{static_cast<float>(i) * 260.0f - 650.0f, 40.0f};
+    // A dark outline waits where each member shows once found.
+    MenuUiKit::Picture("FamilySlot_" + std::to_string(i), panel, place, {220.0f, 110.0f}, "Orca",
+                       engine::Color(0.0f, 0.08f, 0.14f, 0.55f));
+    engine::Sprite* member = MenuUiKit::Picture("FamilyMember_" + std::to_string(i), panel, place,
+                                                {220.0f, 110.0f}, "Orca", engine::Color::white);
+    MenuUiKit::Text("Name", member->gameObject(), {0.0f, -85.0f}, {240.0f, 50.0f},
+                    "Member " + std::to_string(i), 30.0f);
     member->gameObject()->SetActive(false);
     family->familyMembers.push_back(member->gameObject());
   }
@@ -230,6 +259,24 @@ void MenuSceneBuilder::BuildBossPanel() {
                              &bosses->death4Anim, &bosses->death5Anim, &bosses->death6Anim}) {
     *death = MenuBackdrop::kDeathClip;
   }
+  // A card per boss, in the boss order; the star shows once it is beaten.
+  auto* cards = panel->AddComponent<BossCards>();
+  const char* pictures[] = {"Orca", "SeaGull", "Stingray", "Dolphin", "Shark", "Octopus"};
+  const char* titles[] = {"Orca", "Sea gull", "Stingray", "Dolphin", "Shark", "Octopus"};
+  for (int i = 0; i < 6; ++i) {
+    engine::Sprite* card =
+        MenuUiKit::Picture(std::string("BossCard_") + pictures[i], panel,
+                           {static_cast<float>(i) * 190.0f - 475.0f, 60.0f}, {176.0f, 230.0f},
+                           "Panel", engine::Color(0.05f, 0.22f, 0.32f, 0.9f));
+    GameObject* face = card->gameObject();
+    MenuUiKit::Picture("Picture", face, {0.0f, 40.0f}, {160.0f, 80.0f}, pictures[i],
+                       engine::Color::white);
+    MenuUiKit::Text("Name", face, {0.0f, -30.0f}, {170.0f, 40.0f}, titles[i], 28.0f);
+    engine::Sprite* mark = MenuUiKit::Picture("Beaten", face, {0.0f, -80.0f}, {44.0f, 44.0f},
+                                              "Star", engine::Color::white);
+    mark->gameObject()->SetActive(false);
+    cards->beatenMarks.push_back(mark->gameObject());
+  }
   MenuUiKit::Text("Hint", panel, {0.0f, -250.0f}, {1000.0f, 60.0f},
                   "Beaten bosses lie belly up out at sea.", 28.0f);
 }
@@ -241,20 +288,24 @@ void MenuSceneBuilder::BuildLoadingPanel() {
 }
 
 void MenuSceneBuilder::BuildPopup() {
-  auto* face = MenuUiKit::Add<engine::Sprite>("UpgradesPopup", root, engine::UIAnchor::kCenter, {},
-                                              {640.0f, 400.0f});
-  face->spriteName = "Popup";
-  face->color = engine::Color(0.02f, 0.12f, 0.2f, 0.95f);
-  face->depth = 50;
-  popup = face->gameObject()->AddComponent<Popup>();
+  // Above every screen, dimming them; taps still reach them, as the menu refuses moves itself
+  // while the popup shows.
+  auto* dim =
+      MenuUiKit::Add<engine::Panel>("UpgradesPopup", root, engine::UIAnchor::kStretch, {}, {});
+  dim->depth = 50;
+  dim->backdropColor = engine::Color(0.0f, 0.03f, 0.06f, 0.45f);
+  auto* face = MenuUiKit::Add<engine::Sprite>("Face", dim->gameObject(), engine::UIAnchor::kCenter,
+                                              {}, {640.0f, 400.0f});
+  face->spriteName = "Panel";
+  face->color = engine::Color(0.05f, 0.22f, 0.32f, 1.0f);
+  popup = dim->gameObject()->AddComponent<Popup>();
   popup->messageLabel =
       MenuUiKit::Text("Message", face->gameObject(), {0.0f, 40.0f}, {600.0f, 260.0f}, "", 32.0f);
-  popup->messageLabel->depth = 52;
-  engine::Button* ok =
-      AddButton("PopupButton", face->gameObject(), 0.0f, -140.0f, "OK", "UpgradesPopupClicked");
-  ok->area()->depth = 51;
+  // Beside the face rather than under it, where whoever drives the menu finds the popup's
+  // buttons; later siblings draw above, so it still sits on the face.
+  AddButton("PopupButton", dim->gameObject(), 0.0f, -140.0f, "OK", "UpgradesPopupClicked");
   menu->upgradesPopup = popup;
-  face->gameObject()->SetActive(false);
+  dim->gameObject()->SetActive(false);
 }
 
 MenuSceneBuilder MenuSceneBuilder::Build() {
@@ -278,7 +329,7 @@ MenuSceneBuilder MenuSceneBuilder::Build() {
   if (MoreGamesDownloader::SharedInstance() == nullptr) MoreGamesDownloader::Init();
 
   scene.root = SceneObjects::Child("UI", nullptr);
-  scene.root->AddComponent<engine::UIRoot>();
+  scene.root->AddComponent<engine::UIRoot>()->spriteAtlas = GameSprites::Atlas();
   scene.moreGames = MoreGamesPanel::Build(scene.root);
   scene.buttons.push_back(scene.moreGames.closeButton);
   scene.BuildMainPanel();

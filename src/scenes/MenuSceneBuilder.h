@@ -50,7 +50,8 @@ class MenuSceneBuilder {
 
  private:
   engine::Button* AddButton(const std::string& name, engine::GameObject* parent, float x, float y,
-                            const std::string& caption, const char* operation);
+                            const std::string& caption, const char* operation,
+                            const std::string& icon = "");
   engine::GameObject* AddScreen(const std::string& name, float x, const std::string& title,
                                 const char* backOperation);
   void BuildMainPanel();

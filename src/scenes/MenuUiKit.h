@@ -1,7 +1,8 @@
 #pragma once
 // The widget makers of the menu screen on the 1280 × 720 design resolution: named objects with
 // a widget at an offset from an anchor, captioned buttons, and full-screen panels parked at a
-// local x. Every call must run inside a scene builder, which owns what it makes.
+// local x. Depths are relative to siblings: everything placed under a panel or a button face is
+// drawn above it. Every call must run inside a scene builder, which owns what it makes.
 #include <string>
 
 #include "platform/core/GameObject.h"
@@ -34,19 +35,21 @@ class MenuUiKit {
   static engine::Label* Text(const std::string& name, engine::GameObject* parent,
                              engine::Vector2 position, engine::Vector2 size,
                              const std::string& text, float fontSize);
+  // A picture of the game's sprite atlas (GameSprites) by sprite name.
   static engine::Sprite* Picture(const std::string& name, engine::GameObject* parent,
                                  engine::Vector2 position, engine::Vector2 size,
-                                 engine::Color color);
-  // A sprite named after the button with its caption on top; clicks are bound by the caller.
+                                 const std::string& spriteName, engine::Color color);
+  // A rounded "Button" face with its caption on top, and the icon (a sprite name; empty for none)
+  // left of the caption; clicks are bound by the caller.
   static engine::Button* CaptionedButton(const std::string& name, engine::GameObject* parent,
                                          engine::Vector2 position, engine::Vector2 size,
-                                         const std::string& caption);
-  // A panel filling the screen at local (x, 0), with a title at its top.
+                                         const std::string& caption, const std::string& icon = "");
+  // The button's hover and pressed colours from its face colour: hover a tenth brighter, pressed
+  // a fifth darker, so every button keeps its own colour in every state.
+  static void ShadeStates(engine::Button* button, engine::Color face);
+  // A panel filling the screen at local (x, 0) over a dimming backdrop, with a title at its top.
   static engine::GameObject* Screen(const std::string& name, engine::GameObject* parent, float x,
                                     const std::string& title);
-  // Raises every widget under object (hidden ones too) by layers of depth, so a screen opened
-  // over the others draws and takes taps above them.
-  static void Lift(engine::GameObject* object, int layers);
 };
 
 }  // namespace brine

@@ -6,6 +6,7 @@
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/Sprite.h"
 #include "scenes/AppButtonGrid.h"
 #include "scenes/MenuUiKit.h"
@@ -26,11 +27,13 @@ constexpr float kGridHeight = 24.0f;
 }  // namespace
 
 void MoreGamesPanel::BuildTemplate(GameObject* panel) {
-  // White, so the icon texture shows in its own colours.
+  // White, so the icon texture shows in its own colours; the atlas picture stands in for an icon
+  // that cannot be read.
   engine::Sprite* icon =
-      MenuUiKit::Picture("AppButton", panel, {}, kIconSize, engine::Color::white);
+      MenuUiKit::Picture("AppButton", panel, {}, kIconSize, "AppIcon", engine::Color::white);
   GameObject* face = icon->gameObject();
-  face->AddComponent<engine::Button>();
+  // Pressing darkens the icon a little; nothing tints its colours otherwise.
+  MenuUiKit::ShadeStates(face->AddComponent<engine::Button>(), engine::Color::white);
   engine::Label* appName = MenuUiKit::Text("AppName", face, kNameOffset, kNameSize, "", 28.0f);
   appButtonTemplate = face->AddComponent<AppButton>();
   appButtonTemplate->appNameText = appName;
@@ -40,12 +43,11 @@ void MoreGamesPanel::BuildTemplate(GameObject* panel) {
 MoreGamesPanel MoreGamesPanel::Build(GameObject* uiRoot) {
   MoreGamesPanel built;
   GameObject* panel = MenuUiKit::Screen(kPageName, uiRoot, 0.0f, "More games");
-  if (engine::Transform* backdrop = panel->transform()->Find("Backdrop")) {
-    auto* sprite = backdrop->gameObject()->GetComponent<engine::Sprite>();
-    // Over the main menu, its captions must not show through nor its buttons take taps.
-    sprite->color.a = 0.92f;
-    sprite->isRaycastTarget = true;
-  }
+  auto* screen = panel->GetComponent<engine::Panel>();
+  // Over the main menu, its captions must not show through nor its buttons take taps.
+  screen->backdropColor.a = 0.92f;
+  screen->isRaycastTarget = true;
+  screen->depth += kLift;
   built.BuildTemplate(panel);
   GameObject* container = SceneObjects::Child("Buttons", panel, {0.0f, kGridHeight, 0.0f});
   built.buttonsParent = container->transform();
@@ -57,11 +59,10 @@ MoreGamesPanel MoreGamesPanel::Build(GameObject* uiRoot) {
   built.grid = panel->AddComponent<AppButtonGrid>();
   built.grid->cells = built.buttonsParent;
 
-  built.closeButton =
-      MenuUiKit::CaptionedButton("CloseButton", panel, {-500.0f, 300.0f}, {240.0f, 64.0f}, "Close");
+  built.closeButton = MenuUiKit::CaptionedButton("CloseButton", panel, {-500.0f, 300.0f},
+                                                 {240.0f, 64.0f}, "Close", "Close");
   built.closeButton->AddOnClick(built.page, "Hide");
 
-  MenuUiKit::Lift(panel, kLift);
   panel->SetActive(false);
   return built;
 }

@@ -3,7 +3,8 @@
 // tapped above the other menu panels (below the popup), with its title, a close button bound to
 // the page's "Hide", the hidden AppButton template (beside the buttons container, never in it),
 // and the container "Buttons" that an AppButtonGrid lays out once the page has built its buttons.
-// Its opaque backdrop takes the taps that would otherwise reach the main menu under it.
+// Its panel, with a nearly opaque backdrop, takes the taps that would otherwise reach the main
+// menu under it.
 // Build() must run inside a scene builder; what it returns stays valid while the scene is loaded.
 #include <string>
 

@@ -10,6 +10,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UIRoot.h"
+#include "scenes/GameSprites.h"
 #include "scenes/SceneObjects.h"
 
 namespace brine {
@@ -20,7 +21,7 @@ SplashSceneBuilder SplashSceneBuilder::Build() {
   engine::RenderSettings::SetSkybox(
       std::make_shared<engine::Material>("SplashSky", engine::Color::FromBytes(8, 40, 72)));
   scene.root = SceneObjects::Child("UI", nullptr);
-  scene.root->AddComponent<engine::UIRoot>();
+  scene.root->AddComponent<engine::UIRoot>()->spriteAtlas = GameSprites::Atlas();
 
   engine::GameObject* backdrop = SceneObjects::Child("Backdrop", scene.root);
   auto* fill = backdrop->AddComponent<engine::Sprite>();

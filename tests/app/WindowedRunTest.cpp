@@ -80,4 +80,21 @@ TEST(WindowedRunTest, AutoplayWithAScreenshotPlaysTheRunAndSavesItsLastFrame) {
   fs::remove_all(folder);
 }
 
+// A screenshot asked of a headless run, which draws nothing, is refused up front rather than
+// skipped with success.
+TEST(WindowedRunTest, ScreenshotOfAHeadlessRunIsRefusedWithAFailingExit) {
+  std::string pattern = (fs::temp_directory_path() / "brine-noshot-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path folder = pattern;
+  const fs::path shot = folder / "shot.png";
+  for (const char* mode : {"--headless --autoplay --mode battle 7 --seconds 2", "--headless --seconds 1"}) {
+    SCOPED_TRACE(mode);
+    const auto result = RunBrine(std::string(mode) + " --data-dir " + (folder / "data").string() +
+                                 " --screenshot " + shot.string());
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_FALSE(fs::exists(shot));
+  }
+  fs::remove_all(folder);
+}
+
 }  // namespace

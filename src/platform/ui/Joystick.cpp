@@ -35,6 +35,7 @@ Joystick::Joystick(const Joystick& other)
       receiver(other.receiver),
       speed(other.speed),
       radius(other.radius),
+      knobRadius(other.knobRadius),
       deadZone(other.deadZone),
       gamepadDeadZone(other.gamepadDeadZone),
       isUsingKeys(other.isUsingKeys),
@@ -112,8 +113,17 @@ bool Joystick::Sample(Vector2& axis) const {
   return false;
 }
 
+float Joystick::baseRadius() const {
+  return radius > 0.0f ? radius : std::min(size.x, size.y) * 0.5f;
+}
+
+Vector2 Joystick::knobOffset() const {
+  const float travel = baseRadius() * (1.0f - std::clamp(knobRadius, 0.0f, 1.0f));
+  return Vector2::ClampMagnitude(axis_, 1.0f) * travel;
+}
+
 Vector2 Joystick::DragAxis() const {
-  const float uiRadius = radius > 0.0f ? radius : std::min(size.x, size.y) * 0.5f;
+  const float uiRadius = baseRadius();
   const Vector2 scale = screenScale();
   const float screenRadius = uiRadius * std::min(std::abs(scale.x), std::abs(scale.y));
   if (!(screenRadius > 0.0f)) return Vector2::zero;

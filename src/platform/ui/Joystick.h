@@ -11,6 +11,9 @@
 //   deflection. Hiding the joystick while held ends the move too, so a receiver never waits for
 //   an end that cannot come. Without a receiver nothing is sent.
 // - The joystick reads input whatever the time scale; receivers decide what a paused game does.
+// - Drawn as a base disc of the radius and a knob of knobRadius × radius that follows the
+//   deflection but travels only radius - knob radius, so at full deflection the knob touches the
+//   base's rim from inside and never leaves it.
 #include <string>
 
 #include "platform/core/Ref.h"
@@ -36,6 +39,8 @@ class Joystick : public Widget, public PointerHandler {
   Vector2 speed{1.0f, 1.0f};
   // UI units; 0 or less: half the shorter side of the widget.
   float radius = 0.0f;
+  // Knob radius as a fraction of the base radius, in (0, 1).
+  float knobRadius = 0.42f;
   // Deflections shorter than this read as zero, in [0, 1).
   float deadZone = 0.0f;
   // The gamepad stick counts as taken only beyond this deflection (sticks rest slightly off).
@@ -46,6 +51,10 @@ class Joystick : public Widget, public PointerHandler {
   bool isHeld() const { return isHeld_; }
   Vector2 axis() const { return axis_; }
   Vector2 value() const { return Vector2::Scale(axis_, speed); }
+  // The base radius in UI units (radius, or half the shorter side of the widget).
+  float baseRadius() const;
+  // The knob's centre from the base's centre, in UI units, for the current deflection.
+  Vector2 knobOffset() const;
 
  protected:
   void Update() override;

@@ -1,6 +1,8 @@
 #include "platform/ui/Radar.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -21,30 +23,41 @@ Radar::Radar(const Radar& other)
     : Component(other),
       trackedTags(other.trackedTags),
       range(other.range),
+      maxRange(other.maxRange),
       corner(other.corner),
       screenRadius(other.screenRadius),
       margin(other.margin),
       dotRadius(other.dotRadius),
+      designSize(other.designSize),
       backgroundColor(other.backgroundColor),
       ownerColor(other.ownerColor) {}
 
 Radar::~Radar() { Unregister(); }
 
+float Radar::sizeScale() const {
+  if (!(designSize.x > 0.0f) || !(designSize.y > 0.0f)) return 1.0f;
+  const Vector2 screen = UISystem::Get().screenSize();
+  return std::min(screen.x / designSize.x, screen.y / designSize.y);
+}
+
 Vector2 Radar::screenCentre() const {
   const Vector2 screen = UISystem::Get().screenSize();
-  const float offset = screenRadius;
+  const float scale = sizeScale();
+  const float offset = screenRadius * scale;
+  const Vector2 gap = margin * scale;
   const bool isLeft = corner == RadarCorner::kTopLeft || corner == RadarCorner::kBottomLeft;
   const bool isBottom = corner == RadarCorner::kBottomLeft || corner == RadarCorner::kBottomRight;
-  return {isLeft ? margin.x + offset : screen.x - margin.x - offset,
-          isBottom ? margin.y + offset : screen.y - margin.y - offset};
+  return {isLeft ? gap.x + offset : screen.x - gap.x - offset,
+          isBottom ? gap.y + offset : screen.y - gap.y - offset};
 }
 
 Vector2 Radar::ToScreen(Vector2 radarPoint) const {
-  return screenCentre() + radarPoint * screenRadius;
+  return screenCentre() + radarPoint * (screenRadius * sizeScale());
 }
 
 void Radar::Refresh() {
   dots_.clear();
+  currentRange_ = 0.0f;
   if (!(range > 0.0f)) {
     return;
   }
@@ -55,20 +68,49 @@ void Radar::Refresh() {
   }
   const float cosHeading = std::cos(headingRadians_);
   const float sinHeading = std::sin(headingRadians_);
+  struct Seen {
+    Vector2 local;
+    const RadarTag* tag;
+  };
+  std::vector<Seen> seen;
+  float nearestFitted = std::numeric_limits<float>::max();
+  std::vector<std::string> tags;
   for (const RadarTag& tracked : trackedTags) {
-    for (GameObject* object : GameObject::FindGameObjectsWithTag(tracked.tag)) {
+    if (std::find(tags.begin(), tags.end(), tracked.tag) == tags.end()) tags.push_back(tracked.tag);
+  }
+  for (const std::string& tag : tags) {
+    for (GameObject* object : GameObject::FindGameObjectsWithTag(tag)) {
       if (object == gameObject()) {
+        continue;
+      }
+      const RadarTag* match = nullptr;
+      for (const RadarTag& tracked : trackedTags) {
+        if (tracked.tag == tag && object->name().ends_with(tracked.nameSuffix)) {
+          match = &tracked;
+          break;
+        }
+      }
+      if (match == nullptr) {
         continue;
       }
       const Vector3 offset = object->transform()->position() - origin;
       // Turns the ground-plane offset by minus the heading, so the owner's forward becomes +y.
       const Vector2 local{offset.x * cosHeading - offset.z * sinHeading,
                           offset.x * sinHeading + offset.z * cosHeading};
-      if (local.x * local.x + local.y * local.y > range * range) {
-        continue;
-      }
-      dots_.push_back({local / range, tracked.color});
+      if (match->isRangeFitted) nearestFitted = std::min(nearestFitted, local.magnitude());
+      seen.push_back({local, match});
     }
+  }
+  currentRange_ = range;
+  if (maxRange > range && nearestFitted < std::numeric_limits<float>::max()) {
+    // A margin keeps the nearest one inside the rim rather than on it.
+    currentRange_ = std::clamp(nearestFitted * 1.15f, range, maxRange);
+  }
+  for (const Seen& entry : seen) {
+    if (entry.local.sqrMagnitude() > currentRange_ * currentRange_) {
+      continue;
+    }
+    dots_.push_back({entry.local / currentRange_, entry.tag->color, entry.tag->dotScale});
   }
 }
 

@@ -8,7 +8,11 @@
 // - Dots are gathered late in each frame while the radar is enabled (the scene may add it
 //   disabled and enable it later); a disabled radar has no dots and draws nothing.
 // - The painter draws every radar of drawnRadars(): the disc of screenRadius around
-//   screenCentre() in backgroundColor, then each dot in its tag's colour.
+//   screenCentre() in backgroundColor, each dot in its tag's colour and size, and the owner as
+//   an arrow at the centre pointing ahead.
+// - With maxRange above range, the covered range reaches out (up to maxRange) to the nearest
+//   object of the tags marked isRangeFitted, so the nearest prey is on the disc even when it is
+//   far; currentRange() is the range of the last refresh.
 #include <string>
 #include <vector>
 
@@ -20,15 +24,22 @@ namespace engine {
 
 enum class RadarCorner { kTopLeft, kTopRight, kBottomLeft, kBottomRight };
 
+// Objects with the tag (and, when nameSuffix is set, a name ending in it) show as dots. An object
+// matching several entries takes the first, so put the narrower entries first.
 struct RadarTag {
   std::string tag;
   Color color = Color::red;
+  // Multiplies dotRadius for this tag's dots.
+  float dotScale = 1.0f;
+  bool isRangeFitted = false;
+  std::string nameSuffix{};
 };
 
 struct RadarDot {
   // Radar space: x right, y ahead, length at most 1.
   Vector2 position;
   Color color;
+  float scale = 1.0f;
 };
 
 class Radar : public Component {
@@ -40,16 +51,25 @@ class Radar : public Component {
   std::vector<RadarTag> trackedTags;
   // World units on the ground plane covered by the disc's radius; 0 or below tracks nothing.
   float range = 100.0f;
+  // World units; at or below range the range is fixed.
+  float maxRange = 0.0f;
   RadarCorner corner = RadarCorner::kTopRight;
-  // UI screen pixels.
+  // UI screen pixels (times sizeScale()).
   float screenRadius = 70.0f;
-  // UI screen pixels between the disc and the screen's edges.
+  // UI screen pixels between the disc and the screen's edges (times sizeScale()).
   Vector2 margin{16.0f, 16.0f};
+  // UI screen pixels (times sizeScale()).
   float dotRadius = 4.0f;
+  // When both sides are set, the sizes above are for a screen of this size and scale with the
+  // real one the way a UIRoot's design rectangle does (fitted inside); otherwise they are pixels.
+  Vector2 designSize{0.0f, 0.0f};
   Color backgroundColor{0.0f, 0.15f, 0.1f, 0.55f};
   Color ownerColor = Color::white;
 
   const std::vector<RadarDot>& dots() const { return dots_; }
+  float currentRange() const { return currentRange_; }
+  // Screen pixels per size unit: 1 without a design size.
+  float sizeScale() const;
   // Centre of the disc in UI screen pixels (origin bottom-left), from the current screen size.
   Vector2 screenCentre() const;
   // A radar-space point in UI screen pixels.
@@ -74,6 +94,7 @@ class Radar : public Component {
   bool isRegistered_ = false;
   // Kept when the owner points straight up or down, where the heading is undefined.
   float headingRadians_ = 0.0f;
+  float currentRange_ = 0.0f;
 };
 
 }  // namespace engine

@@ -3,16 +3,23 @@
 // in and maps it onto the real screen. The design rectangle is scaled uniformly to fit inside the
 // screen and centred on it, so a layout made for 1280 x 720 keeps its shape on any window; UI units
 // become screen pixels by uiScale(). The root's own position, rotation and scale are ignored.
+// Sprites below the root find their pictures by name in its sprite atlas.
+#include <memory>
+
 #include "platform/core/Component.h"
 #include "platform/math/Vector2.h"
 #include "platform/ui/UIRect.h"
 
 namespace engine {
 
+class SpriteAtlas;
+
 class UIRoot : public Component {
  public:
   float designWidth = 1280.0f;
   float designHeight = 720.0f;
+  // Null: sprites draw as plain fills of their colour.
+  std::shared_ptr<const SpriteAtlas> spriteAtlas;
 
   // The design rectangle in root space: centred on the origin.
   UIRect designRect() const;

@@ -1,11 +1,15 @@
 #include "platform/ui/UISystem.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string>
+#include <utility>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PointerHandler.h"
@@ -29,9 +33,28 @@ void Dispatch(const Widget* widget, Call call) {
   for (PointerHandler* handler : handlers) call(*handler);
 }
 
-bool IsAbove(const Widget* a, const Widget* b) {
-  if (a->depth != b->depth) return a->depth > b->depth;
-  return a->enableOrder() > b->enableOrder();
+// Where a widget comes in the drawing order, compared entry by entry: one entry per object from
+// the top of its hierarchy down to the widget's object, then one for the widget itself. An entry
+// of the widget's own object sorts before any of its children's, so everything under an object is
+// drawn above the widgets on it (a panel's backdrop or face can never cover its own contents).
+using OrderEntry = std::array<int64_t, 3>;
+using OrderKey = std::vector<OrderEntry>;
+
+int64_t ObjectDepth(const Transform* transform) {
+  const Widget* first = transform->GetComponent<Widget>();
+  return first ? first->depth : 0;
+}
+
+OrderKey OrderOf(const Widget* widget) {
+  OrderKey key;
+  for (const Transform* t = widget->transform(); t; t = t->parent()) {
+    // Top-level objects have no sibling index; their creation order stands in for it.
+    const int64_t place = t->parent() ? t->GetSiblingIndex() : t->gameObject()->instanceId();
+    key.push_back({1, ObjectDepth(t), place});
+  }
+  std::reverse(key.begin(), key.end());
+  key.push_back({0, widget->depth, static_cast<int64_t>(widget->enableOrder())});
+  return key;
 }
 
 bool IsOver(const Widget* widget, Vector2 point) {
@@ -141,20 +164,28 @@ bool UISystem::Click(Button* button) {
 
 Widget* UISystem::HitTest(Vector2 screenPoint) const {
   Widget* top = nullptr;
+  OrderKey topKey;
   for (Widget* widget : widgets_) {
     if (!widget->isRaycastTarget || !IsOver(widget, screenPoint)) continue;
-    if (!top || IsAbove(widget, top)) top = widget;
+    OrderKey key = OrderOf(widget);
+    if (!top || topKey < key) {
+      top = widget;
+      topKey = std::move(key);
+    }
   }
   return top;
 }
 
 std::vector<Widget*> UISystem::DrawList() const {
-  std::vector<Widget*> list;
+  std::vector<std::pair<OrderKey, Widget*>> ordered;
   for (Widget* widget : widgets_) {
-    if (widget->isDrawn()) list.push_back(widget);
+    if (widget->isDrawn()) ordered.emplace_back(OrderOf(widget), widget);
   }
-  std::sort(list.begin(), list.end(),
-            [](const Widget* a, const Widget* b) { return IsAbove(b, a); });
+  std::sort(ordered.begin(), ordered.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<Widget*> list;
+  list.reserve(ordered.size());
+  for (const auto& [key, widget] : ordered) list.push_back(widget);
   return list;
 }
 

@@ -12,8 +12,11 @@
 //   out on a virtual root the size of the screen.
 // - Screen rects are in screen pixels, origin bottom-left, y up (the Input convention), computed
 //   on demand from the current hierarchy, so they are always fresh for hit tests and drawing.
-// - Drawing order: ascending depth, ties in the order widgets were first enabled; the last one
-//   drawn is the topmost for hit tests.
+// - Drawing order follows the hierarchy: everything under an object is drawn above the widgets
+//   on the object itself, so a child can never end up beneath its panel. Depth orders siblings
+//   (an object's depth is that of its first widget; ties in sibling order) and the widgets of one
+//   object (ties in the order they were first enabled). The last one drawn is the topmost for
+//   hit tests.
 // - Subclasses overriding OnEnable / OnDisable / OnDestroy call the Widget versions first.
 #include <cstdint>
 
@@ -53,6 +56,7 @@ class Widget : public Component {
   // Fraction of the size at the widget's position: (0.5, 0.5) centre, (0, 0) lower-left.
   Vector2 pivot{0.5f, 0.5f};
   UIAnchor anchor = UIAnchor::kNone;
+  // Relative to the siblings, never to the parent: children always draw above their parent.
   int depth = 0;
   // Tint; alpha in color.a, multiplied by the Panels above.
   Color color = Color::white;
@@ -74,7 +78,7 @@ class Widget : public Component {
   bool isDrawn() const;
   // The UIRoot above this widget (or on its object); null on the virtual root.
   UIRoot* root() const;
-  // Position in the drawing order among widgets of equal depth.
+  // Position in the drawing order among widgets of equal depth on one object.
   uint64_t enableOrder() const { return enableOrder_; }
 
  protected:

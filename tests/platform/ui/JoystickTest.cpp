@@ -67,6 +67,9 @@ TEST_F(JoystickTest, TouchDragIsClampedToTheUnitCircle) {
   EXPECT_NEAR(axis.x, 0.70710678f, 1e-5f);
   EXPECT_NEAR(axis.y, 0.70710678f, 1e-5f);
   EXPECT_EQ(receiver_->entries.back().move.joystickValue, Vector2::Scale(axis, {2, 3}));
+  // Dragged far past the rim, the knob still lies wholly inside the base, touching its rim.
+  const float knobRadius = stick_->knobRadius * stick_->baseRadius();
+  EXPECT_NEAR(stick_->knobOffset().magnitude() + knobRadius, stick_->baseRadius(), 1e-3f);
   Step();
   EXPECT_EQ(receiver_->names().back(), "End");
   EXPECT_EQ(receiver_->count("Start"), 1);

@@ -145,6 +145,20 @@ TEST_F(LayoutTest, DrawListIsBackToFrontAndOmitsHiddenWidgets) {
   names.clear();
   for (engine::Widget* widget : UISystem::Get().DrawList()) names.push_back(widget->name());
   EXPECT_EQ(names, (std::vector<std::string>{"Back", "Front", "Off"}));
+  // A child draws above its parent and below the parent's later siblings, whatever its depth;
+  // the topmost for a tap is the last drawn.
+  auto* child = MakeWidget<Sprite>("Child", back->gameObject(), {0, 0}, {10, 10});
+  child->depth = -100;
+  child->isRaycastTarget = true;
+  auto* panel = MakeWidget<Panel>("Panel", root, {0, 0}, {10, 10});
+  panel->depth = 7;
+  auto* caption = MakeWidget<Sprite>("Caption", panel->gameObject(), {0, 0}, {10, 10});
+  caption->depth = -5;
+  caption->isRaycastTarget = true;
+  names.clear();
+  for (engine::Widget* widget : UISystem::Get().DrawList()) names.push_back(widget->name());
+  EXPECT_EQ(names, (std::vector<std::string>{"Back", "Child", "Front", "Off", "Panel", "Caption"}));
+  EXPECT_EQ(UISystem::Get().HitTest(caption->screenRect().center()), caption);
 }
 
 TEST_F(LayoutTest, SpriteFillAmountIsClampedIntoUnitRange) {

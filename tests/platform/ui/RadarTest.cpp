@@ -133,6 +133,11 @@ TEST_F(RadarTest, DiscSitsInItsCornerAndMapsRadarSpaceOntoItsRadius) {
     EXPECT_EQ(radar_->screenCentre(), c.centre);
   }
   EXPECT_EQ(radar_->ToScreen({1.0f, -0.5f}), (Vector2{790.0f, 45.0f}));
+  // Sized for a 400 x 200 design, on 800 x 600 it is fitted at twice the size.
+  radar_->designSize = {400.0f, 200.0f};
+  EXPECT_FLOAT_EQ(radar_->sizeScale(), 2.0f);
+  EXPECT_EQ(radar_->screenCentre(), (Vector2{680.0f, 140.0f}));
+  EXPECT_EQ(radar_->ToScreen({1.0f, 0.0f}), (Vector2{780.0f, 140.0f}));
 }
 
 TEST_F(RadarTest, OwnerPointingStraightUpKeepsItsLastHeading) {
@@ -143,6 +148,38 @@ TEST_F(RadarTest, OwnerPointingStraightUpKeepsItsLastHeading) {
   orca_->transform()->SetEulerAngles({-90.0f, 90.0f, 0.0f});
   Step();
   EXPECT_NEAR(OnlyDot().position.y, 0.5f, 1e-3f);
+}
+
+TEST_F(RadarTest, NarrowEntriesWinAndTheRangeReachesOutToTheNearestFittedObject) {
+  BuildScene(0.0f);
+  radar_->trackedTags = {{"Enemy", Color::magenta, 2.0f, false, "Big"},
+                         {"Enemy", Color::red, 1.0f, true},
+                         {"Family", Color::green}};
+  radar_->maxRange = 200.0f;
+  Place("Enemy", {10.0f, 0.0f, 110.0f})->SetName("SharkBig");
+  Place("Family", {10.0f, 0.0f, 40.0f});
+  // The only prey is 150 ahead: the range grows past it, and the boss too is now in reach.
+  GameObject* prey = Place("Enemy", {160.0f, 0.0f, 10.0f});
+  radar_->Refresh();
+  EXPECT_NEAR(radar_->currentRange(), 150.0f * 1.15f, 1e-3f);
+  ASSERT_EQ(radar_->dots().size(), 3u);
+  int bosses = 0;
+  for (const RadarDot& dot : radar_->dots()) {
+    if (dot.color == Color::magenta) {
+      ++bosses;
+      EXPECT_FLOAT_EQ(dot.scale, 2.0f);
+    }
+  }
+  EXPECT_EQ(bosses, 1);
+  // Prey beyond the maximum: the range stops there and the prey has no dot.
+  prey->transform()->SetPosition({10.0f, 0.0f, 510.0f});
+  radar_->Refresh();
+  EXPECT_FLOAT_EQ(radar_->currentRange(), 200.0f);
+  EXPECT_EQ(radar_->dots().size(), 2u);
+  // Near prey: the plain range holds.
+  Place("Enemy", {20.0f, 0.0f, 10.0f});
+  radar_->Refresh();
+  EXPECT_FLOAT_EQ(radar_->currentRange(), 50.0f);
 }
 
 }  // namespace

@@ -307,7 +307,8 @@ TEST_F(GlRendererTest, RadarDrawsItsDiscInTheCornerWithADotForATrackedObjectAhea
   EXPECT_EQ(engine().GetSystem<engine::GlRenderer>().paintedOverlayCount(), 1);
   // Centre (40, 40); the dot half the radius straight up the disc.
   EXPECT_TRUE(Near(Pixel(40, 60), {255, 0, 0}));
-  EXPECT_TRUE(Near(Pixel(20, 40), {0, 0, 255}));
+  // The disc itself, off its cross hairs and rings.
+  EXPECT_TRUE(Near(Pixel(28, 32), {0, 0, 255}));
   EXPECT_FALSE(Near(Pixel(40, 20), {255, 0, 0}));
   EXPECT_FALSE(Near(Pixel(90, 40), {0, 0, 255}));
 }

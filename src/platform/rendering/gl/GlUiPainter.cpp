@@ -4,17 +4,27 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/image/Texture2D.h"
 #include "platform/rendering/gl/GlProgram.h"
 #include "platform/ui/HealthBar.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/Radar.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/SpriteAtlas.h"
+#include "platform/ui/UIRoot.h"
 #include "platform/ui/UISystem.h"
 #include "platform/ui/Widget.h"
 
@@ -56,9 +66,40 @@ struct PixelRect {
   ImVec2 max;
 };
 
+// Rounded and friendly, the game's look; Debian's fonts-comfortaa installs it. Without the file
+// the built-in font stands in.
+const char* const kFontFiles[] = {"/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"};
+// Pixel sizes the font is rasterised at; a label draws with the nearest at or above its size, so
+// text is only ever scaled down a little.
+const float kFontSizes[] = {20.0f, 34.0f, 60.0f, 120.0f};
+
+ImTextureID ToTextureId(GLuint texture) {
+  return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture));
+}
+
+GLuint Upload(const Texture2D& image, GLuint texture) {
+  if (texture == 0) glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width(), image.height(), 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, image.pixels().data());
+  return texture;
+}
+
 }  // namespace
 
 struct GlUiPainter::State {
+  // A GL copy of an image the UI shows; dropped once its owner is gone.
+  struct UploadedImage {
+    std::weak_ptr<const void> owner;
+    uint64_t revision = 0;
+    GLuint texture = 0;
+  };
+
   ImGuiContext* context = nullptr;
   GlProgram program;
   int projectionLocation = -1;
@@ -73,8 +114,20 @@ struct GlUiPainter::State {
   float scaleX = 1.0f;
   float scaleY = 1.0f;
   float viewportHeight = 0.0f;
+  std::map<const void*, UploadedImage> images;
+  // Sprite names already reported as unknown, so the log says it once per name.
+  std::set<std::string> unknownNames;
+  // Ascending pixel size; empty: ImGui's built-in font.
+  std::vector<ImFont*> fonts;
 
+  void LoadFonts(ImGuiIO& io);
+  ImFont* FontFor(float pixelSize) const;
+
+  GLuint TextureOf(const std::shared_ptr<const void>& owner, const Texture2D& image);
+  void PruneImages();
   PixelRect ToPixels(const UIRect& rect) const;
+  void PaintSprite(ImDrawList& list, const Sprite& sprite);
+  void PaintPanel(ImDrawList& list, const Panel& panel);
   void PaintWidget(ImDrawList& list, const Widget& widget);
   void PaintLabel(ImDrawList& list, const Label& label);
   void PaintJoystick(ImDrawList& list, const Joystick& joystick);
@@ -89,13 +142,40 @@ PixelRect GlUiPainter::State::ToPixels(const UIRect& rect) const {
           ImVec2((rect.x + rect.width) * scaleX, viewportHeight - rect.y * scaleY)};
 }
 
+void GlUiPainter::State::LoadFonts(ImGuiIO& io) {
+  for (const char* file : kFontFiles) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) continue;
+    for (float size : kFontSizes) {
+      ImFontConfig config;
+      // Large glyphs need no horizontal oversampling to stay crisp, and it keeps the atlas small.
+      config.OversampleH = size > 40.0f ? 1 : 2;
+      if (ImFont* font = io.Fonts->AddFontFromFileTTF(file, size, &config)) fonts.push_back(font);
+    }
+    if (!fonts.empty()) return;
+  }
+  Log::Write("UI: no font file found (install fonts-comfortaa); text uses the built-in font");
+}
+
+ImFont* GlUiPainter::State::FontFor(float pixelSize) const {
+  if (fonts.empty()) return ImGui::GetFont();
+  for (ImFont* font : fonts) {
+    if (font->FontSize >= pixelSize * 0.9f) return font;
+  }
+  return fonts.back();
+}
+
 void GlUiPainter::State::PaintLabel(ImDrawList& list, const Label& label) {
   if (label.text.empty()) return;
   PixelRect rect = ToPixels(label.screenRect());
   float pixelSize = label.fontSize * label.screenScale().y * scaleY;
   if (!(pixelSize >= 1.0f)) return;
-  ImFont* font = ImGui::GetFont();
-  ImU32 color = ToImColor(label.finalColor());
+  ImFont* font = FontFor(pixelSize);
+  const Color finalColor = label.finalColor();
+  ImU32 color = ToImColor(finalColor);
+  // A soft drop shadow keeps white text readable on the bright sky as on the sea.
+  ImU32 shadow = ToImColor(Color(0.0f, 0.05f, 0.1f, finalColor.a * 0.55f));
+  const float shadowOffset = std::max(1.0f, pixelSize * 0.05f);
   int lineCount = 1 + static_cast<int>(std::count(label.text.begin(), label.text.end(), '\n'));
   float y = (rect.min.y + rect.max.y - pixelSize * static_cast<float>(lineCount)) * 0.5f;
   const char* begin = label.text.c_str();
@@ -106,6 +186,7 @@ void GlUiPainter::State::PaintLabel(ImDrawList& list, const Label& label) {
     float x = rect.min.x;
     if (label.alignment == TextAlignment::kCenter) x = (rect.min.x + rect.max.x - width) * 0.5f;
     if (label.alignment == TextAlignment::kRight) x = rect.max.x - width;
+    list.AddText(font, pixelSize, ImVec2(x + shadowOffset, y + shadowOffset), shadow, begin, end);
     list.AddText(font, pixelSize, ImVec2(x, y), color, begin, end);
     y += pixelSize;
     begin = end + 1;
@@ -115,15 +196,17 @@ void GlUiPainter::State::PaintLabel(ImDrawList& list, const Label& label) {
 void GlUiPainter::State::PaintJoystick(ImDrawList& list, const Joystick& joystick) {
   PixelRect rect = ToPixels(joystick.screenRect());
   ImVec2 center((rect.min.x + rect.max.x) * 0.5f, (rect.min.y + rect.max.y) * 0.5f);
-  float radius = joystick.radius > 0.0f
-                     ? joystick.radius * joystick.screenScale().x * scaleX
-                     : std::min(rect.max.x - rect.min.x, rect.max.y - rect.min.y) * 0.5f;
+  const Vector2 scale = joystick.screenScale();
+  const float pixelsPerUnit = std::min(std::abs(scale.x) * scaleX, std::abs(scale.y) * scaleY);
+  const float radius = joystick.baseRadius() * pixelsPerUnit;
   Color color = joystick.finalColor();
-  // The base is a faint disc so the scene stays visible under the thumb.
-  list.AddCircleFilled(center, radius, ToImColor(color.WithAlpha(color.a * 0.35f)));
-  Vector2 axis = joystick.axis();
-  ImVec2 knob(center.x + axis.x * radius, center.y - axis.y * radius);
-  list.AddCircleFilled(knob, radius * 0.45f, ToImColor(color));
+  // The base is a faint disc with a rim so the scene stays visible under the thumb.
+  list.AddCircleFilled(center, radius, ToImColor(color.WithAlpha(color.a * 0.25f)), 48);
+  list.AddCircle(center, radius - 1.5f, ToImColor(color.WithAlpha(color.a * 0.6f)), 48, 3.0f);
+  const Vector2 offset = joystick.knobOffset() * pixelsPerUnit;
+  ImVec2 knob(center.x + offset.x, center.y - offset.y);
+  list.AddCircleFilled(knob, radius * joystick.knobRadius,
+                       ToImColor(color.WithAlpha(color.a * 0.85f)), 32);
 }
 
 void GlUiPainter::State::PaintHealthBar(ImDrawList& list, const HealthBar& bar) {
@@ -142,14 +225,118 @@ ImVec2 GlUiPainter::State::ToPixels(Vector2 point) const {
 
 void GlUiPainter::State::PaintRadar(ImDrawList& list, const Radar& radar) {
   const ImVec2 centre = ToPixels(radar.screenCentre());
-  const float radius = radar.screenRadius * scaleY;
+  const float radius = radar.screenRadius * radar.sizeScale() * scaleY;
   list.AddCircleFilled(centre, radius, ToImColor(radar.backgroundColor), 48);
-  const float dotRadius = std::max(1.0f, radar.dotRadius * scaleY);
-  list.AddCircleFilled(centre, dotRadius, ToImColor(radar.ownerColor));
+  const ImU32 lines = ToImColor(radar.ownerColor.WithAlpha(0.35f));
+  list.AddCircle(centre, radius, ToImColor(radar.ownerColor.WithAlpha(0.7f)), 48, 2.0f);
+  list.AddCircle(centre, radius * 0.5f, lines, 32, 1.0f);
+  list.AddLine(ImVec2(centre.x - radius, centre.y), ImVec2(centre.x + radius, centre.y), lines);
+  list.AddLine(ImVec2(centre.x, centre.y - radius), ImVec2(centre.x, centre.y + radius), lines);
+  const float dotRadius = std::max(1.0f, radar.dotRadius * radar.sizeScale() * scaleY);
   for (const RadarDot& dot : radar.dots()) {
-    list.AddCircleFilled(ToPixels(radar.ToScreen(dot.position)), dotRadius, ToImColor(dot.color));
+    const ImVec2 at = ToPixels(radar.ToScreen(dot.position));
+    const float size = dotRadius * dot.scale;
+    list.AddCircleFilled(at, size + 1.0f, IM_COL32(0, 0, 0, 140), 16);
+    list.AddCircleFilled(at, size, ToImColor(dot.color), 16);
   }
+  // The owner is an arrow at the centre pointing the way it swims (up on the radar).
+  const float arrow = dotRadius * 2.2f;
+  list.AddTriangleFilled(ImVec2(centre.x, centre.y - arrow * 1.3f),
+                         ImVec2(centre.x - arrow, centre.y + arrow),
+                         ImVec2(centre.x + arrow, centre.y + arrow), ToImColor(radar.ownerColor));
   ++paintedOverlayCount;
+}
+
+GLuint GlUiPainter::State::TextureOf(const std::shared_ptr<const void>& owner,
+                                     const Texture2D& image) {
+  UploadedImage& entry = images[owner.get()];
+  // The address may be reused by a new image once the old one is gone.
+  const bool isStale = entry.owner.expired() || entry.owner.lock() != owner;
+  if (entry.texture == 0 || isStale || entry.revision != image.revision()) {
+    entry.texture = Upload(image, entry.texture);
+    entry.owner = owner;
+    entry.revision = image.revision();
+  }
+  return entry.texture;
+}
+
+void GlUiPainter::State::PruneImages() {
+  for (auto it = images.begin(); it != images.end();) {
+    if (it->second.owner.expired()) {
+      glDeleteTextures(1, &it->second.texture);
+      it = images.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void GlUiPainter::State::PaintPanel(ImDrawList& list, const Panel& panel) {
+  Color backdrop = panel.backdropColor;
+  backdrop.a *= panel.finalColor().a;
+  if (!(backdrop.a > 0.0f)) return;
+  PixelRect rect = ToPixels(panel.screenRect());
+  list.AddRectFilled(rect.min, rect.max, ToImColor(backdrop));
+}
+
+void GlUiPainter::State::PaintSprite(ImDrawList& list, const Sprite& sprite) {
+  PixelRect rect = ToPixels(sprite.screenRect());
+  const float fill = sprite.fillAmount();
+  const ImU32 color = ToImColor(sprite.finalColor());
+  if (sprite.texture && sprite.texture->width() > 0 && sprite.texture->height() > 0) {
+    const GLuint texture = TextureOf(sprite.texture, *sprite.texture);
+    rect.max.x = rect.min.x + (rect.max.x - rect.min.x) * fill;
+    list.AddImage(ToTextureId(texture), rect.min, rect.max, ImVec2(0, 0), ImVec2(fill, 1), color);
+    return;
+  }
+  const UIRoot* root = sprite.root();
+  const SpriteCell* cell = sprite.cell();
+  if (cell == nullptr) {
+    if (root && root->spriteAtlas && unknownNames.insert(sprite.spriteName).second) {
+      Log::Write("UI: sprite name '" + sprite.spriteName +
+                 "' is not in the sprite atlas; drawn as a plain fill");
+    }
+    rect.max.x = rect.min.x + (rect.max.x - rect.min.x) * fill;
+    list.AddRectFilled(rect.min, rect.max, color);
+    return;
+  }
+  const Texture2D& image = root->spriteAtlas->texture();
+  // The atlas lives as long as its root's shared pointer; the alias keeps the cache honest.
+  const GLuint texture = TextureOf(root->spriteAtlas, image);
+  const float w = static_cast<float>(image.width());
+  const float h = static_cast<float>(image.height());
+  // Half a texel in from the cell's edge, so filtering never reads the neighbour's padding.
+  const float u0 = (static_cast<float>(cell->x) + 0.5f) / w;
+  const float v0 = (static_cast<float>(cell->y) + 0.5f) / h;
+  const float u1 = (static_cast<float>(cell->x + cell->width) - 0.5f) / w;
+  const float v1 = (static_cast<float>(cell->y + cell->height) - 0.5f) / h;
+  const ImTextureID id = ToTextureId(texture);
+  if (cell->border <= 0.0f) {
+    rect.max.x = rect.min.x + (rect.max.x - rect.min.x) * fill;
+    list.AddImage(id, rect.min, rect.max, ImVec2(u0, v0), ImVec2(u0 + (u1 - u0) * fill, v1), color);
+    return;
+  }
+  rect.max.x = rect.min.x + (rect.max.x - rect.min.x) * fill;
+  // Nine slices: the border keeps its size in UI units, shrunk only when the rect is too small.
+  const Vector2 scale = sprite.screenScale();
+  const float width = rect.max.x - rect.min.x;
+  const float height = rect.max.y - rect.min.y;
+  const float border =
+      std::min({cell->border * std::abs(scale.x) * scaleX,
+                cell->border * std::abs(scale.y) * scaleY, width * 0.5f, height * 0.5f});
+  const float bu = cell->border / w;
+  const float bv = cell->border / h;
+  const float xs[4] = {rect.min.x, rect.min.x + border, rect.max.x - border, rect.max.x};
+  const float ys[4] = {rect.min.y, rect.min.y + border, rect.max.y - border, rect.max.y};
+  const float us[4] = {u0, u0 + bu, u1 - bu, u1};
+  const float vs[4] = {v0, v0 + bv, v1 - bv, v1};
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) {
+      if (xs[column + 1] <= xs[column] || ys[row + 1] <= ys[row]) continue;
+      list.AddImage(id, ImVec2(xs[column], ys[row]), ImVec2(xs[column + 1], ys[row + 1]),
+                    ImVec2(us[column], vs[row]), ImVec2(us[column + 1], vs[row + 1]), color);
+    }
+  }
 }
 
 void GlUiPainter::State::PaintWidget(ImDrawList& list, const Widget& widget) {
@@ -158,12 +345,13 @@ void GlUiPainter::State::PaintWidget(ImDrawList& list, const Widget& widget) {
   } else if (const auto* label = dynamic_cast<const Label*>(&widget)) {
     PaintLabel(list, *label);
   } else if (const auto* sprite = dynamic_cast<const Sprite*>(&widget)) {
-    PixelRect rect = ToPixels(sprite->screenRect());
-    rect.max.x = rect.min.x + (rect.max.x - rect.min.x) * sprite->fillAmount();
-    list.AddRectFilled(rect.min, rect.max, ToImColor(sprite->finalColor()));
+    PaintSprite(list, *sprite);
+  } else if (const auto* panel = dynamic_cast<const Panel*>(&widget)) {
+    PaintPanel(list, *panel);
   } else if (dynamic_cast<const ProgressBar*>(&widget) != nullptr) {
     PixelRect rect = ToPixels(widget.screenRect());
-    list.AddRectFilled(rect.min, rect.max, ToImColor(widget.finalColor()));
+    const float rounding = std::min(8.0f * scaleY, (rect.max.y - rect.min.y) * 0.5f);
+    list.AddRectFilled(rect.min, rect.max, ToImColor(widget.finalColor()), rounding);
   } else {
     return;
   }
@@ -224,6 +412,7 @@ GlUiPainter::GlUiPainter() : state_(std::make_unique<State>()) {}
 GlUiPainter::~GlUiPainter() {
   State& s = *state_;
   if (s.fontTexture != 0) glDeleteTextures(1, &s.fontTexture);
+  for (auto& [key, image] : s.images) glDeleteTextures(1, &image.texture);
   if (s.vertexArray != 0) glDeleteVertexArrays(1, &s.vertexArray);
   if (s.vertexBuffer != 0) glDeleteBuffers(1, &s.vertexBuffer);
   if (s.indexBuffer != 0) glDeleteBuffers(1, &s.indexBuffer);
@@ -241,6 +430,7 @@ bool GlUiPainter::Init() {
   // The game keeps no ImGui windows, so there is nothing to remember between runs.
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
+  s.LoadFonts(io);
   unsigned char* pixels = nullptr;
   int width = 0;
   int height = 0;
@@ -296,6 +486,7 @@ void GlUiPainter::Paint(int viewportWidth, int viewportHeight) {
   for (const Radar* radar : Radar::drawnRadars()) s.PaintRadar(list, *radar);
   ImGui::Render();
   s.RenderDrawData(*ImGui::GetDrawData(), viewportWidth, viewportHeight);
+  s.PruneImages();
 }
 
 int GlUiPainter::paintedWidgetCount() const { return state_->paintedCount; }

@@ -1,11 +1,16 @@
 #pragma once
 // Draws the UI over the 3D frame with Dear ImGui's draw lists: every widget of the UISystem's
 // draw list, back to front, at its screen rect scaled from the UI's screen size to the viewport.
-// Sprites and progress bars fill their rect in their final colour (sprites cut by fillAmount),
-// labels draw their text, the joystick its base and knob; panels and plain widgets draw nothing.
+// Sprites draw their picture tinted by their final colour and cut by fillAmount: an attached
+// texture (uploaded, and again when its revision changes), else their cell of the UIRoot's sprite
+// atlas (nine-sliced when the cell has a border), else a plain fill (an unknown name is logged
+// once). Progress bars fill a rounded rect, panels their backdrop, labels draw their text in the
+// game font (Comfortaa, or ImGui's built-in one without the file) over a soft shadow, the
+// joystick its base and a knob that stays inside it; plain widgets draw nothing.
 // Floating health bars (HealthBar::drawnBars) draw first, under the widgets: a background and a
-// fill in the bar's colour. Radars (Radar::drawnRadars) draw last, over the widgets: their disc,
-// the owner at its centre and a dot per tracked object.
+// fill in the bar's colour. Radars (Radar::drawnRadars) draw last, over the widgets: their disc
+// with rings and cross hairs, a dot per tracked object and the owner as an arrow at the centre.
+// GL copies of images whose owner is gone are deleted after the frame.
 // The painter keeps its own ImGui context (no settings file) and its own GL objects; it needs a
 // current GL 3.3 context from Init on and must be destroyed while that context is current.
 #include <memory>

@@ -1,0 +1,67 @@
+#pragma once
+// A set of named pictures packed into one texture, so the whole UI draws from a single image.
+// Contract:
+// - Add reserves a cell at once (lookups work headless, before and without any pixels); its
+//   painter runs when texture() is first asked for, which the drawing back end does. Cells are
+//   packed in rows in the order added, two pixels apart so filtering never bleeds.
+// - A cell with a border is stretched as nine slices: the border pixels of each edge keep their
+//   size and only the middle stretches (rounded buttons and panels of any size).
+// - Aliases give a cell a second name; Find resolves either, and null means the name is unknown.
+// - Built once, then read only; share it between UI roots with a shared_ptr to const.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class SpriteCanvas;
+class Texture2D;
+
+struct SpriteCell {
+  // Texture pixels, rows counted from the top.
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  // Pixels of each edge kept unscaled; 0 stretches the whole picture.
+  float border = 0.0f;
+};
+
+class SpriteAtlas {
+ public:
+  using Painter = std::function<void(SpriteCanvas&)>;
+  static constexpr int kWidth = 1024;
+  static constexpr int kPadding = 2;
+
+  SpriteAtlas();
+  ~SpriteAtlas();
+
+  // False, with a log line, for a name taken already, a size outside 1..kWidth or no painter.
+  bool Add(const std::string& name, int width, int height, Painter paint, float border = 0.0f);
+  // False, with a log line, when target is unknown or name is taken.
+  bool Alias(const std::string& name, const std::string& target);
+
+  const SpriteCell* Find(const std::string& name) const;
+  int height() const { return shelfY_ + shelfHeight_; }
+
+  // The packed pixels, painted on the first call.
+  const Texture2D& texture() const;
+
+ private:
+  struct Entry {
+    SpriteCell cell;
+    Painter paint;
+  };
+
+  std::map<std::string, Entry> cells_;
+  std::map<std::string, std::string> aliases_;
+  std::vector<std::string> order_;
+  int shelfX_ = 0;
+  int shelfY_ = 0;
+  int shelfHeight_ = 0;
+  mutable std::unique_ptr<Texture2D> texture_;
+};
+
+}  // namespace engine

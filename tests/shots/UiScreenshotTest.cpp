@@ -1,0 +1,239 @@
+// The game's screens as the player sees them: a windowed engine on SDL's offscreen driver plays
+// the real scenes (a fresh save with one boss beaten), taps through the menu's panels, the popup, a
+// run's pause and game-over panels and an adventure's start and failed faces like a player would,
+// and saves each frame with the game's own screenshot code. The pictures are checked where the
+// faults used to be (empty stars, locks, the other-games icons, the game-over picture). With
+// BRINE_SHOTS_DIR set the PNGs are kept there (the README's pictures come from here); otherwise
+// they go to a temporary folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "crosspromo/MoreGamesDownloader.h"
+#include "gamedata/Controller.h"
+#include "gameplay/GameController.h"
+#include "gamesupport/GameplaySceneFixture.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/image/PngDecoder.h"
+#include "platform/image/Texture2D.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/UISystem.h"
+#include "platform/window/Window.h"
+#include "platform/window/WindowedRunner.h"
+#include "scenes/GameScenes.h"
+
+namespace brine {
+namespace {
+
+namespace fs = std::filesystem;
+
+class UiScreenshotTest : public brine_test::GameplaySceneFixture {
+ protected:
+  void SetUp() override {
+    GameplaySceneFixture::SetUp();
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::WindowOptions options;
+    options.isVsync = false;
+    options.isOffscreenAllowed = true;
+    window_ = engine::Window::Create(options);
+    ASSERT_NE(window_, nullptr);
+    RestartEngine(engine::EngineOptions{.isHeadless = false});
+    // Registrations end with an engine; the game's scenes replace the fixture's stand-ins.
+    RegisterScenes();
+    runner_ = std::make_unique<engine::WindowedRunner>(*window_, engine(), false);
+    const char* kept = std::getenv("BRINE_SHOTS_DIR");
+    shots_ = kept != nullptr && kept[0] != '\0' ? fs::path(kept) : fs::path(folder) / "shots";
+    fs::create_directories(shots_);
+  }
+
+  void TearDown() override {
+    runner_.reset();
+    // Ends the windowed engine while its window still exists.
+    GameplaySceneFixture::TearDown();
+    window_.reset();
+  }
+
+  // Frames of 1/60 s of game time, however long drawing takes.
+  void Play(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i) runner_->RunOneFrame(1.0 / 60.0);
+  }
+
+  bool Tap(const std::string& path) {
+    engine::GameObject* object = engine::GameObject::Find(path);
+    EXPECT_NE(object, nullptr) << path;
+    if (object == nullptr) return false;
+    const bool isTapped = engine::UISystem::Get().Tap(object->GetComponent<engine::Button>());
+    EXPECT_TRUE(isTapped) << path;
+    // A slide takes 0.5 s.
+    Play(0.7);
+    return isTapped;
+  }
+
+  // Saves the next frame as name.png and reads it back.
+  engine::Texture2D Shot(const std::string& name) {
+    const fs::path path = shots_ / (name + ".png");
+    runner_->RunOneFrame(1.0 / 60.0, path.string());
+    EXPECT_TRUE(runner_->screenshotSaved()) << name;
+    engine::Texture2D image;
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                     std::istreambuf_iterator<char>()};
+    // A frame is larger than the icons the texture's own loader is limited to.
+    engine::PngDecoder::Image decoded;
+    std::string error;
+    EXPECT_TRUE(engine::PngDecoder::Decode(bytes.data(), bytes.size(), &decoded, &error, 4096))
+        << name << ": " << error;
+    image.TakeImage(std::move(decoded));
+    return image;
+  }
+
+  // The frame's pixel at the centre of a widget (UI screen pixels are the window's here).
+  static engine::Color32 PixelAt(const engine::Texture2D& image, const std::string& path) {
+    engine::GameObject* object = engine::GameObject::Find(path);
+    EXPECT_NE(object, nullptr) << path;
+    if (object == nullptr) return {};
+    const engine::Vector2 centre = object->GetComponent<engine::Widget>()->screenRect().center();
+    return image.GetPixel(static_cast<int>(centre.x),
+                          image.height() - 1 - static_cast<int>(centre.y));
+  }
+
+  static bool IsGold(engine::Color32 pixel) {
+    return pixel.r > 200 && pixel.g > 140 && pixel.b < 120;
+  }
+
+  std::unique_ptr<engine::Window> window_;
+  std::unique_ptr<engine::WindowedRunner> runner_;
+  fs::path shots_;
+};
+
+TEST_F(UiScreenshotTest, MenuPanelsPopupPauseGameOverAndAdventureAreDrawnAsPictures) {
+  // A fresh save but for one beaten boss, so the bosses panel shows both kinds of card.
+  Controller::Init();
+  Controller::UnlockSharkBoss();
+  ASSERT_TRUE(engine().LoadSceneNow("MenuScene"));
+  Play(1.0);
+  Shot("menu");
+  struct PanelCase {
+    const char* button;
+    const char* panel;
+    const char* back;
+  };
+  const PanelCase panels[] = {
+      {"KillsButton", "kills", "UI/KillsMenu/BackButton"},
+      {"UpgradesButton", "upgrades", nullptr},
+      {"BattlesButton", "battles", "UI/BattlesMenu/BackButton"},
+      {"FamilyButton", "family", "UI/FamilyMenu/BackButton"},
+      {"BossButton", "bosses", "UI/BossMenu/BackButton"},
+      {"HowToPlayButton", "how-to-play", "UI/HowToPlayMenu/BackButton"},
+      {"MoreGamesButton", "more-games", "UI/MoreGamesPage/CloseButton"},
+      {"AdventuresButton", "adventures", "UI/AdventuresMenu/BackButton"},
+  };
+  for (const PanelCase& entry : panels) {
+    SCOPED_TRACE(entry.panel);
+    ASSERT_TRUE(Tap(std::string("UI/MainMenu/") + entry.button));
+    const engine::Texture2D frame = Shot(std::string("menu-") + entry.panel);
+    if (std::string(entry.panel) == "upgrades") {
+      // Not enough meat on a fresh save: the popup explains, and its OK closes it.
+      ASSERT_TRUE(Tap("UI/UpgradesMenu/StrengthUpgradeButton"));
+      Shot("menu-popup");
+      ASSERT_TRUE(Tap("UI/UpgradesPopup/PopupButton"));
+      ASSERT_TRUE(Tap("UI/UpgradesMenu/BackButton"));
+      continue;
+    }
+    if (std::string(entry.panel) == "adventures") {
+      // A fresh save: adventure 1 open with three empty stars, adventure 2 behind its lock.
+      for (int star = 0; star < 3; ++star) {
+        engine::GameObject* first = engine::GameObject::Find(
+            "UI/AdventuresMenu/LevelButtons/"
+            "LevelButton_1");
+        ASSERT_NE(first, nullptr);
+        const auto* sprite =
+            first->transform()->GetChild(2 + star)->gameObject()->GetComponent<engine::Sprite>();
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(sprite->spriteName, "Star_Background");
+        const engine::Vector2 at = sprite->screenRect().center();
+        EXPECT_FALSE(IsGold(
+            frame.GetPixel(static_cast<int>(at.x), frame.height() - 1 - static_cast<int>(at.y))));
+      }
+      EXPECT_TRUE(IsGold(PixelAt(frame, "UI/AdventuresMenu/LevelButtons/LevelButton_2/Lock")));
+      continue;
+    }
+    if (std::string(entry.panel) == "more-games") {
+      // The cached icon's own colours, not a white square.
+      ASSERT_FALSE(MoreGamesDownloader::Data().empty());
+      engine::GameObject* cells = engine::GameObject::Find("UI/MoreGamesPage/Buttons");
+      ASSERT_NE(cells, nullptr);
+      ASSERT_GT(cells->transform()->childCount(), 0);
+      const auto* icon =
+          cells->transform()->GetChild(0)->gameObject()->GetComponent<engine::Sprite>();
+      ASSERT_NE(icon, nullptr);
+      ASSERT_NE(icon->texture, nullptr);
+      const engine::Color32 expected =
+          icon->texture->GetPixel(icon->texture->width() / 2, icon->texture->height() / 2);
+      const engine::Vector2 at = icon->screenRect().center();
+      const engine::Color32 drawn =
+          frame.GetPixel(static_cast<int>(at.x), frame.height() - 1 - static_cast<int>(at.y));
+      EXPECT_NEAR(drawn.r, expected.r, 24);
+      EXPECT_NEAR(drawn.g, expected.g, 24);
+      EXPECT_NEAR(drawn.b, expected.b, 24);
+      EXPECT_FALSE(drawn.r > 240 && drawn.g > 240 && drawn.b > 240);
+    }
+    ASSERT_TRUE(Tap(entry.back));
+  }
+
+  // A wild run from the menu, paused, resumed and lost.
+  ASSERT_TRUE(Tap("UI/MainMenu/WildPlayButton"));
+  Play(4.0);
+  ASSERT_EQ(engine::SceneManager::GetActiveSceneName(), "GamePlayScene");
+  Shot("run");
+  ASSERT_TRUE(Tap("UI/PauseButton"));
+  Shot("pause");
+  ASSERT_TRUE(Tap("UI/PausePanel/ResumeButton"));
+  ASSERT_NE(GameController::SharedController(), nullptr);
+  GameController::SharedController()->ApplyPlayerDamage(100000);
+  Play(1.0);
+  const engine::Texture2D gameOver = Shot("game-over");
+  // The game-over picture: its sea along the bottom, not a blank box.
+  engine::GameObject* sprite = engine::GameObject::Find("UI/GameOverPanel/GameOverSprite");
+  ASSERT_NE(sprite, nullptr);
+  const engine::UIRect rect = sprite->GetComponent<engine::Widget>()->screenRect();
+  const engine::Color32 sea =
+      gameOver.GetPixel(static_cast<int>(rect.center().x),
+                        gameOver.height() - 1 - static_cast<int>(rect.y + rect.height * 0.12f));
+  EXPECT_GT(sea.b, sea.r + 60);
+
+  // Home, then adventure 1's start face.
+  ASSERT_TRUE(Tap("UI/GameOverPanel/HomeButton"));
+  Play(1.0);
+  ASSERT_TRUE(Tap("UI/MainMenu/AdventuresButton"));
+  ASSERT_TRUE(Tap("UI/AdventuresMenu/LevelButtons/LevelButton_1"));
+  Play(2.0);
+  ASSERT_EQ(engine::SceneManager::GetActiveSceneName(), "GamePlayScene");
+  Shot("adventure-start");
+  // Played and lost: the failed face, its three stars empty.
+  ASSERT_TRUE(Tap("UI/AdventuresPanel/PlayButton"));
+  GameController::SharedController()->ApplyPlayerDamage(100000);
+  Play(1.0);
+  const engine::Texture2D failed = Shot("adventure-failed");
+  for (const char* star : {"Star1", "Star2", "Star3"}) {
+    SCOPED_TRACE(star);
+    const std::string path = std::string("UI/AdventuresPanel/") + star;
+    engine::GameObject* object = engine::GameObject::Find(path);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetComponent<engine::Sprite>()->spriteName, "Star_Background");
+    EXPECT_FALSE(IsGold(PixelAt(failed, path)));
+  }
+}
+
+}  // namespace
+}  // namespace brine
