@@ -134,7 +134,7 @@ const std::vector<OptionRule>& Rules() {
          return o->hasSeconds = ParseSeconds(v[0], &o->seconds);
        }},
       {"--screenshot", "FILE",
-       "save the last frame as PNG (draws offscreen when no\ndisplay exists)",
+       "save the last frame as PNG (draws offscreen when no\ndisplay exists; refused with --headless)",
        [](const auto& v, CommandLineOptions* o, std::string*) {
          o->screenshotPath = v[0];
          return true;
