@@ -50,6 +50,8 @@ struct SdlInputSource::State {
   std::map<SDL_FingerID, int> fingers;
   // Stick deflections as last reported, y up; SDL sends one axis per event.
   Vector2 sticks[2];
+  // Followed from the key events themselves, so events made up by tests and bots count too.
+  bool isAltHeld = false;
 
   Vector2 WindowPoint(int x, int y) const;
   Vector2 FingerPoint(float normalizedX, float normalizedY) const;
@@ -58,6 +60,7 @@ struct SdlInputSource::State {
   void TranslateWindowEvent(const SDL_WindowEvent& event, std::vector<InputEvent>& out);
   void TranslateFinger(const SDL_TouchFingerEvent& event, std::vector<InputEvent>& out);
   void TranslateAxis(const SDL_ControllerAxisEvent& event, std::vector<InputEvent>& out);
+  void HandleWindowKeys(const SDL_KeyboardEvent& event);
   void OpenController(int deviceIndex);
   void CloseController(SDL_JoystickID instance, std::vector<InputEvent>& out);
 };
@@ -170,6 +173,7 @@ void SdlInputSource::State::TranslateWindowEvent(const SDL_WindowEvent& event,
     case SDL_WINDOWEVENT_FOCUS_LOST:
       out.push_back(InputEvent::ReleaseAll());
       fingers.clear();
+      isAltHeld = false;
       Application::SetPaused(true);
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -183,6 +187,16 @@ void SdlInputSource::State::TranslateWindowEvent(const SDL_WindowEvent& event,
     default:
       break;
   }
+}
+
+// F11 and Alt+Enter switch fullscreen on and off, as desktop games do; the keys still reach the
+// game, which binds neither.
+void SdlInputSource::State::HandleWindowKeys(const SDL_KeyboardEvent& event) {
+  const SDL_Keycode sym = event.keysym.sym;
+  if (sym == SDLK_LALT || sym == SDLK_RALT) isAltHeld = event.type == SDL_KEYDOWN;
+  if (event.type != SDL_KEYDOWN || event.repeat != 0) return;
+  const bool isEnter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
+  if (sym == SDLK_F11 || (isEnter && isAltHeld)) window.SetFullscreen(!window.isFullscreen());
 }
 
 void SdlInputSource::State::Translate(const SDL_Event& event, std::vector<InputEvent>& out) {
@@ -202,6 +216,7 @@ void SdlInputSource::State::Translate(const SDL_Event& event, std::vector<InputE
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+      HandleWindowKeys(event.key);
       KeyCode key = SdlKeyMap::FromSdlKey(event.key.keysym.sym);
       if (key == KeyCode::None || event.key.repeat != 0) break;
       out.push_back(event.type == SDL_KEYDOWN ? InputEvent::KeyDown(key) : InputEvent::KeyUp(key));

@@ -108,6 +108,18 @@ bool Window::SetVsync(bool isOn) {
 
 bool Window::isVsync() const { return state_->isVsync; }
 
+bool Window::SetFullscreen(bool isOn) {
+  if (SDL_SetWindowFullscreen(state_->window, isOn ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
+    return true;
+  }
+  Log::Warning(std::string("Window: fullscreen could not change (") + SDL_GetError() + ")");
+  return false;
+}
+
+bool Window::isFullscreen() const {
+  return (SDL_GetWindowFlags(state_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
 int Window::refreshRate() const {
   SDL_DisplayMode mode;
   const int display = SDL_GetWindowDisplayIndex(state_->window);

@@ -53,6 +53,10 @@ class Window {
   bool SetVsync(bool isOn);
   // Whether swaps wait for the display (vsync asked for and granted).
   bool isVsync() const;
+  // Borderless at the desktop's resolution, or back to the window it was; false, with a log
+  // line, when the driver refuses.
+  bool SetFullscreen(bool isOn);
+  bool isFullscreen() const;
   // The display's refresh rate in Hz; 0 when the driver does not say (offscreen).
   int refreshRate() const;
   void RefreshSize();

@@ -146,6 +146,31 @@ TEST_F(SdlInputSourceTest, LosingFocusLetsGoOfHeldKeysAndTouches) {
   EXPECT_TRUE(engine::Application::isPaused());
 }
 
+TEST_F(SdlInputSourceTest, F11AndAltEnterSwitchFullscreenAndEnterAloneDoesNot) {
+  auto tap = [this](KeyCode key) {
+    SdlEventPusher::PushKey(key, true);
+    SdlEventPusher::PushKey(key, false);
+    Step();
+  };
+  ASSERT_FALSE(window_->isFullscreen());
+  tap(KeyCode::F11);
+  EXPECT_TRUE(window_->isFullscreen());
+  tap(KeyCode::F11);
+  EXPECT_FALSE(window_->isFullscreen());
+
+  tap(KeyCode::Return);
+  EXPECT_FALSE(window_->isFullscreen());
+  SdlEventPusher::PushKey(KeyCode::LeftAlt, true);
+  tap(KeyCode::Return);
+  EXPECT_TRUE(window_->isFullscreen());
+  // Alt still held: the next Enter goes back.
+  tap(KeyCode::Return);
+  EXPECT_FALSE(window_->isFullscreen());
+  SdlEventPusher::PushKey(KeyCode::LeftAlt, false);
+  tap(KeyCode::Return);
+  EXPECT_FALSE(window_->isFullscreen());
+}
+
 TEST_F(SdlInputSourceTest, ControllerButtonsAndWindowCloseReachTheGame) {
   SdlEventPusher::PushControllerButton(engine::GamepadButton::South, true);
   Step();
