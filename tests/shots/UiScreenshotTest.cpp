@@ -1,7 +1,8 @@
 // The game's screens as the player sees them: a windowed engine on SDL's offscreen driver plays
 // the real scenes (a fresh save with one boss beaten), taps through the menu's panels, the popup, a
-// run's pause and game-over panels and an adventure's start and failed faces like a player would,
-// and saves each frame with the game's own screenshot code. The pictures are checked where the
+// run's pause and game-over panels, an adventure's start and failed faces, and a bite and a kill
+// seen from beside the orca, like a player would, and saves each frame with the game's own
+// screenshot code. The pictures are checked where the
 // faults used to be (empty stars, locks, the other-games icons, the game-over picture). With
 // BRINE_SHOTS_DIR set the PNGs are kept there (the README's pictures come from here); otherwise
 // they go to a temporary folder.
@@ -16,7 +17,9 @@
 #include <utility>
 #include <vector>
 
+#include "camera/BrineCamera.h"
 #include "crosspromo/MoreGamesDownloader.h"
+#include "enemies/Enemy.h"
 #include "gamedata/Controller.h"
 #include "gameplay/GameController.h"
 #include "gamesupport/GameplaySceneFixture.h"
@@ -24,11 +27,16 @@
 #include "platform/core/SceneManager.h"
 #include "platform/image/PngDecoder.h"
 #include "platform/image/Texture2D.h"
+#include "platform/rendering/Camera.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/HealthBar.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UISystem.h"
+#include "platform/window/SdlEventPusher.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowedRunner.h"
+#include "player/BrinePlayer.h"
+#include "scenes/CreatureTemplates.h"
 #include "scenes/GameScenes.h"
 
 namespace brine {
@@ -233,6 +241,62 @@ TEST_F(UiScreenshotTest, MenuPanelsPopupPauseGameOverAndAdventureAreDrawnAsPictu
     EXPECT_EQ(object->GetComponent<engine::Sprite>()->spriteName, "Star_Background");
     EXPECT_FALSE(IsGold(PixelAt(failed, path)));
   }
+}
+
+// A bite and a kill seen from beside the orca, where the chase camera never looks: the orca's jaw
+// open over a shark whose bar shows its wound, then the shark rolled over dead. The gameplay
+// camera is switched off and the main camera placed by hand; the rest is the game as it plays.
+TEST_F(UiScreenshotTest, BiteWithTheJawOpenAndAKillSeenFromBeside) {
+  Controller::Init();
+  ASSERT_TRUE(engine().LoadSceneNow("MenuScene"));
+  Play(1.0);
+  ASSERT_TRUE(Tap("UI/MainMenu/WildPlayButton"));
+  Play(4.0);
+  GameController* run = GameController::SharedController();
+  ASSERT_NE(run, nullptr);
+  ASSERT_NE(run->player.get(), nullptr);
+  engine::Transform* orca = run->player->transform();
+  const engine::Vector3 ahead = orca->position() + orca->forward() * 5.0f;
+  Enemy* shark =
+      CreatureTemplates::Make(CreatureTemplates::ValuesOf(Constants::EnemyType::kEnemyShark),
+                              "ShotShark", nullptr, engine::Vector3::zero, false);
+  shark->Reset();
+  // Landed on the sea beyond the orca's senses first, as the spawner places creatures, then
+  // brought in front of it at the height it settled at.
+  const engine::Vector3 far = ahead + orca->forward() * 45.0f;
+  shark->transform()->SetPosition(engine::Vector3(far.x, orca->position().y + 4.0f, far.z));
+  shark->gameObject()->SetActive(true);
+  shark->Init();
+  Play(2.0);
+  shark->transform()->SetPosition(
+      engine::Vector3(ahead.x, shark->transform()->position().y, ahead.z));
+
+  engine::Camera* camera = engine::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  camera->GetComponent<BrineCamera>()->SetEnabled(false);
+  const engine::Vector3 side = orca->position() + orca->right() * 11.0f + orca->forward() * 3.0f +
+                               engine::Vector3(0.0f, 3.0f, 0.0f);
+  camera->transform()->SetPosition(side);
+  camera->transform()->LookAt(orca->position() + orca->forward() * 2.5f);
+  Play(0.3);
+
+  // Space, through the window's own key events, as a player would press it.
+  ASSERT_TRUE(engine::SdlEventPusher::PushKey(engine::KeyCode::Space, true));
+  Play(0.05);
+  engine::SdlEventPusher::PushKey(engine::KeyCode::Space, false);
+  Play(0.2);
+  Shot("bite");
+  EXPECT_EQ(run->player->State(), Constants::PlayerState::kPlayerAttacking);
+  EXPECT_NE(shark->State(), Constants::EnemyState::kEnemyDead);
+  engine::HealthBar* bar = shark->GetComponentInChildren<engine::HealthBar>(true);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->isShown());
+  EXPECT_LT(bar->fraction(), 1.0f);
+
+  shark->ApplyDamage(100000);
+  Play(0.6);
+  Shot("kill");
+  EXPECT_EQ(shark->State(), Constants::EnemyState::kEnemyDead);
 }
 
 }  // namespace
