@@ -15,7 +15,6 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/math/Mathf.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/UISystem.h"
 #include "player/BrinePlayer.h"
 
 namespace brine {
@@ -108,7 +107,7 @@ void AutoplayBot::PressPlayOnStartFace(GameController& controller) {
       loading != nullptr && loading->activeInHierarchy()) {
     return;
   }
-  hasPressedPlay_ = BotTap::Tap(panel->playButton.get());
+  hasPressedPlay_ = BotTap::Tap(input_, panel->playButton.get());
 }
 
 void AutoplayBot::PressHomeAtTheEnd(GameController& controller) {
@@ -128,7 +127,7 @@ void AutoplayBot::PressHomeAtTheEnd(GameController& controller) {
   } else if (AdventuresPanel* adventure = controller.adventuresPanel.get()) {
     home = adventure->homeButton.get();
   }
-  hasPressedHome_ = BotTap::Tap(home);
+  hasPressedHome_ = BotTap::Tap(input_, home);
 }
 
 void AutoplayBot::ScanScene() {
@@ -225,7 +224,7 @@ void AutoplayBot::MaybeAttack(BrinePlayer& player, Enemy* enemy) {
   }
   GameController* controller = GameController::SharedController();
   if (engine::Button* button = FindButton(kAttackButtonNames.data(), kAttackButtonNames.size())) {
-    if (engine::UISystem::Get().Click(button)) ++attackClicks_;
+    if (TapOnce(button)) ++attackClicks_;
   } else if (GameplayClickHandler* handler = ClickHandler(*controller)) {
     handler->AttackClicked();
     ++attackClicks_;
@@ -241,11 +240,20 @@ void AutoplayBot::MaybeCallFamily(BrinePlayer& player, Enemy* enemy) {
   sinceCall_ = 0.0f;
   GameController* controller = GameController::SharedController();
   if (engine::Button* button = FindButton(kCallButtonNames.data(), kCallButtonNames.size())) {
-    if (engine::UISystem::Get().Click(button)) ++helpCalls_;
+    if (TapOnce(button)) ++helpCalls_;
   } else if (GameplayClickHandler* handler = ClickHandler(*controller)) {
     handler->CallClicked();
     ++helpCalls_;
   }
+}
+
+bool AutoplayBot::TapOnce(engine::Button* button) {
+  // A tap lands in the next frame; until it has, the screen the bot sees is not its outcome.
+  const int frame = engine::Time::frameCount();
+  if (frame - lastTapFrame_ < 2) return false;
+  if (!BotTap::Tap(input_, button)) return false;
+  lastTapFrame_ = frame;
+  return true;
 }
 
 bool AutoplayBot::IsAnyMemberReady(const BrinePlayer& player) const {

@@ -8,8 +8,9 @@
 //   not found (bumping into it finds it), except in a battle, where creatures within
 //   kEngageDistance or nearer than that member come first; otherwise it goes for the nearest
 //   living creature; with none alive it patrols a square around its start.
-// - It clicks the attack button when that creature is within bite distance and the orca is not
-//   already biting, and the family-call button when a found member is free to come and some
+// - Every button press is a tap through the scripted input (BotTap), so a recording of the
+//   session holds it. It taps the attack button when that creature is within bite distance
+//   and the orca is not already biting, and the family-call button when a found member is free to come and some
 //   creature is within the orca's sensing radius, at most once per kCallInterval.
 // - On an adventure's start face it presses play once the button can be tapped (the loading
 //   panel is gone). With isGoingHome set it presses the home button of the end panel
@@ -99,6 +100,8 @@ class AutoplayBot : public engine::Component {
   void MaybeAttack(BrinePlayer& player, Enemy* enemy);
   void MaybeCallFamily(BrinePlayer& player, Enemy* enemy);
   bool IsAnyMemberReady(const BrinePlayer& player) const;
+  // Taps through the script (BotTap), at most one tap in flight.
+  bool TapOnce(engine::Button* button);
   engine::Button* FindButton(const char* const* names, size_t count) const;
   GameplayClickHandler* ClickHandler(GameController& controller) const;
 
@@ -119,6 +122,7 @@ class AutoplayBot : public engine::Component {
   float sinceEnd_ = 0.0f;
   bool hasPressedHome_ = false;
   bool isLeaving_ = false;
+  int lastTapFrame_ = -2;
   int attackClicks_ = 0;
   int helpCalls_ = 0;
 };

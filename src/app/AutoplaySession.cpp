@@ -51,6 +51,7 @@ AutoplaySession::Result AutoplaySession::Play(engine::Engine& engine,
     result.error = "the splash scene could not be loaded";
     return result;
   }
+  if (settings.beforeFirstFrame) settings.beforeFirstFrame();
   AutoplaySettings run = settings.run;
   run.sceneName = kGameplayScene;
   run.isGoingHome = true;
@@ -68,7 +69,7 @@ AutoplaySession::Result AutoplaySession::Play(engine::Engine& engine,
     // A player shops once it has earned something, so from the second visit on.
     choice.isShopping = number > 1;
     engine::Ref<MenuBot> menuBot(
-        engine::GameObject::Create("MenuBot")->AddComponent<MenuBot>(choice));
+        engine::GameObject::Create("MenuBot")->AddComponent<MenuBot>(choice, &input));
     Result::Purchases bought;
     for (int frame = FramesFor(engine, kSceneWaitSeconds); frame > 0; --frame) {
       engine.Step();

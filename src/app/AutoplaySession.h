@@ -12,6 +12,7 @@
 //   not tap) or a scene does not come when it should; `error` says why and the runs played so
 //   far are kept.
 // - The same seed and store give the same session, summary for summary.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct AutoplaySessionSettings {
   // The run the menu bot starts each time (game type, battle kind, adventure, seed, limit).
   AutoplaySettings run;
   int runs = 1;
+  // Called once the bots' script is the input source and the splash scene is loaded, before
+  // the first frame (a recorder wraps the script there).
+  std::function<void()> beforeFirstFrame;
 };
 
 class AutoplaySession {

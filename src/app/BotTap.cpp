@@ -1,6 +1,7 @@
 #include "app/BotTap.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UIRect.h"
 #include "platform/ui/UISystem.h"
@@ -22,8 +23,14 @@ bool BotTap::CanTap(engine::Button* button) {
   return top != nullptr && top->gameObject() == button->gameObject();
 }
 
-bool BotTap::Tap(engine::Button* button) {
-  return CanTap(button) && engine::UISystem::Get().Tap(button);
+bool BotTap::Tap(engine::ScriptedInput* input, engine::Button* button) {
+  if (!CanTap(button)) return false;
+  if (input == nullptr) return engine::UISystem::Get().Tap(button);
+  const engine::Vector2 centre = button->area()->screenRect().center();
+  input->MoveMouse(0, centre);
+  input->PressMouse(0);
+  input->ReleaseMouse(0);
+  return true;
 }
 
 }  // namespace brine

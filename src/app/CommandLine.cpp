@@ -146,6 +146,18 @@ const std::vector<OptionRule>& Rules() {
          *why = "error, warning, info or debug";
          return engine::Log::ParseLevel(v[0], &o->logLevel);
        }},
+      {"--record", "FILE", "record the whole session (menu, runs, every input) into FILE",
+       [](const auto& v, CommandLineOptions* o, std::string*) {
+         o->recordPath = v[0];
+         return true;
+       }},
+      {"--replay", "FILE",
+       "play a recorded session back (in a temporary data folder)\n"
+       "and compare its state hashes with the recorded ones",
+       [](const auto& v, CommandLineOptions* o, std::string*) {
+         o->replayPath = v[0];
+         return true;
+       }},
       {"--print-progress", "", "print the stored progress and exit; the save is not changed",
        [](const auto&, CommandLineOptions* o, std::string*) { return o->isPrintProgress = true; }},
       {"--reset-progress", "",
@@ -237,6 +249,9 @@ bool CommandLine::Parse(const std::vector<std::string>& arguments) {
   }
   if (options_.isResetProgress && options_.isPrintProgress) {
     return fail("--reset-progress and --print-progress cannot go together");
+  }
+  if (!options_.recordPath.empty() && !options_.replayPath.empty()) {
+    return fail("--record and --replay cannot go together");
   }
   return true;
 }

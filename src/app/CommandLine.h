@@ -37,6 +37,10 @@ struct CommandLineOptions {
   bool hasSeconds = false;
   std::string screenshotPath;
   engine::LogLevel logLevel = engine::LogLevel::kWarning;
+  // Record the whole session into this file; empty for none.
+  std::string recordPath;
+  // Play this recording back instead of a new session; empty for none.
+  std::string replayPath;
   bool isPrintProgress = false;
   bool isResetProgress = false;
   // Answers the reset's question with yes.

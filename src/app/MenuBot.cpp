@@ -22,14 +22,31 @@ using GameType = Constants::GameType;
 
 }  // namespace
 
-MenuBot::MenuBot(MenuChoice choice)
-    : choice_(choice), phase_(choice.isShopping ? Phase::kShopping : Phase::kStarting) {}
+MenuBot::MenuBot(MenuChoice choice, engine::ScriptedInput* input)
+    : choice_(choice),
+      input_(input),
+      phase_(choice.isShopping ? Phase::kShopping : Phase::kStarting) {}
+
+void MenuBot::SettlePendingUpgrade() {
+  engine::Button* button = pendingUpgrade_.get();
+  if (button != nullptr && button->clickCount() > pendingClicksBefore_) {
+    boughtText_ += (upgradesBought_ > 0 ? ", " : "") + pendingStat_;
+    ++upgradesBought_;
+  }
+  pendingUpgrade_.reset();
+}
 
 void MenuBot::Update() {
+  SettlePendingUpgrade();
   if (phase_ == Phase::kStarted || phase_ == Phase::kGivenUp) return;
   engine::GameObject* menuObject = engine::GameObject::Find("Menu");
   Menu* menu = menuObject != nullptr ? menuObject->GetComponent<Menu>() : nullptr;
   if (menu == nullptr) return;
+  // The run's tap landed: the menu slides away to load it.
+  if (phase_ == Phase::kStarting && !menu->sceneToLoad.empty()) {
+    phase_ = Phase::kStarted;
+    return;
+  }
   if (!IsStill(*menu)) return;
   if (menu->IsPopupShowing()) {
     // The low-meat or no-video message: read, then closed with its own button.
@@ -102,10 +119,17 @@ void MenuBot::Shop(Menu& menu) {
     }
     if (cheapest != nullptr) {
       // The labels refresh at once; the next look waits for the screen again.
-      if (TapOrWait(ControlOf(cheapest->price),
-                    std::string("the ") + cheapest->stat + " upgrade")) {
-        boughtText_ += (upgradesBought_ > 0 ? ", " : "") + std::string(cheapest->stat);
-        ++upgradesBought_;
+      engine::Button* control = ControlOf(cheapest->price);
+      const int clicksBefore = control->clickCount();
+      if (TapOrWait(control, std::string("the ") + cheapest->stat + " upgrade")) {
+        if (input_ == nullptr) {
+          boughtText_ += (upgradesBought_ > 0 ? ", " : "") + std::string(cheapest->stat);
+          ++upgradesBought_;
+        } else {
+          pendingUpgrade_ = engine::Ref<engine::Button>(control);
+          pendingClicksBefore_ = clicksBefore;
+          pendingStat_ = cheapest->stat;
+        }
       }
       return;
     }
@@ -157,7 +181,7 @@ void MenuBot::StartRun(Menu& menu) {
 }
 
 bool MenuBot::TapOrWait(engine::Button* button, const std::string& what) {
-  if (BotTap::Tap(button)) {
+  if (BotTap::Tap(input_, button)) {
     waitingSeconds_ = 0.0f;
     stillSeconds_ = 0.0f;
     return true;

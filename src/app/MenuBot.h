@@ -12,17 +12,21 @@
 //   "Adventures" and the adventure's button. An adventure whose button shows the lock is not
 //   tapped: the bot gives up, as a player would turn away, with the reason in reason().
 // - A button it waits for that cannot be tapped within kGiveUpSeconds also makes it give up.
+// - Taps are input through the script it is given (BotTap), so a recording of the session holds
+//   them; a tap lands in the next frame, and an upgrade counts as bought once its click did.
 // - No randomness: the same menu gets the same taps.
 #include <cstdint>
 #include <string>
 
 #include "gamedata/Constants.h"
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/math/Vector3.h"
 
 namespace engine {
 class Button;
 class Label;
+class ScriptedInput;
 class Transform;
 }  // namespace engine
 
@@ -44,7 +48,8 @@ class MenuBot : public engine::Component {
   // Seconds of game time to wait for a button before giving up.
   static constexpr float kGiveUpSeconds = 10.0f;
 
-  explicit MenuBot(MenuChoice choice);
+  // Without a script the taps go to the UI directly (tests of the menu alone).
+  explicit MenuBot(MenuChoice choice, engine::ScriptedInput* input = nullptr);
 
   bool hasStartedRun() const { return phase_ == Phase::kStarted; }
   bool hasGivenUp() const { return phase_ == Phase::kGivenUp; }
@@ -72,8 +77,16 @@ class MenuBot : public engine::Component {
   static engine::Button* ControlOf(engine::Label* priceLabel);
   static int32_t ReadNumber(const engine::Label* label);
 
+  // Counts the upgrade tapped last once its click has landed.
+  void SettlePendingUpgrade();
+
   MenuChoice choice_;
+  engine::ScriptedInput* input_;
   Phase phase_;
+  // The upgrade tapped last, until its click landed (or did not).
+  engine::Ref<engine::Button> pendingUpgrade_;
+  int pendingClicksBefore_ = 0;
+  std::string pendingStat_;
   std::string reason_;
   // Seconds the menu has stood still, and the panel positions it last saw.
   float stillSeconds_ = 0.0f;

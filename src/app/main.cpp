@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "app/AutoplayRun.h"
 #include "app/AutoplaySession.h"
@@ -19,6 +20,8 @@
 #include "app/OlderSaveCollector.h"
 #include "app/ProgressReport.h"
 #include "app/ProgressReset.h"
+#include "app/ReplaySession.h"
+#include "app/SessionRecorder.h"
 #include "gamedata/Controller.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Application.h"
@@ -28,6 +31,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/rendering/gl/GlScreenshot.h"
+#include "platform/replay/ReplayRecorder.h"
 #include "platform/services/Services.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/window/Window.h"
@@ -112,14 +116,35 @@ void ToSettings(const brine::CommandLineOptions& options, brine::AutoplaySetting
   settings->maxSeconds = options.hasSeconds ? options.seconds : 0.0;
 }
 
-int Autoplay(const brine::CommandLineOptions& options, engine::Engine& engine) {
+// The save as it was before the session, read for a recording before anything could write.
+using Save = std::vector<engine::PlayerPrefs::Entry>;
+
+engine::ReplayRecorder* StartRecording(const Save& save, const brine::CommandLineOptions& options,
+                                       engine::Engine& engine, const brine::SessionStart& start,
+                                       const engine::Window* window = nullptr) {
+  if (options.recordPath.empty()) return nullptr;
+  return brine::SessionRecorder::Install(
+      engine, options.recordPath,
+      brine::SessionRecorder::MakeHeader(options, start, save, window ? window->width() : 0,
+                                         window ? window->height() : 0,
+                                         engine.options().frameSeconds));
+}
+
+int Autoplay(const brine::CommandLineOptions& options, engine::Engine& engine, const Save& save,
+             const engine::Window* window = nullptr) {
   brine::AutoplaySessionSettings settings;
   ToSettings(options, &settings.run);
   settings.runs = options.runs;
+  engine::ReplayRecorder* recorder = nullptr;
+  settings.beforeFirstFrame = [&] {
+    recorder =
+        StartRecording(save, options, engine, {brine::SplashSceneBuilder::kSceneName}, window);
+  };
   // The summaries repeat every line of the runs; echoing them as well would print them twice.
   engine::Log::SetEchoToStderr(false);
   const brine::AutoplaySession::Result result = brine::AutoplaySession::Play(engine, settings);
   engine::Log::SetEchoToStderr(true);
+  brine::SessionRecorder::Finish(recorder);
   if (!result.runs.empty()) std::fputs(result.ToText().c_str(), stdout);
   if (!result.error.empty()) {
     std::fprintf(stderr, "brine: %s\n", result.error.c_str());
@@ -133,9 +158,12 @@ int Autoplay(const brine::CommandLineOptions& options, engine::Engine& engine) {
 }
 
 // Headless without the bots: the splash scene goes to the menu, which then waits for --seconds.
-int RunMenu(const brine::CommandLineOptions& options, engine::Engine& engine) {
+int RunMenu(const brine::CommandLineOptions& options, engine::Engine& engine, const Save& save) {
   if (!engine.LoadSceneNow(brine::SplashSceneBuilder::kSceneName)) return 1;
+  engine::ReplayRecorder* recorder =
+      StartRecording(save, options, engine, {brine::SplashSceneBuilder::kSceneName});
   engine.StepSeconds(options.seconds);
+  brine::SessionRecorder::Finish(recorder);
   std::printf("brine: ran %d frames (%.2f s of game time) in scene '%s' on %s\n",
               engine::Time::frameCount(), engine::Time::time(),
               engine::SceneManager::GetActiveSceneName().c_str(),
@@ -147,37 +175,41 @@ int RunMenu(const brine::CommandLineOptions& options, engine::Engine& engine) {
 // splash scene through the menu, or with --mode straight into a run whose settings go where the
 // menu would put them.
 int PlayInWindow(const brine::CommandLineOptions& options, const brine::GameSettings& player,
-                 engine::Window& window) {
+                 engine::Window& window, const Save& save) {
   brine::AutoplaySettings settings;
   ToSettings(options, &settings);
   engine::Engine engine(engine::EngineOptions{.isHeadless = false});
   brine::RegisterScenes();
-  std::string firstScene = brine::SplashSceneBuilder::kSceneName;
+  brine::SessionStart start{brine::SplashSceneBuilder::kSceneName};
   if (options.hasMode) {
+    start = {settings.sceneName, true, static_cast<int>(settings.gameType),
+             static_cast<int>(settings.battleType), settings.adventureNumber};
     // The splash would have collected an older save before the run's first Init.
     if (!brine::OlderSaveCollector::Collect(engine)) return 1;
     brine::Controller::SetGameType(settings.gameType);
     brine::Controller::SetBattleType(settings.battleType);
     brine::Controller::adventureNumber = settings.adventureNumber;
-    firstScene = settings.sceneName;
   }
-  if (!engine.LoadSceneNow(firstScene)) return 1;
+  if (!engine.LoadSceneNow(start.firstScene)) return 1;
   engine::WindowedRunner runner(window, engine);
+  engine::ReplayRecorder* recorder = StartRecording(save, options, engine, start, &window);
   player.ApplyVolumes(engine.GetSystem<engine::AudioSystem>());
   engine::WindowedRunOptions run = player.ToRunOptions();
   run.seconds = options.hasSeconds ? options.seconds : 0.0;
   run.screenshotPath = options.screenshotPath;
   runner.Run(run);
+  brine::SessionRecorder::Finish(recorder);
   return !options.screenshotPath.empty() && !runner.screenshotSaved() ? 1 : 0;
 }
 
 // The bot's run drawn in a window (offscreen without a display), frame by frame at the fixed
 // frame time, so the same seed gives the same picture; the last frame is saved.
-int AutoplayWithScreenshot(const brine::CommandLineOptions& options, engine::Window& window) {
+int AutoplayWithScreenshot(const brine::CommandLineOptions& options, engine::Window& window,
+                           const Save& save) {
   engine::Engine engine(engine::EngineOptions{.isHeadless = false});
   brine::RegisterScenes();
   engine::WindowedRunner runner(window, engine, false);
-  const int status = Autoplay(options, engine);
+  const int status = Autoplay(options, engine, save, &window);
   if (status == 2) return status;
   // Saved whatever the run's own status: a run whose progress was not stored still drew.
   const bool isSaved =
@@ -215,6 +247,11 @@ int Run(const brine::CommandLineOptions& options) {
                          "--headless\n");
     return 2;
   }
+  if (!options.replayPath.empty()) return brine::ReplaySession::Play(options);
+  // Read before anything can write to the save.
+  const Save save = options.recordPath.empty()
+                        ? Save{}
+                        : brine::SessionRecorder::ReadSave(DataFolder(options));
   engine::Application::SetPlatform(options.platform);
   if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
   // Remote configuration, cloud files and ad fills; without one the services work offline.
@@ -228,16 +265,16 @@ int Run(const brine::CommandLineOptions& options) {
   const brine::GameSettings player = isWindowWanted ? LoadSettings() : brine::GameSettings{};
   std::unique_ptr<engine::Window> window = OpenWindow(options, player);
   if (window && options.isAutoplay) {
-    status = AutoplayWithScreenshot(options, *window);
+    status = AutoplayWithScreenshot(options, *window, save);
   } else if (window) {
-    status = PlayInWindow(options, player, *window);
+    status = PlayInWindow(options, player, *window, save);
   } else if (wantsScreenshot) {
     std::fprintf(stderr, "brine: --screenshot needs a window and none could be opened\n");
     status = 1;
   } else {
     engine::Engine engine(engine::EngineOptions{.isHeadless = true});
     brine::RegisterScenes();
-    status = options.isAutoplay ? Autoplay(options, engine) : RunMenu(options, engine);
+    status = options.isAutoplay ? Autoplay(options, engine, save) : RunMenu(options, engine, save);
   }
   engine::PlayerPrefs::Close();
   return status;

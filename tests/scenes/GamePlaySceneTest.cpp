@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <set>
 #include <string>
@@ -22,6 +21,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/StateHash.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/ScriptedInput.h"
@@ -436,22 +436,6 @@ TEST_F(GamePlaySceneTest, ScreenButtonsReachTheClickHandler) {
   EXPECT_EQ(built.controller->state, GameState::kGameStateStarted);
 }
 
-// Every object's name, activity and position after a few seconds of swimming, folded into one
-// number (FNV-1a over the text).
-uint64_t SceneHash() {
-  std::string text;
-  for (const auto& object : engine::Engine::Current().activeScene().objects()) {
-    const Vector3 p = object->transform()->position();
-    char line[160];
-    std::snprintf(line, sizeof line, "%s %d %.4f %.4f %.4f\n", object->name().c_str(),
-                  object->activeSelf() ? 1 : 0, p.x, p.y, p.z);
-    text += line;
-  }
-  uint64_t hash = 1469598103934665603ull;
-  for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-  return hash;
-}
-
 TEST_F(GamePlaySceneTest, SameSeedBuildsAndPlaysTheSameScene) {
   auto play = [this](uint64_t seed) {
     engine::Random::InitState(seed);
@@ -463,7 +447,7 @@ TEST_F(GamePlaySceneTest, SameSeedBuildsAndPlaysTheSameScene) {
     script.ReleaseKey(540, engine::KeyCode::D);
     script.ReleaseKey(660, engine::KeyCode::W);
     StepSeconds(12.0);
-    return SceneHash();
+    return engine::StateHash::OfWorld();
   };
   const uint64_t first = play(7);
   const Vector3 swum = built.orca.orca->transform()->position();

@@ -13,6 +13,7 @@ struct TimeState {
   double fixedTime = 0.0;
   float deltaTime = 0.0f;
   float unscaledDeltaTime = 0.0f;
+  double realDelta = 0.0;
   float fixedDeltaTime = 0.02f;
   float timeScale = 1.0f;
   double realtime = 0.0;
@@ -28,6 +29,7 @@ float Time::time() { return static_cast<float>(timeAsDouble()); }
 double Time::timeAsDouble() { return state.inFixedTimeStep ? state.fixedTime : state.time; }
 float Time::deltaTime() { return state.inFixedTimeStep ? state.fixedDeltaTime : state.deltaTime; }
 float Time::unscaledDeltaTime() { return state.unscaledDeltaTime; }
+double Time::unscaledDeltaTimeAsDouble() { return state.realDelta; }
 float Time::fixedDeltaTime() { return state.fixedDeltaTime; }
 float Time::maximumDeltaTime() { return 1.0f / 3.0f; }
 float Time::timeScale() { return state.timeScale; }
@@ -59,6 +61,7 @@ void Time::AdvanceFrame(double realDelta) {
   ++state.frameCount;
   state.realtime += realDelta;
   state.unscaledDeltaTime = static_cast<float>(realDelta);
+  state.realDelta = realDelta;
   double scaled = std::min(realDelta * state.timeScale, static_cast<double>(maximumDeltaTime()));
   state.deltaTime = static_cast<float>(scaled);
   state.time += scaled;

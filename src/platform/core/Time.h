@@ -13,6 +13,8 @@ class Time {
   static float time();
   static float deltaTime();
   static float unscaledDeltaTime();
+  // The real frame time exactly as the loop was handed it (a recording keeps it bit for bit).
+  static double unscaledDeltaTimeAsDouble();
   static float fixedDeltaTime();
   static void SetFixedDeltaTime(float seconds);
   static float maximumDeltaTime();

@@ -29,6 +29,8 @@ class InputSystem : public EngineSystem {
   // Installs a fresh script as the source and returns it; it lives as long as it is the source.
   ScriptedInput& UseScriptedInput();
   InputSource* source() const { return source_.get(); }
+  // Hands the source over (null when none); a decorator (a recorder) takes it and is set back.
+  std::unique_ptr<InputSource> TakeSource() { return std::move(source_); }
 
   const InputState& state() const { return state_; }
   // True the first time a name is noted, so an unknown axis is reported once, not every frame.

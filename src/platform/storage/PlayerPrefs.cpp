@@ -625,6 +625,40 @@ bool PlayerPrefs::HasAnyKey() {
   return code == SQLITE_ROW;
 }
 
+std::vector<PlayerPrefs::Entry> PlayerPrefs::Entries() {
+  Store& store = Opened();
+  std::vector<Entry> entries;
+  if (store.db == nullptr) return entries;
+  sqlite3_stmt* all = nullptr;
+  if (sqlite3_prepare_v2(store.db, "SELECT k, t, v FROM kv ORDER BY k", -1, &all, nullptr) !=
+      SQLITE_OK) {
+    Log::Write("PlayerPrefs: listing the keys failed: " + ErrorText(store.db));
+    sqlite3_finalize(all);
+    return entries;
+  }
+  int code = SQLITE_ROW;
+  while ((code = sqlite3_step(all)) == SQLITE_ROW) {
+    Entry entry;
+    const void* key = sqlite3_column_blob(all, 0);
+    entry.key.assign(key != nullptr ? static_cast<const char*>(key) : "",
+                     static_cast<size_t>(sqlite3_column_bytes(all, 0)));
+    entry.isString = sqlite3_column_int(all, 1) == kTypeString;
+    if (entry.isString) {
+      const void* bytes = sqlite3_column_blob(all, 2);
+      entry.stringValue.assign(bytes != nullptr ? static_cast<const char*>(bytes) : "",
+                               static_cast<size_t>(sqlite3_column_bytes(all, 2)));
+    } else {
+      entry.intValue = sqlite3_column_int(all, 2);
+    }
+    entries.push_back(std::move(entry));
+  }
+  if (code != SQLITE_DONE) {
+    Log::Write("PlayerPrefs: listing the keys failed: " + ErrorText(store.db));
+  }
+  sqlite3_finalize(all);
+  return entries;
+}
+
 void PlayerPrefs::DeleteKey(const std::string& key) {
   Store& store = Opened();
   if (store.statements[kErase] == nullptr || !KeyFits(key)) return;

@@ -60,6 +60,17 @@ class PlayerPrefs {
   // transaction, never when it rolls back; outside a transaction at once unless writes were lost.
   static void AfterCommit(std::function<void()> action);
 
+  // One stored value, as Entries lists it.
+  struct Entry {
+    std::string key;
+    bool isString = false;
+    int32_t intValue = 0;
+    std::string stringValue;
+  };
+  // Every key of the open store with its value, in key order (a copy of a save, e.g. for a
+  // recording, read through OpenReadOnly when the save must stay as it is).
+  static std::vector<Entry> Entries();
+
   // Opens the store file in folder (created when missing), closing any open store first.
   static void Open(const std::string& folder);
   // Opens the store file in folder for reading only, closing any open store first, and reads

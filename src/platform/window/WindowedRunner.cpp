@@ -64,8 +64,10 @@ int WindowedRunner::Run(const WindowedRunOptions& options) {
   int frames = 0;
   isScreenshotSaved_ = false;
   while (true) {
+    if (options.frameSeconds) delta = options.frameSeconds(frames + 1);
     double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - start) / ticksPerSecond;
-    bool isLast = options.seconds > 0.0 && elapsed + delta >= options.seconds;
+    bool isLast = (options.seconds > 0.0 && elapsed + delta >= options.seconds) ||
+                  (options.frames > 0 && frames + 1 >= options.frames);
     // The frame that sees the quit request is still drawn, so it can be the screenshot.
     engine_.RunFrame(delta);
     ++frames;

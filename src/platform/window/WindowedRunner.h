@@ -5,14 +5,16 @@
 // Contract:
 // - The engine must be windowed (EngineOptions::isHeadless false), or nothing is drawn; the
 //   constructor logs that mistake.
-// - Run ends when the application asks to quit (window closed, Application::Quit) or when the
-//   given seconds of real time have passed; a screenshot asked for is taken of the last frame.
+// - Run ends when the application asks to quit (window closed, Application::Quit), when the
+//   given seconds of real time have passed or the given frames have run; a screenshot asked for
+//   is taken of the last frame.
 // - Frames are paced: a frame that ends early waits until 1 / frameCap seconds have passed since
 //   the previous one began, so a windowed game does not burn every core. Without vsync (or on
 //   the offscreen driver, whose swaps never wait) each swap also waits for the frame before it
 //   to be drawn: at most one frame is in flight, so a driver drawing behind cannot pile frames
 //   up in memory.
 // - Window and engine must outlive the runner; the engine must end before the window.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,6 +32,11 @@ struct WindowedRunOptions {
   // Frames per second at most: 0 takes the display's refresh rate (60 when it is unknown); a
   // negative value runs uncapped.
   int frameCap = 0;
+  // Frames to run; 0 runs until quit or seconds.
+  int frames = 0;
+  // The real time of each frame (numbered from 1) in place of the measured one: a replay runs
+  // its recorded frame times. Empty: measured.
+  std::function<double(int frame)> frameSeconds;
 };
 
 class WindowedRunner {

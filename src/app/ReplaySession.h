@@ -1,0 +1,24 @@
+#pragma once
+// `brine --replay FILE`: plays a recorded session back through the same engine paths, in a
+// window or headless, and says whether it came out the same. Contract:
+// - The file is read and checked first (engine::ReplayFile); a damaged file, one of another
+//   format or build, or one that is no replay at all is refused with a message (exit 2) before
+//   anything else happens: no store is opened, no folder made.
+// - The session's stored progress is restored into a fresh temporary data folder, never the
+//   player's own (--data-dir is not used), which is removed at the end. The replay is offline,
+//   opens no URL and needs no bot: the recording holds every tap the bots made.
+// - At the end it prints the final state hash beside the recorded one and exits 0 when they
+//   match and every hash of the recording matched; otherwise it names the first frame whose
+//   hash differs and exits 1. A truncated recording plays as far as it goes and says so.
+#include <string>
+
+namespace brine {
+
+struct CommandLineOptions;
+
+class ReplaySession {
+ public:
+  static int Play(const CommandLineOptions& options);
+};
+
+}  // namespace brine

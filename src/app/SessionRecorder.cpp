@@ -1,0 +1,115 @@
+#include "app/SessionRecorder.h"
+
+#include <charconv>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <utility>
+
+#include "app/CommandLine.h"
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/StateHash.h"
+#include "platform/core/Time.h"
+#include "platform/input/InputSystem.h"
+#include "platform/replay/ReplayRecorder.h"
+
+namespace brine {
+namespace {
+
+bool ParseNumber(const std::string& text, int minimum, int maximum, int* out) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return false;
+  if (value < minimum || value > maximum) return false;
+  *out = value;
+  return true;
+}
+
+}  // namespace
+
+const std::vector<std::string>& SessionRecorder::BotObjectNames() {
+  static const std::vector<std::string> names = {"MenuBot", "AutoplayBot"};
+  return names;
+}
+
+std::vector<engine::PlayerPrefs::Entry> SessionRecorder::ReadSave(const std::string& folder) {
+  std::vector<engine::PlayerPrefs::Entry> entries;
+  std::string why;
+  // No store yet is a fresh install: the session starts from nothing, and so does its replay.
+  if (engine::PlayerPrefs::OpenReadOnly(folder, &why)) entries = engine::PlayerPrefs::Entries();
+  engine::PlayerPrefs::Close();
+  return entries;
+}
+
+engine::ReplayFile::Header SessionRecorder::MakeHeader(
+    const CommandLineOptions& options, const SessionStart& start,
+    std::vector<engine::PlayerPrefs::Entry> save, int windowWidth, int windowHeight,
+    double frameSeconds) {
+  engine::ReplayFile::Header header;
+  header.buildVersion = BRINE_VERSION;
+  header.seed = options.hasSeed ? options.seed : 0;
+  header.platform = engine::Application::PlatformName(options.platform);
+  header.windowWidth = windowWidth;
+  header.windowHeight = windowHeight;
+  header.isVariableFrameTime = windowWidth > 0;
+  header.frameSeconds = frameSeconds;
+  header.prefs = std::move(save);
+  WriteStart(start, &header);
+  if (!options.backendUrl.empty()) {
+    engine::Log::Write(
+        "brine: recording with a backend: its answers are not recorded, and a replay (always "
+        "offline) may differ from this session");
+  }
+  return header;
+}
+
+engine::ReplayRecorder* SessionRecorder::Install(engine::Engine& engine, const std::string& path,
+                                                 engine::ReplayFile::Header header) {
+  auto& input = engine.GetSystem<engine::InputSystem>();
+  auto recorder = std::make_unique<engine::ReplayRecorder>(input.TakeSource(), path,
+                                                           std::move(header), BotObjectNames());
+  engine::ReplayRecorder* result = recorder.get();
+  if (!recorder->isWriting()) {
+    std::fprintf(stderr, "brine: cannot write the recording %s\n", path.c_str());
+    // The session goes on with its own source, unrecorded.
+    input.SetSource(nullptr);
+    return nullptr;
+  }
+  input.SetSource(std::move(recorder));
+  return result;
+}
+
+void SessionRecorder::Finish(engine::ReplayRecorder* recorder) {
+  if (recorder == nullptr) return;
+  recorder->Finish();
+  std::printf("recorded: %d frames, final state hash %s, in %s\n", engine::Time::frameCount(),
+              engine::StateHash::ToText(engine::StateHash::OfWorld(BotObjectNames())).c_str(),
+              recorder->path().c_str());
+}
+
+void SessionRecorder::WriteStart(const SessionStart& start, engine::ReplayFile::Header* header) {
+  header->options.emplace_back("scene", start.firstScene);
+  if (start.isRunAtOnce) {
+    std::ostringstream run;
+    run << start.gameType << " " << start.battleType << " " << start.adventureNumber;
+    header->options.emplace_back("run", run.str());
+  }
+}
+
+bool SessionRecorder::ReadStart(const engine::ReplayFile& file, SessionStart* start) {
+  start->firstScene = file.Option("scene");
+  if (start->firstScene.empty()) return false;
+  const std::string run = file.Option("run");
+  start->isRunAtOnce = !run.empty();
+  if (!start->isRunAtOnce) return true;
+  std::istringstream in(run);
+  std::string gameType, battleType, adventure;
+  in >> gameType >> battleType >> adventure;
+  return ParseNumber(gameType, 0, 2, &start->gameType) &&
+         ParseNumber(battleType, 0, 9, &start->battleType) &&
+         ParseNumber(adventure, 0, CommandLine::kAdventureCount, &start->adventureNumber);
+}
+
+}  // namespace brine

@@ -1,0 +1,64 @@
+#pragma once
+// The game's side of `brine --record FILE`: what a session depends on besides its input (seed,
+// platform, build, window, frame time, how it started, the stored progress at its start) goes
+// into the recording's header, and the engine's input source is wrapped by an
+// engine::ReplayRecorder so that every event, the player's or the bots', is written with its
+// frame. Contract:
+// - ReadSave must run before the session touches the store: it reads the save through the
+//   store's read-only path, so the player's files stay exactly as they are.
+// - Install goes after the session's input source is in place (the window's, the bots'
+//   script, or none) and before its first frame; Finish after its last frame.
+// - A recording made against a backend (--backend) does not hold the network's answers; that
+//   is logged, and its replay (always offline) may differ.
+#include <string>
+#include <vector>
+
+#include "platform/replay/ReplayFile.h"
+#include "platform/storage/PlayerPrefs.h"
+
+namespace engine {
+class Engine;
+class ReplayRecorder;
+}  // namespace engine
+
+namespace brine {
+
+struct CommandLineOptions;
+
+// How a session begins before its first frame; the replay begins the same way.
+struct SessionStart {
+  std::string firstScene;
+  // A run started at once (--mode in a window): the run settings the menu would have written,
+  // after the older save was collected as the splash would have.
+  bool isRunAtOnce = false;
+  int gameType = 0;
+  int battleType = 0;
+  int adventureNumber = 0;
+};
+
+class SessionRecorder {
+ public:
+  // Objects of the bots: they drive a recorded session through its input and are not part of
+  // the world the state hashes compare (a replay plays without them).
+  static const std::vector<std::string>& BotObjectNames();
+
+  static std::vector<engine::PlayerPrefs::Entry> ReadSave(const std::string& folder);
+
+  // windowWidth 0: headless, every frame frameSeconds long; otherwise the frame time is variable.
+  static engine::ReplayFile::Header MakeHeader(const CommandLineOptions& options,
+                                               const SessionStart& start,
+                                               std::vector<engine::PlayerPrefs::Entry> save,
+                                               int windowWidth, int windowHeight,
+                                               double frameSeconds);
+  // Null, with a message on stderr, when the file cannot be written.
+  static engine::ReplayRecorder* Install(engine::Engine& engine, const std::string& path,
+                                         engine::ReplayFile::Header header);
+  // Writes the end and prints the final hash beside the number of frames.
+  static void Finish(engine::ReplayRecorder* recorder);
+
+  // SessionStart as header options, and back (false when the options make no sense).
+  static void WriteStart(const SessionStart& start, engine::ReplayFile::Header* header);
+  static bool ReadStart(const engine::ReplayFile& file, SessionStart* start);
+};
+
+}  // namespace brine

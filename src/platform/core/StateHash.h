@@ -1,0 +1,22 @@
+#pragma once
+// One number for the state of the engine's world: every object of the active scene and of the
+// kept (DontDestroyOnLoad) scene, in creation order, by name, activity and world position, folded
+// with FNV-1a over that text. Determinism tests and replays compare it: the same seed and inputs
+// must give the same number, and a world that drifted gives another. Positions are printed to
+// four decimals, so the number does not depend on how the compiler orders float operations
+// below that. Objects named in `ignoredNames` are left out: observers (bots, tools) that live
+// in the scene without being part of the game.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class StateHash {
+ public:
+  static uint64_t OfWorld(const std::vector<std::string>& ignoredNames = {});
+  // 16 lower-case hex digits.
+  static std::string ToText(uint64_t hash);
+};
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#include "platform/replay/ReplayPlayer.h"
+
+#include <utility>
+
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/StateHash.h"
+#include "platform/core/Time.h"
+#include "platform/replay/ReplayScreen.h"
+#include "platform/ui/UISystem.h"
+
+namespace engine {
+
+ReplayPlayer::ReplayPlayer(ReplayFile file, bool isHeadless, std::unique_ptr<InputSource> inner,
+                           std::vector<std::string> ignoredNames)
+    : file_(std::move(file)), inner_(std::move(inner)), ignoredNames_(std::move(ignoredNames)) {
+  UISystem::Get().SetScreenSize({static_cast<float>(file_.header.screenWidth),
+                                 static_cast<float>(file_.header.screenHeight)});
+  if (isHeadless && file_.header.windowWidth > 0 && file_.header.windowHeight > 0) {
+    Engine::Current().GetSystem<ReplayScreen>().SetSizes(
+        file_.header.windowWidth, file_.header.windowHeight, file_.screens);
+  }
+  Application::SetPaused(false);
+  result_.isTruncated = file_.isTruncated();
+}
+
+void ReplayPlayer::Compare(int frame, uint64_t recorded) {
+  ++result_.hashesCompared;
+  const uint64_t now = StateHash::OfWorld(ignoredNames_);
+  if (now == recorded || result_.firstDifferingFrame != 0) return;
+  result_.firstDifferingFrame = frame;
+  Log::Write("Replay: the world differs from the recording at frame " + std::to_string(frame) +
+             " (hash " + StateHash::ToText(now) + ", recorded " + StateHash::ToText(recorded) +
+             ")");
+}
+
+void ReplayPlayer::Poll(std::vector<InputEvent>& events) {
+  const int frame = Time::frameCount();
+  if (auto hash = file_.hashes.find(frame - 1); hash != file_.hashes.end()) {
+    Compare(frame - 1, hash->second);
+  }
+  if (inner_) {
+    dropped_.clear();
+    inner_->Poll(dropped_);
+  }
+  if (auto pause = file_.pauses.find(frame); pause != file_.pauses.end()) {
+    isPaused_ = pause->second;
+  }
+  // The window's own focus changes must not move the game; the recording's do.
+  if (Application::isPaused() != isPaused_) Application::SetPaused(isPaused_);
+  if (auto screen = file_.screens.find(frame); screen != file_.screens.end()) {
+    UISystem::Get().SetScreenSize(
+        {static_cast<float>(screen->second.first), static_cast<float>(screen->second.second)});
+  }
+  if (auto due = file_.events.find(frame); due != file_.events.end()) {
+    events.insert(events.end(), due->second.begin(), due->second.end());
+  }
+  result_.framesPlayed = frame;
+}
+
+ReplayPlayer::Result ReplayPlayer::Finish() {
+  Result result = result_;
+  result.finalHash = StateHash::OfWorld(ignoredNames_);
+  if (file_.hasEnd && result.framesPlayed == file_.endFrame) {
+    result.hasFinalHash = true;
+    result.recordedHash = file_.endHash;
+    if (result.finalHash != file_.endHash && result.firstDifferingFrame == 0) {
+      result.firstDifferingFrame = file_.endFrame;
+    }
+  }
+  return result;
+}
+
+}  // namespace engine

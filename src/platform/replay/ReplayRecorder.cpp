@@ -1,0 +1,99 @@
+#include "platform/replay/ReplayRecorder.h"
+
+#include <cmath>
+#include <utility>
+
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/core/StateHash.h"
+#include "platform/core/Time.h"
+#include "platform/replay/ReplayCodec.h"
+#include "platform/ui/UISystem.h"
+
+namespace engine {
+
+ReplayRecorder::ReplayRecorder(std::unique_ptr<InputSource> inner, const std::string& path,
+                               ReplayFile::Header header, std::vector<std::string> ignoredNames)
+    : inner_(std::move(inner)),
+      path_(path),
+      out_(path, std::ios::binary | std::ios::trunc),
+      isVariableFrameTime_(header.isVariableFrameTime),
+      ignoredNames_(std::move(ignoredNames)),
+      wasPaused_(Application::isPaused()),
+      framesBefore_(Time::frameCount()),
+      previousTime_(Time::timeAsDouble()),
+      hashedSecond_(static_cast<long long>(std::floor(Time::timeAsDouble()))) {
+  const Vector2 screen = UISystem::Get().screenSize();
+  screenWidth_ = static_cast<int>(screen.x);
+  screenHeight_ = static_cast<int>(screen.y);
+  header.screenWidth = screenWidth_;
+  header.screenHeight = screenHeight_;
+  header.framesBefore = Time::frameCount();
+  if (out_) {
+    out_ << ReplayFile::HeaderText(header);
+    out_.flush();
+  }
+  isWriting_ = static_cast<bool>(out_);
+  if (!isWriting_) Log::Write("Replay: cannot write " + path + "; the session is not recorded");
+}
+
+void ReplayRecorder::Write(const std::string& record) {
+  if (isWriting_) out_ << ReplayCodec::Seal(record) << '\n';
+}
+
+void ReplayRecorder::Poll(std::vector<InputEvent>& events) {
+  if (isFinished_) {
+    if (inner_) inner_->Poll(events);
+    return;
+  }
+  const int frame = Time::frameCount();
+  if (frame > framesBefore_ + 1) {
+    const long long second = static_cast<long long>(std::floor(previousTime_));
+    if (second > hashedSecond_) {
+      hashedSecond_ = second;
+      Write("h " + std::to_string(frame - 1) + " " +
+            StateHash::ToText(StateHash::OfWorld(ignoredNames_)));
+    }
+  }
+  previousTime_ = Time::timeAsDouble();
+  if (isVariableFrameTime_) {
+    Write("t " + std::to_string(frame) + " " +
+          ReplayCodec::Float(Time::unscaledDeltaTimeAsDouble()));
+  }
+  const Vector2 screen = UISystem::Get().screenSize();
+  if (static_cast<int>(screen.x) != screenWidth_ || static_cast<int>(screen.y) != screenHeight_) {
+    screenWidth_ = static_cast<int>(screen.x);
+    screenHeight_ = static_cast<int>(screen.y);
+    Write("s " + std::to_string(frame) + " " + std::to_string(screenWidth_) + " " +
+          std::to_string(screenHeight_));
+  }
+  const size_t first = events.size();
+  if (inner_) inner_->Poll(events);
+  // The window's source sends the application to the background itself; the game sees that
+  // at the start of this frame, so it belongs to this frame.
+  if (Application::isPaused() != wasPaused_) {
+    wasPaused_ = Application::isPaused();
+    Write("p " + std::to_string(frame) + (wasPaused_ ? " 1" : " 0"));
+  }
+  for (size_t i = first; i < events.size(); ++i) Write(ReplayFile::EventRecord(frame, events[i]));
+  if (isWriting_) {
+    out_.flush();
+    if (!out_) {
+      Log::Write("Replay: writing " + path_ + " failed; the recording stops here");
+      isWriting_ = false;
+    }
+  }
+}
+
+void ReplayRecorder::Finish() {
+  if (isFinished_) return;
+  isFinished_ = true;
+  Write("end " + std::to_string(Time::frameCount()) + " " +
+        StateHash::ToText(StateHash::OfWorld(ignoredNames_)));
+  if (isWriting_) {
+    out_.flush();
+    if (!out_) Log::Write("Replay: writing the end of " + path_ + " failed");
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+// Records a session as it is played: an InputSource that wraps the real one (the window's, or
+// the bots' script), passes every event on unchanged and writes it with its frame number into a
+// replay file (format in ReplayFile.h). Contract:
+// - Install it as the InputSystem's source in place of the source it wraps, before the first
+//   frame of the session; it writes the header at once (the UI's screen size read then).
+// - Each poll also writes what else the session depends on: the frame's real time when the
+//   frame time is variable, a change of the application's background state or of the screen
+//   size, and once every second of game time the StateHash of the world at the end of the
+//   frame before.
+// - Finish writes the end record with the final StateHash; a session that never gets there
+//   leaves a truncated file that still plays as far as it went. Every poll's lines are flushed,
+//   so a crash loses at most the frame it happened in.
+// - A file that cannot be written is logged once and the session goes on unrecorded.
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/input/InputSource.h"
+#include "platform/replay/ReplayFile.h"
+
+namespace engine {
+
+class ReplayRecorder : public InputSource {
+ public:
+  // ignoredNames: objects left out of the state hashes (StateHash).
+  ReplayRecorder(std::unique_ptr<InputSource> inner, const std::string& path,
+                 ReplayFile::Header header, std::vector<std::string> ignoredNames = {});
+
+  void Poll(std::vector<InputEvent>& events) override;
+  // Writes the end record after the last frame; later calls do nothing.
+  void Finish();
+
+  bool isWriting() const { return isWriting_; }
+  InputSource* inner() const { return inner_.get(); }
+  const std::string& path() const { return path_; }
+
+ private:
+  void Write(const std::string& record);
+
+  std::unique_ptr<InputSource> inner_;
+  std::string path_;
+  std::ofstream out_;
+  bool isWriting_ = false;
+  bool isVariableFrameTime_ = false;
+  std::vector<std::string> ignoredNames_;
+  bool wasPaused_ = false;
+  int framesBefore_ = 0;
+  int screenWidth_ = 0;
+  int screenHeight_ = 0;
+  // Game time during the frame polled last, and the whole second last hashed.
+  double previousTime_ = 0.0;
+  long long hashedSecond_ = 0;
+  bool isFinished_ = false;
+};
+
+}  // namespace engine
