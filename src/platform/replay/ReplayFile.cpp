@@ -1,6 +1,7 @@
 #include "platform/replay/ReplayFile.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -148,6 +149,11 @@ std::string ReplayFile::Option(const std::string& name, const std::string& fallb
 bool ReplayFile::Read(const std::string& path, const std::string& expectedBuild, ReplayFile* out,
                       std::string* error) {
   *out = ReplayFile{};
+  std::error_code ignored;
+  if (!std::filesystem::is_regular_file(path, ignored)) {
+    *error = path + " is not a file";
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     *error = "cannot open " + path;
