@@ -68,6 +68,8 @@ AutoplaySession::Result AutoplaySession::Play(engine::Engine& engine,
     }
     // A player shops once it has earned something, so from the second visit on.
     choice.isShopping = number > 1;
+    // And, like a player short of meat, first asks for a video.
+    choice.isWatchingVideo = number > 1;
     engine::Ref<MenuBot> menuBot(
         engine::GameObject::Create("MenuBot")->AddComponent<MenuBot>(choice, &input));
     Result::Purchases bought;

@@ -25,7 +25,9 @@ using GameType = Constants::GameType;
 MenuBot::MenuBot(MenuChoice choice, engine::ScriptedInput* input)
     : choice_(choice),
       input_(input),
-      phase_(choice.isShopping ? Phase::kShopping : Phase::kStarting) {}
+      phase_(choice.isWatchingVideo ? Phase::kWatchingVideo
+             : choice.isShopping    ? Phase::kShopping
+                                    : Phase::kStarting) {}
 
 void MenuBot::SettlePendingUpgrade() {
   engine::Button* button = pendingUpgrade_.get();
@@ -55,7 +57,13 @@ void MenuBot::Update() {
               "the popup's OK button");
     return;
   }
-  if (phase_ == Phase::kShopping || phase_ == Phase::kLeavingShop) {
+  if (phase_ == Phase::kWatchingVideo) {
+    if (TapOrWait(ChildButton(menu->mainMenuTransform.get(), "VideoButton"),
+                  "the main panel's free-meat button")) {
+      hasTappedVideo_ = true;
+      phase_ = choice_.isShopping ? Phase::kShopping : Phase::kStarting;
+    }
+  } else if (phase_ == Phase::kShopping || phase_ == Phase::kLeavingShop) {
     Shop(*menu);
   } else {
     StartRun(*menu);

@@ -5,7 +5,9 @@
 //   scene's Menu component (its panels, labels and buttons), never through the progress store.
 // - Taps only a button that a finger could reach (BotTap) and only when the menu has stood still
 //   for kLookSeconds: no panel sliding, no popup (a popup is closed with its own button first).
-// - With isShopping set it first opens the upgrades panel and buys, cheapest first (strength,
+// - With isWatchingVideo set it first taps the main panel's free-meat button once (a popup that
+//   answers, such as no video being ready, is closed like any other).
+// - With isShopping set it then opens the upgrades panel and buys, cheapest first (strength,
 //   speed, stamina on equal prices), every upgrade whose price label is within the meat label,
 //   then goes back to the main panel.
 // - Then it starts the run: "Wild play"; or "Battles" and the battle's creature kind; or
@@ -39,6 +41,8 @@ struct MenuChoice {
   Constants::EnemyType battleType = Constants::EnemyType::kEnemyNone;
   int32_t adventureNumber = 0;
   bool isShopping = false;
+  // Taps the main panel's free-meat button once first, for a rewarded video.
+  bool isWatchingVideo = false;
 };
 
 class MenuBot : public engine::Component {
@@ -57,12 +61,13 @@ class MenuBot : public engine::Component {
   // Upgrade buttons that clicked, and what they were ("strength", "speed", "stamina").
   int upgradesBought() const { return upgradesBought_; }
   const std::string& boughtText() const { return boughtText_; }
+  bool hasTappedVideo() const { return hasTappedVideo_; }
 
  protected:
   void Update() override;
 
  private:
-  enum class Phase { kShopping, kLeavingShop, kStarting, kStarted, kGivenUp };
+  enum class Phase { kWatchingVideo, kShopping, kLeavingShop, kStarting, kStarted, kGivenUp };
 
   bool IsStill(const Menu& menu);
   void Shop(Menu& menu);
@@ -93,6 +98,7 @@ class MenuBot : public engine::Component {
   engine::Vector3 lastPositions_[10];
   float waitingSeconds_ = 0.0f;
   int upgradesBought_ = 0;
+  bool hasTappedVideo_ = false;
   std::string boughtText_;
 };
 

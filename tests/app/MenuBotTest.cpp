@@ -40,7 +40,9 @@ class MenuBotTest : public brine_test::GameplaySceneFixture {
   // read after every menu frame.
   void Run(MenuChoice choice, double maxSeconds = 20.0) {
     ASSERT_TRUE(engine().LoadSceneNow(MenuSceneBuilder::kSceneName));
-    engine::Ref<MenuBot> bot(engine::GameObject::Create("MenuBot")->AddComponent<MenuBot>(choice));
+    // Taps go through the script, as in a session that is recorded.
+    engine::Ref<MenuBot> bot(
+        engine::GameObject::Create("MenuBot")->AddComponent<MenuBot>(choice, &input()));
     clicks.clear();
     hasGivenUp = false;
     for (int i = 0; i < static_cast<int>(maxSeconds * 60.0); ++i) {
@@ -54,6 +56,7 @@ class MenuBotTest : public brine_test::GameplaySceneFixture {
         clicks[panel->gameObject()->name() + "/" + button->name()] = button->clickCount();
       }
       hasGivenUp = bot->hasGivenUp();
+      upgradesBought = bot->upgradesBought();
       reason = bot->reason();
       if (hasGivenUp) break;
     }
@@ -67,6 +70,7 @@ class MenuBotTest : public brine_test::GameplaySceneFixture {
   MenuSceneBuilder menu;
   std::map<std::string, int> clicks;
   bool hasGivenUp = false;
+  int upgradesBought = 0;
   std::string reason;
 };
 
@@ -118,6 +122,17 @@ TEST_F(MenuBotTest, ShopsCheapestFirstWithTheMeatOnScreenThenStarts) {
   EXPECT_EQ(Clicks("UpgradesMenu", "StaminaUpgradeButton"), 0) << "it could not afford it";
   EXPECT_EQ(Clicks("UpgradesMenu", "BackButton"), 1);
   EXPECT_FALSE(engine::Log::CapturedContains("did not click"));
+  EXPECT_EQ(upgradesBought, 2) << "an upgrade counts once its click landed";
+}
+
+// Offline no video is ready: the menu says so in a popup, which the bot closes before it starts.
+TEST_F(MenuBotTest, AsksForAVideoOnceThenClosesTheAnswerAndStarts) {
+  MenuChoice choice;
+  choice.isWatchingVideo = true;
+  Run(choice);
+  ASSERT_EQ(ActiveSceneName(), kGameplaySceneName) << reason;
+  EXPECT_EQ(Clicks("MainMenu", "VideoButton"), 1);
+  EXPECT_EQ(Clicks("MainMenu", "WildPlayButton"), 1);
 }
 
 TEST_F(MenuBotTest, LockedAdventureIsNotTappedAndNothingStarts) {
