@@ -10,8 +10,8 @@
 //   living creature; with none alive it patrols a square around its start.
 // - Every button press is a tap through the scripted input (BotTap), so a recording of the
 //   session holds it. It taps the attack button when that creature is within bite distance
-//   and the orca is not already biting, and the family-call button when a found member is free to come and some
-//   creature is within the orca's sensing radius, at most once per kCallInterval.
+//   and the orca is not already biting, and the family-call button when a found member is free to
+//   come and some creature is within the orca's sensing radius, at most once per kCallInterval.
 // - On an adventure's start face it presses play once the button can be tapped (the loading
 //   panel is gone). With isGoingHome set it presses the home button of the end panel
 //   kReadingSeconds after the run ended; Leave() asks it to leave the run at once (Escape, as a

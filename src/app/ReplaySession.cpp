@@ -95,7 +95,8 @@ bool Begin(engine::Engine& engine, const SessionStart& start, int framesBefore) 
 void InstallPlayer(engine::Engine& engine, engine::ReplayFile file, bool isHeadless) {
   auto& input = engine.GetSystem<engine::InputSystem>();
   input.SetSource(std::make_unique<engine::ReplayPlayer>(
-      std::move(file), isHeadless, input.TakeSource(), SessionRecorder::BotObjectNames()));
+      std::move(file), isHeadless, input.TakeSource(), SessionRecorder::BotObjectNames(),
+      &SessionRecorder::SaveHash));
 }
 
 engine::ReplayPlayer& PlayerOf(engine::Engine& engine) {
@@ -112,9 +113,10 @@ int Report(const engine::ReplayPlayer::Result& result, int recordedFrames, bool 
     if (line.rfind("store:", 0) != 0) std::printf("%s\n", line.c_str());
   }
   if (isTruncated) {
-    std::printf("replay: the recording is truncated: it ends after frame %d without its final "
-                "hash; played as far as it goes\n",
-                recordedFrames);
+    std::printf(
+        "replay: the recording is truncated: it ends after frame %d without its final "
+        "hash; played as far as it goes\n",
+        recordedFrames);
   }
   std::printf("replay: %d state hashes compared\n", result.hashesCompared);
   if (result.hasFinalHash) {
@@ -210,10 +212,10 @@ int ReplaySession::Play(const CommandLineOptions& options) {
     }
   } else {
     if (!options.screenshotPath.empty()) {
-      engine::Log::Write("brine: no screenshot from a headless replay");
+      engine::Log::Warning("brine: no screenshot from a headless replay");
     }
-    engine::Engine engine(engine::EngineOptions{.isHeadless = true,
-                                                .frameSeconds = file.header.frameSeconds});
+    engine::Engine engine(
+        engine::EngineOptions{.isHeadless = true, .frameSeconds = file.header.frameSeconds});
     if (!Begin(engine, start, framesBefore)) {
       status = 1;
     } else {

@@ -43,10 +43,22 @@ std::vector<engine::PlayerPrefs::Entry> SessionRecorder::ReadSave(const std::str
   return entries;
 }
 
-engine::ReplayFile::Header SessionRecorder::MakeHeader(
-    const CommandLineOptions& options, const SessionStart& start,
-    std::vector<engine::PlayerPrefs::Entry> save, int windowWidth, int windowHeight,
-    double frameSeconds) {
+uint64_t SessionRecorder::SaveHash() {
+  uint64_t hash = engine::StateHash::OfBytes("");
+  for (const engine::PlayerPrefs::Entry& entry : engine::PlayerPrefs::Entries()) {
+    hash = engine::StateHash::OfBytes(entry.key + '\0', hash);
+    hash = engine::StateHash::OfBytes(
+        entry.isString ? "s" + entry.stringValue : "i" + std::to_string(entry.intValue), hash);
+    hash = engine::StateHash::OfBytes(std::string(1, '\0'), hash);
+  }
+  return hash;
+}
+
+engine::ReplayFile::Header SessionRecorder::MakeHeader(const CommandLineOptions& options,
+                                                       const SessionStart& start,
+                                                       std::vector<engine::PlayerPrefs::Entry> save,
+                                                       int windowWidth, int windowHeight,
+                                                       double frameSeconds) {
   engine::ReplayFile::Header header;
   header.buildVersion = BRINE_VERSION;
   header.seed = options.hasSeed ? options.seed : 0;
@@ -58,7 +70,7 @@ engine::ReplayFile::Header SessionRecorder::MakeHeader(
   header.prefs = std::move(save);
   WriteStart(start, &header);
   if (!options.backendUrl.empty()) {
-    engine::Log::Write(
+    engine::Log::Warning(
         "brine: recording with a backend: its answers are not recorded, and a replay (always "
         "offline) may differ from this session");
   }
@@ -69,7 +81,8 @@ engine::ReplayRecorder* SessionRecorder::Install(engine::Engine& engine, const s
                                                  engine::ReplayFile::Header header) {
   auto& input = engine.GetSystem<engine::InputSystem>();
   auto recorder = std::make_unique<engine::ReplayRecorder>(input.TakeSource(), path,
-                                                           std::move(header), BotObjectNames());
+                                                           std::move(header), BotObjectNames(),
+                                                           &SaveHash);
   engine::ReplayRecorder* result = recorder.get();
   if (!recorder->isWriting()) {
     std::fprintf(stderr, "brine: cannot write the recording %s\n", path.c_str());
@@ -85,8 +98,7 @@ void SessionRecorder::Finish(engine::ReplayRecorder* recorder) {
   if (recorder == nullptr) return;
   recorder->Finish();
   std::printf("recorded: %d frames, final state hash %s, in %s\n", engine::Time::frameCount(),
-              engine::StateHash::ToText(engine::StateHash::OfWorld(BotObjectNames())).c_str(),
-              recorder->path().c_str());
+              recorder->HashText().c_str(), recorder->path().c_str());
 }
 
 void SessionRecorder::WriteStart(const SessionStart& start, engine::ReplayFile::Header* header) {

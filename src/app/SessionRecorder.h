@@ -10,6 +10,7 @@
 //   script, or none) and before its first frame; Finish after its last frame.
 // - A recording made against a backend (--backend) does not hold the network's answers; that
 //   is logged, and its replay (always offline) may differ.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,10 @@ class SessionRecorder {
   static const std::vector<std::string>& BotObjectNames();
 
   static std::vector<engine::PlayerPrefs::Entry> ReadSave(const std::string& folder);
+  // The open store's keys and values as one number: folded into every state hash, so a session
+  // whose progress went another way (a kill more, meat less) differs even when its world ends
+  // looking the same.
+  static uint64_t SaveHash();
 
   // windowWidth 0: headless, every frame frameSeconds long; otherwise the frame time is variable.
   static engine::ReplayFile::Header MakeHeader(const CommandLineOptions& options,

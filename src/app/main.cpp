@@ -249,9 +249,8 @@ int Run(const brine::CommandLineOptions& options) {
   }
   if (!options.replayPath.empty()) return brine::ReplaySession::Play(options);
   // Read before anything can write to the save.
-  const Save save = options.recordPath.empty()
-                        ? Save{}
-                        : brine::SessionRecorder::ReadSave(DataFolder(options));
+  const Save save =
+      options.recordPath.empty() ? Save{} : brine::SessionRecorder::ReadSave(DataFolder(options));
   engine::Application::SetPlatform(options.platform);
   if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
   // Remote configuration, cloud files and ad fills; without one the services work offline.

@@ -15,6 +15,10 @@ namespace engine {
 class StateHash {
  public:
   static uint64_t OfWorld(const std::vector<std::string>& ignoredNames = {});
+  // Folds more state (say, a hash of stored values) into a hash; Combine(h, 0) is h.
+  static uint64_t Combine(uint64_t hash, uint64_t more);
+  // FNV-1a of bytes, continuing from hash.
+  static uint64_t OfBytes(const std::string& bytes, uint64_t hash = 1469598103934665603ull);
   // 16 lower-case hex digits.
   static std::string ToText(uint64_t hash);
 };

@@ -54,9 +54,9 @@ bool ParseEvent(const std::vector<std::string>& f, InputEvent* event) {
   int64_t index = 0;
   double x = 0.0;
   double y = 0.0;
-  if (f.size() != 7 || !ReplayCodec::ParseInt(f[2], &type) || type < 0 ||
-      type > kLastEventType || !ReplayCodec::ParseInt(f[3], &key) || key < 0 ||
-      key >= kKeyCodeCount || !ReplayCodec::ParseInt(f[4], &index) || std::abs(index) > kMaxIndex ||
+  if (f.size() != 7 || !ReplayCodec::ParseInt(f[2], &type) || type < 0 || type > kLastEventType ||
+      !ReplayCodec::ParseInt(f[3], &key) || key < 0 || key >= kKeyCodeCount ||
+      !ReplayCodec::ParseInt(f[4], &index) || std::abs(index) > kMaxIndex ||
       !ReplayCodec::ParseFloat(f[5], &x) || !ReplayCodec::ParseFloat(f[6], &y) ||
       std::abs(x) > kMaxCoordinate || std::abs(y) > kMaxCoordinate) {
     return false;
@@ -117,9 +117,9 @@ bool ReadHeaderRecord(const std::vector<std::string>& f, ReplayFile::Header* hea
     entry.isString = f[1] == "s";
     int64_t value = 0;
     if (ReplayCodec::FromHex(f[2], &entry.key) &&
-        (entry.isString ? ReplayCodec::FromHex(f[3], &entry.stringValue)
-                        : ReplayCodec::ParseInt(f[3], &value) && value >= INT32_MIN &&
-                              value <= INT32_MAX)) {
+        (entry.isString
+             ? ReplayCodec::FromHex(f[3], &entry.stringValue)
+             : ReplayCodec::ParseInt(f[3], &value) && value >= INT32_MIN && value <= INT32_MAX)) {
       entry.intValue = static_cast<int32_t>(value);
       header->prefs.push_back(std::move(entry));
       return true;
@@ -250,8 +250,7 @@ bool ReplayFile::Read(const std::string& path, const std::string& expectedBuild,
         } else if (kind == "t" && f.size() == 3) {
           double seconds = 0.0;
           if (!out->header.isVariableFrameTime ||
-              static_cast<size_t>(frame - out->header.framesBefore) !=
-                  out->frameTimes.size() + 1 ||
+              static_cast<size_t>(frame - out->header.framesBefore) != out->frameTimes.size() + 1 ||
               !ReplayCodec::ParseFloat(f[2], &seconds) || seconds < 0.0 ||
               seconds > kMaxFrameSeconds) {
             return fail("a damaged frame time");
@@ -315,10 +314,9 @@ std::string ReplayFile::HeaderText(const Header& header) {
     records.push_back("option " + name + " " + ReplayCodec::Hex(value));
   }
   for (const PlayerPrefs::Entry& entry : header.prefs) {
-    records.push_back(std::string("pref ") + (entry.isString ? "s " : "i ") +
-                      ReplayCodec::Hex(entry.key) + " " +
-                      (entry.isString ? ReplayCodec::Hex(entry.stringValue)
-                                      : std::to_string(entry.intValue)));
+    records.push_back(
+        std::string("pref ") + (entry.isString ? "s " : "i ") + ReplayCodec::Hex(entry.key) + " " +
+        (entry.isString ? ReplayCodec::Hex(entry.stringValue) : std::to_string(entry.intValue)));
   }
   records.push_back("start");
   std::string text;

@@ -13,26 +13,34 @@
 namespace engine {
 
 ReplayPlayer::ReplayPlayer(ReplayFile file, bool isHeadless, std::unique_ptr<InputSource> inner,
-                           std::vector<std::string> ignoredNames)
-    : file_(std::move(file)), inner_(std::move(inner)), ignoredNames_(std::move(ignoredNames)) {
+                           std::vector<std::string> ignoredNames,
+                           std::function<uint64_t()> extraState)
+    : file_(std::move(file)),
+      inner_(std::move(inner)),
+      ignoredNames_(std::move(ignoredNames)),
+      extraState_(std::move(extraState)) {
   UISystem::Get().SetScreenSize({static_cast<float>(file_.header.screenWidth),
                                  static_cast<float>(file_.header.screenHeight)});
   if (isHeadless && file_.header.windowWidth > 0 && file_.header.windowHeight > 0) {
-    Engine::Current().GetSystem<ReplayScreen>().SetSizes(
-        file_.header.windowWidth, file_.header.windowHeight, file_.screens);
+    Engine::Current().GetSystem<ReplayScreen>().SetSizes(file_.header.windowWidth,
+                                                         file_.header.windowHeight, file_.screens);
   }
   Application::SetPaused(false);
   result_.isTruncated = file_.isTruncated();
 }
 
+uint64_t ReplayPlayer::Hash() const {
+  return StateHash::Combine(StateHash::OfWorld(ignoredNames_), extraState_ ? extraState_() : 0);
+}
+
 void ReplayPlayer::Compare(int frame, uint64_t recorded) {
   ++result_.hashesCompared;
-  const uint64_t now = StateHash::OfWorld(ignoredNames_);
+  const uint64_t now = Hash();
   if (now == recorded || result_.firstDifferingFrame != 0) return;
   result_.firstDifferingFrame = frame;
-  Log::Write("Replay: the world differs from the recording at frame " + std::to_string(frame) +
-             " (hash " + StateHash::ToText(now) + ", recorded " + StateHash::ToText(recorded) +
-             ")");
+  Log::Warning("Replay: the world differs from the recording at frame " + std::to_string(frame) +
+               " (hash " + StateHash::ToText(now) + ", recorded " + StateHash::ToText(recorded) +
+               ")");
 }
 
 void ReplayPlayer::Poll(std::vector<InputEvent>& events) {
@@ -61,7 +69,7 @@ void ReplayPlayer::Poll(std::vector<InputEvent>& events) {
 
 ReplayPlayer::Result ReplayPlayer::Finish() {
   Result result = result_;
-  result.finalHash = StateHash::OfWorld(ignoredNames_);
+  result.finalHash = Hash();
   if (file_.hasEnd && result.framesPlayed == file_.endFrame) {
     result.hasFinalHash = true;
     result.recordedHash = file_.endHash;

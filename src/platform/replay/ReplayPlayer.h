@@ -8,6 +8,8 @@
 // - An inner source (a window's) is still polled, so the window keeps answering and can be
 //   closed, but what it reports is dropped: the recording alone drives the game.
 // - Finish compares the final hash and sums up; the first frame whose hash differs is kept.
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,8 +37,10 @@ class ReplayPlayer : public InputSource {
 
   // isHeadless: the engine draws nothing, so a windowed recording's window is stood in for
   // (ReplayScreen).
+  // ignoredNames and extraState as for the ReplayRecorder that made the file.
   ReplayPlayer(ReplayFile file, bool isHeadless, std::unique_ptr<InputSource> inner = nullptr,
-               std::vector<std::string> ignoredNames = {});
+               std::vector<std::string> ignoredNames = {},
+               std::function<uint64_t()> extraState = {});
 
   void Poll(std::vector<InputEvent>& events) override;
 
@@ -48,10 +52,12 @@ class ReplayPlayer : public InputSource {
 
  private:
   void Compare(int frame, uint64_t recorded);
+  uint64_t Hash() const;
 
   ReplayFile file_;
   std::unique_ptr<InputSource> inner_;
   std::vector<std::string> ignoredNames_;
+  std::function<uint64_t()> extraState_;
   bool isPaused_ = false;
   Result result_;
   std::vector<InputEvent> dropped_;

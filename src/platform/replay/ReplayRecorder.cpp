@@ -13,12 +13,14 @@
 namespace engine {
 
 ReplayRecorder::ReplayRecorder(std::unique_ptr<InputSource> inner, const std::string& path,
-                               ReplayFile::Header header, std::vector<std::string> ignoredNames)
+                               ReplayFile::Header header, std::vector<std::string> ignoredNames,
+                               std::function<uint64_t()> extraState)
     : inner_(std::move(inner)),
       path_(path),
       out_(path, std::ios::binary | std::ios::trunc),
       isVariableFrameTime_(header.isVariableFrameTime),
       ignoredNames_(std::move(ignoredNames)),
+      extraState_(std::move(extraState)),
       wasPaused_(Application::isPaused()),
       framesBefore_(Time::frameCount()),
       previousTime_(Time::timeAsDouble()),
@@ -34,7 +36,12 @@ ReplayRecorder::ReplayRecorder(std::unique_ptr<InputSource> inner, const std::st
     out_.flush();
   }
   isWriting_ = static_cast<bool>(out_);
-  if (!isWriting_) Log::Write("Replay: cannot write " + path + "; the session is not recorded");
+  if (!isWriting_) Log::Warning("Replay: cannot write " + path + "; the session is not recorded");
+}
+
+std::string ReplayRecorder::HashText() const {
+  return StateHash::ToText(
+      StateHash::Combine(StateHash::OfWorld(ignoredNames_), extraState_ ? extraState_() : 0));
 }
 
 void ReplayRecorder::Write(const std::string& record) {
@@ -52,7 +59,7 @@ void ReplayRecorder::Poll(std::vector<InputEvent>& events) {
     if (second > hashedSecond_) {
       hashedSecond_ = second;
       Write("h " + std::to_string(frame - 1) + " " +
-            StateHash::ToText(StateHash::OfWorld(ignoredNames_)));
+            HashText());
     }
   }
   previousTime_ = Time::timeAsDouble();
@@ -79,7 +86,7 @@ void ReplayRecorder::Poll(std::vector<InputEvent>& events) {
   if (isWriting_) {
     out_.flush();
     if (!out_) {
-      Log::Write("Replay: writing " + path_ + " failed; the recording stops here");
+      Log::Warning("Replay: writing " + path_ + " failed; the recording stops here");
       isWriting_ = false;
     }
   }
@@ -89,10 +96,10 @@ void ReplayRecorder::Finish() {
   if (isFinished_) return;
   isFinished_ = true;
   Write("end " + std::to_string(Time::frameCount()) + " " +
-        StateHash::ToText(StateHash::OfWorld(ignoredNames_)));
+        HashText());
   if (isWriting_) {
     out_.flush();
-    if (!out_) Log::Write("Replay: writing the end of " + path_ + " failed");
+    if (!out_) Log::Warning("Replay: writing the end of " + path_ + " failed");
   }
 }
 

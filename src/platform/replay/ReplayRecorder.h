@@ -13,6 +13,8 @@
 //   so a crash loses at most the frame it happened in.
 // - A file that cannot be written is logged once and the session goes on unrecorded.
 #include <fstream>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,9 +26,11 @@ namespace engine {
 
 class ReplayRecorder : public InputSource {
  public:
-  // ignoredNames: objects left out of the state hashes (StateHash).
+  // ignoredNames: objects left out of the state hashes (StateHash); extraState: more of the
+  // session's state folded into every hash (the game's stored progress), or empty.
   ReplayRecorder(std::unique_ptr<InputSource> inner, const std::string& path,
-                 ReplayFile::Header header, std::vector<std::string> ignoredNames = {});
+                 ReplayFile::Header header, std::vector<std::string> ignoredNames = {},
+                 std::function<uint64_t()> extraState = {});
 
   void Poll(std::vector<InputEvent>& events) override;
   // Writes the end record after the last frame; later calls do nothing.
@@ -35,6 +39,8 @@ class ReplayRecorder : public InputSource {
   bool isWriting() const { return isWriting_; }
   InputSource* inner() const { return inner_.get(); }
   const std::string& path() const { return path_; }
+  // The state hash as the recording writes it, now.
+  std::string HashText() const;
 
  private:
   void Write(const std::string& record);
@@ -45,6 +51,7 @@ class ReplayRecorder : public InputSource {
   bool isWriting_ = false;
   bool isVariableFrameTime_ = false;
   std::vector<std::string> ignoredNames_;
+  std::function<uint64_t()> extraState_;
   bool wasPaused_ = false;
   int framesBefore_ = 0;
   int screenWidth_ = 0;

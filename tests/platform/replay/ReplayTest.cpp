@@ -37,7 +37,8 @@ class Swimmer : public engine::Component {
   void Update() override {
     engine::Vector3 p = transform()->position();
     if (engine::Input::GetKey(engine::KeyCode::W)) p.z += 2.0f * engine::Time::deltaTime();
-    if (engine::Input::GetKeyDown(engine::KeyCode::Space)) p.x += engine::Random::Range(-1.0f, 1.0f);
+    if (engine::Input::GetKeyDown(engine::KeyCode::Space))
+      p.x += engine::Random::Range(-1.0f, 1.0f);
     transform()->SetPosition(p);
   }
 };
