@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <utility>
@@ -36,8 +37,13 @@ const std::vector<std::string>& SessionRecorder::BotObjectNames() {
 
 std::vector<engine::PlayerPrefs::Entry> SessionRecorder::ReadSave(const std::string& folder) {
   std::vector<engine::PlayerPrefs::Entry> entries;
-  std::string why;
   // No store yet is a fresh install: the session starts from nothing, and so does its replay.
+  std::error_code ignored;
+  if (!std::filesystem::exists(std::filesystem::path(folder) / engine::PlayerPrefs::kFileName,
+                               ignored)) {
+    return entries;
+  }
+  std::string why;
   if (engine::PlayerPrefs::OpenReadOnly(folder, &why)) entries = engine::PlayerPrefs::Entries();
   engine::PlayerPrefs::Close();
   return entries;
@@ -80,17 +86,16 @@ engine::ReplayFile::Header SessionRecorder::MakeHeader(const CommandLineOptions&
 engine::ReplayRecorder* SessionRecorder::Install(engine::Engine& engine, const std::string& path,
                                                  engine::ReplayFile::Header header) {
   auto& input = engine.GetSystem<engine::InputSystem>();
-  auto recorder = std::make_unique<engine::ReplayRecorder>(input.TakeSource(), path,
-                                                           std::move(header), BotObjectNames(),
-                                                           &SaveHash);
+  auto recorder = std::make_unique<engine::ReplayRecorder>(
+      input.TakeSource(), path, std::move(header), BotObjectNames(), &SaveHash);
   engine::ReplayRecorder* result = recorder.get();
-  if (!recorder->isWriting()) {
-    std::fprintf(stderr, "brine: cannot write the recording %s\n", path.c_str());
-    // The session goes on with its own source, unrecorded.
-    input.SetSource(nullptr);
+  // A recorder that cannot write still passes every event on: the session goes on unrecorded.
+  input.SetSource(std::move(recorder));
+  if (!result->isWriting()) {
+    std::fprintf(stderr, "brine: cannot write the recording %s; playing unrecorded\n",
+                 path.c_str());
     return nullptr;
   }
-  input.SetSource(std::move(recorder));
   return result;
 }
 

@@ -13,10 +13,26 @@ namespace {
 
 TEST(CommandLineTest, ParsesEveryOption) {
   CommandLine commandLine;
-  ASSERT_TRUE(
-      commandLine.Parse({"--headless", "--platform", "android", "--data-dir", "/tmp/b", "--backend",
-                         "http://127.0.0.1:9", "--seed", "42", "--autoplay", "--mode", "adventure",
-                         "3", "--seconds", "2.5", "--screenshot", "out.png", "--print-progress"}))
+  ASSERT_TRUE(commandLine.Parse({"--headless",
+                                 "--platform",
+                                 "android",
+                                 "--data-dir",
+                                 "/tmp/b",
+                                 "--backend",
+                                 "http://127.0.0.1:9",
+                                 "--seed",
+                                 "42",
+                                 "--autoplay",
+                                 "--mode",
+                                 "adventure",
+                                 "3",
+                                 "--seconds",
+                                 "2.5",
+                                 "--screenshot",
+                                 "out.png",
+                                 "--print-progress",
+                                 "--record",
+                                 "s.rec"}))
       << commandLine.error();
   const CommandLineOptions& o = commandLine.options();
   EXPECT_TRUE(o.isHeadless);
@@ -31,6 +47,7 @@ TEST(CommandLineTest, ParsesEveryOption) {
   EXPECT_DOUBLE_EQ(o.seconds, 2.5);
   EXPECT_EQ(o.screenshotPath, "out.png");
   EXPECT_TRUE(o.isPrintProgress);
+  EXPECT_EQ(o.recordPath, "s.rec");
 }
 
 TEST(CommandLineTest, DefaultsAndModesWithoutNumbers) {
@@ -57,6 +74,8 @@ TEST(CommandLineTest, DefaultsAndModesWithoutNumbers) {
   ASSERT_TRUE(commandLine.Parse({"--mode=adventure", "12", "--seed=4"}));
   EXPECT_EQ(commandLine.options().modeNumber, 12);
   EXPECT_EQ(commandLine.options().seed, 4u);
+  ASSERT_TRUE(commandLine.Parse({"--replay=s.rec", "--headless"}));
+  EXPECT_EQ(commandLine.options().replayPath, "s.rec");
   ASSERT_TRUE(commandLine.Parse({"--reset-progress", "-y"}));
   EXPECT_TRUE(commandLine.options().isResetProgress);
   EXPECT_TRUE(commandLine.options().isYes);
@@ -96,6 +115,9 @@ TEST(CommandLineTest, BadOptionsAreRefusedWithAMessageNamingTheOption) {
       {{"--backend", "http://"}, "--backend"},
       {{"--yes"}, "--reset-progress"},
       {{"--reset-progress", "--print-progress"}, "cannot go together"},
+      {{"--record"}, "--record"},
+      {{"--replay", "--headless"}, "--replay"},
+      {{"--record", "a.rec", "--replay", "b.rec"}, "cannot go together"},
       {{"stray"}, "unexpected argument 'stray'"},
   };
   for (const Case& c : cases) {

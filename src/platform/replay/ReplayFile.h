@@ -22,8 +22,9 @@
 //   e FRAME TYPE KEY INDEX X Y     an input event of a frame (InputEvent's fields)
 //   p FRAME 0|1                    the application went to the background (1) or came back
 //   s FRAME WIDTH HEIGHT           the screen size changed before the frame
-//   h FRAME HASH                   StateHash of the world at the end of the frame, once every
-//                                  second of game time
+//   h FRAME HASH                   StateHash of the world at the end of the frame (with what
+//                                  else the recorder was given to fold in, the game's stored
+//                                  progress), once every second of game time
 //   end FRAME HASH                 the last frame and the final StateHash
 // Frames count from 1 (Time::frameCount); body records come in frame order.
 //
