@@ -21,9 +21,14 @@ ReplayPlayer::ReplayPlayer(ReplayFile file, bool isHeadless, std::unique_ptr<Inp
       extraState_(std::move(extraState)) {
   UISystem::Get().SetScreenSize({static_cast<float>(file_.header.screenWidth),
                                  static_cast<float>(file_.header.screenHeight)});
-  if (isHeadless && file_.header.windowWidth > 0 && file_.header.windowHeight > 0) {
-    Engine::Current().GetSystem<ReplayScreen>().SetSizes(file_.header.windowWidth,
-                                                         file_.header.windowHeight, file_.screens);
+  // The recorded window's shape decides what the cameras see, whatever window (if any) plays
+  // it back now: headless there is no renderer to set it, and a window of another size would
+  // make its renderer set another. A headless recording saw the UI's screen size.
+  const bool hasWindow = file_.header.windowWidth > 0 && file_.header.windowHeight > 0;
+  if (hasWindow || !isHeadless) {
+    Engine::Current().GetSystem<ReplayScreen>().SetSizes(
+        hasWindow ? file_.header.windowWidth : file_.header.screenWidth,
+        hasWindow ? file_.header.windowHeight : file_.header.screenHeight, file_.screens);
   }
   Application::SetPaused(false);
   result_.isTruncated = file_.isTruncated();

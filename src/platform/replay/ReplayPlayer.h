@@ -35,8 +35,9 @@ class ReplayPlayer : public InputSource {
     bool isMatch() const { return firstDifferingFrame == 0; }
   };
 
-  // isHeadless: the engine draws nothing, so a windowed recording's window is stood in for
-  // (ReplayScreen).
+  // The recorded window's size is stood in for (ReplayScreen) whenever it matters: headless for
+  // a windowed recording, and in any window (created after the window's renderer, so it has
+  // the last word before the visibility pass).
   // ignoredNames and extraState as for the ReplayRecorder that made the file.
   ReplayPlayer(ReplayFile file, bool isHeadless, std::unique_ptr<InputSource> inner = nullptr,
                std::vector<std::string> ignoredNames = {},

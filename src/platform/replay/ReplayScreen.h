@@ -2,8 +2,9 @@
 // The window's part of a recorded windowed session, played headless: every frame, before the
 // visibility pass, the window's renderer set each camera's aspect and pixel size and the UI's
 // screen size from the window (GlRenderer::AfterLateUpdate). This system does the same from the
-// recording, so a headless replay sees with the window's eyes. Created by ReplayPlayer when a
-// headless engine plays a windowed recording; sizes are drawable pixels.
+// recording, so a replay sees with the recording window's eyes, headless or in a window of
+// another size (it runs after the renderer, created later with the same priority). Created by
+// ReplayPlayer; sizes are drawable pixels.
 #include <map>
 #include <utility>
 
