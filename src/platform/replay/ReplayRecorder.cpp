@@ -58,8 +58,7 @@ void ReplayRecorder::Poll(std::vector<InputEvent>& events) {
     const long long second = static_cast<long long>(std::floor(previousTime_));
     if (second > hashedSecond_) {
       hashedSecond_ = second;
-      Write("h " + std::to_string(frame - 1) + " " +
-            HashText());
+      Write("h " + std::to_string(frame - 1) + " " + HashText());
     }
   }
   previousTime_ = Time::timeAsDouble();
@@ -95,8 +94,7 @@ void ReplayRecorder::Poll(std::vector<InputEvent>& events) {
 void ReplayRecorder::Finish() {
   if (isFinished_) return;
   isFinished_ = true;
-  Write("end " + std::to_string(Time::frameCount()) + " " +
-        HashText());
+  Write("end " + std::to_string(Time::frameCount()) + " " + HashText());
   if (isWriting_) {
     out_.flush();
     if (!out_) Log::Warning("Replay: writing the end of " + path_ + " failed");

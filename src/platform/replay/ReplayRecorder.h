@@ -12,8 +12,8 @@
 //   leaves a truncated file that still plays as far as it went. Every poll's lines are flushed,
 //   so a crash loses at most the frame it happened in.
 // - A file that cannot be written is logged once and the session goes on unrecorded.
-#include <fstream>
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
