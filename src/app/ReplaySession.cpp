@@ -95,7 +95,7 @@ bool Begin(engine::Engine& engine, const SessionStart& start, int framesBefore) 
 void InstallPlayer(engine::Engine& engine, engine::ReplayFile file, bool isHeadless) {
   auto& input = engine.GetSystem<engine::InputSystem>();
   input.SetSource(std::make_unique<engine::ReplayPlayer>(
-      std::move(file), isHeadless, input.TakeSource(), SessionRecorder::BotObjectNames(),
+      std::move(file), isHeadless, input.TakeSource(), &SessionRecorder::IsLeftOutOfHashes,
       &SessionRecorder::SaveHash));
 }
 
@@ -212,7 +212,9 @@ int ReplaySession::Play(const CommandLineOptions& options) {
     }
   } else {
     if (!options.screenshotPath.empty()) {
-      engine::Log::Warning("brine: no screenshot from a headless replay");
+      std::fprintf(stderr, "brine: --screenshot needs a window and none could be opened\n");
+      engine::PlayerPrefs::Close();
+      return 1;
     }
     engine::Engine engine(
         engine::EngineOptions{.isHeadless = true, .frameSeconds = file.header.frameSeconds});

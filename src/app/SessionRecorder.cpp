@@ -10,11 +10,13 @@
 #include "app/CommandLine.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/StateHash.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
 #include "platform/replay/ReplayRecorder.h"
+#include "platform/ui/Widget.h"
 
 namespace brine {
 namespace {
@@ -30,9 +32,10 @@ bool ParseNumber(const std::string& text, int minimum, int maximum, int* out) {
 
 }  // namespace
 
-const std::vector<std::string>& SessionRecorder::BotObjectNames() {
-  static const std::vector<std::string> names = {"MenuBot", "AutoplayBot"};
-  return names;
+bool SessionRecorder::IsLeftOutOfHashes(const engine::GameObject& object) {
+  const std::string& name = object.name();
+  return name == "MenuBot" || name == "AutoplayBot" ||
+         object.GetComponent<engine::Widget>() != nullptr;
 }
 
 std::vector<engine::PlayerPrefs::Entry> SessionRecorder::ReadSave(const std::string& folder) {
@@ -87,7 +90,7 @@ engine::ReplayRecorder* SessionRecorder::Install(engine::Engine& engine, const s
                                                  engine::ReplayFile::Header header) {
   auto& input = engine.GetSystem<engine::InputSystem>();
   auto recorder = std::make_unique<engine::ReplayRecorder>(
-      input.TakeSource(), path, std::move(header), BotObjectNames(), &SaveHash);
+      input.TakeSource(), path, std::move(header), &IsLeftOutOfHashes, &SaveHash);
   engine::ReplayRecorder* result = recorder.get();
   // A recorder that cannot write still passes every event on: the session goes on unrecorded.
   input.SetSource(std::move(recorder));

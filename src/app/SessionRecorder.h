@@ -19,6 +19,7 @@
 
 namespace engine {
 class Engine;
+class GameObject;
 class ReplayRecorder;
 }  // namespace engine
 
@@ -39,9 +40,11 @@ struct SessionStart {
 
 class SessionRecorder {
  public:
-  // Objects of the bots: they drive a recorded session through its input and are not part of
-  // the world the state hashes compare (a replay plays without them).
-  static const std::vector<std::string>& BotObjectNames();
+  // What the state hashes of a recording leave out: the bots' objects (they drive a recorded
+  // session through its input; a replay plays without them) and the on-screen widgets (they
+  // show the game, and a change of the looks must not make every recording differ; what the
+  // player did through them shows in the world and in the stored progress).
+  static bool IsLeftOutOfHashes(const engine::GameObject& object);
 
   static std::vector<engine::PlayerPrefs::Entry> ReadSave(const std::string& folder);
   // The open store's keys and values as one number: folded into every state hash, so a session

@@ -10,16 +10,13 @@
 
 namespace engine {
 
-uint64_t StateHash::OfWorld(const std::vector<std::string>& ignoredNames) {
+uint64_t StateHash::OfWorld(const Filter& isLeftOut) {
   Engine& engine = Engine::Current();
   uint64_t hash = 1469598103934665603ull;
   for (Scene* scene : {&engine.activeScene(), &engine.dontDestroyScene()}) {
     for (const auto& object : scene->objects()) {
       if (!object->isAlive()) continue;
-      if (std::find(ignoredNames.begin(), ignoredNames.end(), object->name()) !=
-          ignoredNames.end()) {
-        continue;
-      }
+      if (isLeftOut && isLeftOut(*object)) continue;
       const Vector3 p = object->transform()->position();
       char line[96];
       std::snprintf(line, sizeof line, " %d %.4f %.4f %.4f\n", object->activeSelf() ? 1 : 0, p.x,

@@ -4,17 +4,24 @@
 // with FNV-1a over that text. Determinism tests and replays compare it: the same seed and inputs
 // must give the same number, and a world that drifted gives another. Positions are printed to
 // four decimals, so the number does not depend on how the compiler orders float operations
-// below that. Objects named in `ignoredNames` are left out: observers (bots, tools) that live
-// in the scene without being part of the game.
+// below that. Objects the filter names are left out (each judged on its own, children too):
+// observers such as bots, or what only shows the game (its on-screen widgets), so that a change
+// of the looks leaves the number alone.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace engine {
 
+class GameObject;
+
 class StateHash {
  public:
-  static uint64_t OfWorld(const std::vector<std::string>& ignoredNames = {});
+  // True for an object the hash leaves out.
+  using Filter = std::function<bool(const GameObject&)>;
+
+  static uint64_t OfWorld(const Filter& isLeftOut = {});
   // Folds more state (say, a hash of stored values) into a hash; Combine(h, 0) is h.
   static uint64_t Combine(uint64_t hash, uint64_t more);
   // FNV-1a of bytes, continuing from hash.

@@ -13,11 +13,10 @@
 namespace engine {
 
 ReplayPlayer::ReplayPlayer(ReplayFile file, bool isHeadless, std::unique_ptr<InputSource> inner,
-                           std::vector<std::string> ignoredNames,
-                           std::function<uint64_t()> extraState)
+                           StateHash::Filter isLeftOut, std::function<uint64_t()> extraState)
     : file_(std::move(file)),
       inner_(std::move(inner)),
-      ignoredNames_(std::move(ignoredNames)),
+      isLeftOut_(std::move(isLeftOut)),
       extraState_(std::move(extraState)) {
   UISystem::Get().SetScreenSize({static_cast<float>(file_.header.screenWidth),
                                  static_cast<float>(file_.header.screenHeight)});
@@ -35,7 +34,7 @@ ReplayPlayer::ReplayPlayer(ReplayFile file, bool isHeadless, std::unique_ptr<Inp
 }
 
 uint64_t ReplayPlayer::Hash() const {
-  return StateHash::Combine(StateHash::OfWorld(ignoredNames_), extraState_ ? extraState_() : 0);
+  return StateHash::Combine(StateHash::OfWorld(isLeftOut_), extraState_ ? extraState_() : 0);
 }
 
 void ReplayPlayer::Compare(int frame, uint64_t recorded) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/StateHash.h"
 #include "platform/input/InputSource.h"
 #include "platform/replay/ReplayFile.h"
 
@@ -38,10 +39,9 @@ class ReplayPlayer : public InputSource {
   // The recorded window's size is stood in for (ReplayScreen) whenever it matters: headless for
   // a windowed recording, and in any window (created after the window's renderer, so it has
   // the last word before the visibility pass).
-  // ignoredNames and extraState as for the ReplayRecorder that made the file.
+  // isLeftOut and extraState as for the ReplayRecorder that made the file.
   ReplayPlayer(ReplayFile file, bool isHeadless, std::unique_ptr<InputSource> inner = nullptr,
-               std::vector<std::string> ignoredNames = {},
-               std::function<uint64_t()> extraState = {});
+               StateHash::Filter isLeftOut = {}, std::function<uint64_t()> extraState = {});
 
   void Poll(std::vector<InputEvent>& events) override;
 
@@ -57,7 +57,7 @@ class ReplayPlayer : public InputSource {
 
   ReplayFile file_;
   std::unique_ptr<InputSource> inner_;
-  std::vector<std::string> ignoredNames_;
+  StateHash::Filter isLeftOut_;
   std::function<uint64_t()> extraState_;
   bool isPaused_ = false;
   Result result_;

@@ -13,13 +13,13 @@
 namespace engine {
 
 ReplayRecorder::ReplayRecorder(std::unique_ptr<InputSource> inner, const std::string& path,
-                               ReplayFile::Header header, std::vector<std::string> ignoredNames,
+                               ReplayFile::Header header, StateHash::Filter isLeftOut,
                                std::function<uint64_t()> extraState)
     : inner_(std::move(inner)),
       path_(path),
       out_(path, std::ios::binary | std::ios::trunc),
       isVariableFrameTime_(header.isVariableFrameTime),
-      ignoredNames_(std::move(ignoredNames)),
+      isLeftOut_(std::move(isLeftOut)),
       extraState_(std::move(extraState)),
       wasPaused_(Application::isPaused()),
       framesBefore_(Time::frameCount()),
@@ -41,7 +41,7 @@ ReplayRecorder::ReplayRecorder(std::unique_ptr<InputSource> inner, const std::st
 
 std::string ReplayRecorder::HashText() const {
   return StateHash::ToText(
-      StateHash::Combine(StateHash::OfWorld(ignoredNames_), extraState_ ? extraState_() : 0));
+      StateHash::Combine(StateHash::OfWorld(isLeftOut_), extraState_ ? extraState_() : 0));
 }
 
 void ReplayRecorder::Write(const std::string& record) {

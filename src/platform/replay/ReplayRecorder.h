@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/StateHash.h"
 #include "platform/input/InputSource.h"
 #include "platform/replay/ReplayFile.h"
 
@@ -26,10 +27,10 @@ namespace engine {
 
 class ReplayRecorder : public InputSource {
  public:
-  // ignoredNames: objects left out of the state hashes (StateHash); extraState: more of the
+  // isLeftOut: objects left out of the state hashes (StateHash); extraState: more of the
   // session's state folded into every hash (the game's stored progress), or empty.
   ReplayRecorder(std::unique_ptr<InputSource> inner, const std::string& path,
-                 ReplayFile::Header header, std::vector<std::string> ignoredNames = {},
+                 ReplayFile::Header header, StateHash::Filter isLeftOut = {},
                  std::function<uint64_t()> extraState = {});
 
   void Poll(std::vector<InputEvent>& events) override;
@@ -50,7 +51,7 @@ class ReplayRecorder : public InputSource {
   std::ofstream out_;
   bool isWriting_ = false;
   bool isVariableFrameTime_ = false;
-  std::vector<std::string> ignoredNames_;
+  StateHash::Filter isLeftOut_;
   std::function<uint64_t()> extraState_;
   bool wasPaused_ = false;
   int framesBefore_ = 0;
