@@ -3,12 +3,8 @@
 // dropped on the water around the orca as the spawner drops them (at one density whatever the
 // count), and every fourth one provoked so that a fair share swims while the rest idle.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <cmath>
-#include <filesystem>
-#include <string>
-#include <system_error>
 #include <vector>
 
 #include "enemies/Enemy.h"
@@ -16,16 +12,14 @@
 #include "gamedata/Constants.h"
 #include "gamedata/Controller.h"
 #include "gameplay/GameController.h"
-#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/storage/PlayerPrefs.h"
 #include "player/BrinePlayer.h"
-#include "scenes/GameScenes.h"
+#include "support/BenchSaveFolder.h"
+#include "support/WildRun.h"
 
 namespace {
 
@@ -79,24 +73,15 @@ void GrowCrowd(brine::EnemyGenerator& generator, const engine::Transform& orca, 
 
 void BM_CreatureScaling(benchmark::State& state) {
   const int wanted = static_cast<int>(state.range(0));
-  engine::Log::SetEchoToStderr(false);
-  std::string pattern = (std::filesystem::temp_directory_path() / "brine-bench-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
+  const brine_bench::BenchSaveFolder save;
+  if (!save.isReady()) {
     state.SkipWithError("no temporary data folder could be made");
     return;
   }
-  const std::string folder = pattern;
-  engine::Application::SetPersistentDataPath(folder);
-  engine::Application::SetPlatform(engine::RuntimePlatform::kDesktop);
-  engine::PlayerPrefs::Open(folder);
   engine::Random::InitState(1);
   {
     engine::Engine engine(engine::EngineOptions{.isHeadless = true});
-    brine::RegisterScenes();
-    brine::Controller::Init();
-    brine::Controller::SetStamina(kLongStamina);
-    brine::Controller::SetGameType(brine::Constants::GameType::kGameTypeNormal);
-    if (!engine.LoadSceneNow("GamePlayScene")) {
+    if (!brine_bench::LoadWildRun(engine, kLongStamina)) {
       state.SkipWithError("the gameplay scene could not be loaded");
     } else {
       engine.StepSeconds(kSettleSeconds);
@@ -120,9 +105,6 @@ void BM_CreatureScaling(benchmark::State& state) {
       }
     }
   }
-  engine::PlayerPrefs::Close();
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
 }
 
 BENCHMARK(BM_CreatureScaling)

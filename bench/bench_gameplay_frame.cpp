@@ -2,23 +2,16 @@
 // spawner has placed its first creatures: the run controller, the orca, its family, the
 // camera, the pooled creatures, physics and the visibility pass, as the game steps them.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-
-#include <filesystem>
-#include <string>
-#include <system_error>
 
 #include "enemies/Enemy.h"
 #include "enemies/EnemyGenerator.h"
 #include "gamedata/Constants.h"
 #include "gamedata/Controller.h"
 #include "gameplay/GameController.h"
-#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/storage/PlayerPrefs.h"
-#include "scenes/GameScenes.h"
+#include "support/BenchSaveFolder.h"
+#include "support/WildRun.h"
 
 namespace {
 
@@ -37,24 +30,15 @@ int PlacedCreatures(const brine::EnemyGenerator& generator) {
 }
 
 void BM_GameplayFrameWildRun(benchmark::State& state) {
-  engine::Log::SetEchoToStderr(false);
-  std::string pattern = (std::filesystem::temp_directory_path() / "brine-bench-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
+  const brine_bench::BenchSaveFolder save;
+  if (!save.isReady()) {
     state.SkipWithError("no temporary data folder could be made");
     return;
   }
-  const std::string folder = pattern;
-  engine::Application::SetPersistentDataPath(folder);
-  engine::Application::SetPlatform(engine::RuntimePlatform::kDesktop);
-  engine::PlayerPrefs::Open(folder);
   engine::Random::InitState(1);
   {
     engine::Engine engine(engine::EngineOptions{.isHeadless = true});
-    brine::RegisterScenes();
-    brine::Controller::Init();
-    brine::Controller::SetStamina(kLongStamina);
-    brine::Controller::SetGameType(brine::Constants::GameType::kGameTypeNormal);
-    if (!engine.LoadSceneNow("GamePlayScene")) {
+    if (!brine_bench::LoadWildRun(engine, kLongStamina)) {
       state.SkipWithError("the gameplay scene could not be loaded");
     } else {
       engine.StepSeconds(kSettleSeconds);
@@ -72,9 +56,6 @@ void BM_GameplayFrameWildRun(benchmark::State& state) {
       }
     }
   }
-  engine::PlayerPrefs::Close();
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
 }
 
 BENCHMARK(BM_GameplayFrameWildRun)->Unit(benchmark::kMicrosecond);
@@ -86,25 +67,17 @@ namespace {
 // From nothing to the first frame of a free-roaming run: the engine, the scene registry, the
 // real gameplay scene built (height field, sounds, creature templates) and one frame stepped.
 void BM_StartUpToFirstGameplayFrame(benchmark::State& state) {
-  engine::Log::SetEchoToStderr(false);
-  std::string pattern = (std::filesystem::temp_directory_path() / "brine-bench-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
+  const brine_bench::BenchSaveFolder save;
+  if (!save.isReady()) {
     state.SkipWithError("no temporary data folder could be made");
     return;
   }
-  const std::string folder = pattern;
-  engine::Application::SetPersistentDataPath(folder);
-  engine::Application::SetPlatform(engine::RuntimePlatform::kDesktop);
-  engine::PlayerPrefs::Open(folder);
   for (auto _ : state) {
     bool isLoaded = false;
     {
       engine::Random::InitState(1);
       engine::Engine engine(engine::EngineOptions{.isHeadless = true});
-      brine::RegisterScenes();
-      brine::Controller::Init();
-      brine::Controller::SetGameType(brine::Constants::GameType::kGameTypeNormal);
-      isLoaded = engine.LoadSceneNow("GamePlayScene");
+      isLoaded = brine_bench::LoadWildRun(engine);
       if (isLoaded) engine.Step(1);
       // Tearing the scene down is not start-up.
       state.PauseTiming();
@@ -115,9 +88,6 @@ void BM_StartUpToFirstGameplayFrame(benchmark::State& state) {
       break;
     }
   }
-  engine::PlayerPrefs::Close();
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
 }
 
 // One iteration: the height field's edge data and the synthesised sounds are built once per

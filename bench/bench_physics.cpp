@@ -38,4 +38,3 @@ static void BM_PhysicsStep200BodiesOnHeightField(benchmark::State& state) {
   for (auto _ : state) world.PhysicsStep(0.02f);
 }
 BENCHMARK(BM_PhysicsStep200BodiesOnHeightField)->Unit(benchmark::kMicrosecond);
-

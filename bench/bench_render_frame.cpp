@@ -3,32 +3,25 @@
 // timed frame waits until the GL work is finished: a software rasteriser draws behind the
 // program, and a frame timed at its swap is not yet drawn.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <string>
-#include <system_error>
 
 #include "gamedata/Constants.h"
-#include "gamedata/Controller.h"
-#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/rendering/Camera.h"
 #include "platform/rendering/MeshBuilder.h"
 #include "platform/rendering/MeshRenderer.h"
 #include "platform/rendering/RenderSettings.h"
-#include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UIRoot.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowedRunner.h"
-#include "scenes/GameScenes.h"
+#include "support/BenchSaveFolder.h"
+#include "support/WildRun.h"
 
 namespace {
 
@@ -94,16 +87,11 @@ BENCHMARK(BM_RenderFrame)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond);
 // placed its creatures.
 void BM_GameplayFrameDrawn(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  engine::Log::SetEchoToStderr(false);
-  std::string pattern = (std::filesystem::temp_directory_path() / "brine-bench-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
+  const brine_bench::BenchSaveFolder save;
+  if (!save.isReady()) {
     state.SkipWithError("no temporary data folder could be made");
     return;
   }
-  const std::string folder = pattern;
-  engine::Application::SetPersistentDataPath(folder);
-  engine::Application::SetPlatform(engine::RuntimePlatform::kDesktop);
-  engine::PlayerPrefs::Open(folder);
   engine::Random::InitState(1);
   engine::WindowOptions options;
   options.isVsync = false;
@@ -114,11 +102,7 @@ void BM_GameplayFrameDrawn(benchmark::State& state) {
   } else {
     engine::Engine engine(engine::EngineOptions{.isHeadless = false});
     engine::WindowedRunner runner(*window, engine, false);
-    brine::RegisterScenes();
-    brine::Controller::Init();
-    brine::Controller::SetStamina(1000000);
-    brine::Controller::SetGameType(brine::Constants::GameType::kGameTypeNormal);
-    if (!engine.LoadSceneNow("GamePlayScene")) {
+    if (!brine_bench::LoadWildRun(engine, 1000000)) {
       state.SkipWithError("the gameplay scene could not be loaded");
     } else {
       // The loading panel, the camera's starting move and the spawner's first batches.
@@ -134,9 +118,6 @@ void BM_GameplayFrameDrawn(benchmark::State& state) {
     }
   }
   window.reset();
-  engine::PlayerPrefs::Close();
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
 }
 BENCHMARK(BM_GameplayFrameDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,0 +1,18 @@
+#include "support/WildRun.h"
+
+#include "gamedata/Constants.h"
+#include "gamedata/Controller.h"
+#include "platform/core/Engine.h"
+#include "scenes/GameScenes.h"
+
+namespace brine_bench {
+
+bool LoadWildRun(engine::Engine& engine, int32_t staminaSeconds) {
+  brine::RegisterScenes();
+  brine::Controller::Init();
+  if (staminaSeconds > 0) brine::Controller::SetStamina(staminaSeconds);
+  brine::Controller::SetGameType(brine::Constants::GameType::kGameTypeNormal);
+  return engine.LoadSceneNow("GamePlayScene");
+}
+
+}  // namespace brine_bench
