@@ -464,6 +464,7 @@ void Enemy::UpdateStats() {
   Controller::UpdateCurrency(rewardValue);
   if (GameController* controller = GameController::SharedController()) {
     controller->UpdateData(rewardValue, type, extra);
+    controller->ReportCreatureKilled(*this, rewardValue);
   }
 }
 

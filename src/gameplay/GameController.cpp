@@ -237,6 +237,39 @@ bool GameController::ShouldEndAdventure() const {
 
 void GameController::ApplyPlayerDamage(int32_t damageValue) {
   if (staminaSlider) staminaSlider->UpdateSliderValue(static_cast<float>(damageValue));
+  // A copy: a listener may add or remove listeners while it is told.
+  const auto listeners = feedbackListeners_;
+  for (RunFeedbackListener* listener : listeners) {
+    if (listener != nullptr) listener->OnOrcaBitten(damageValue);
+  }
+}
+
+void GameController::AddFeedbackListener(RunFeedbackListener* listener) {
+  if (listener == nullptr) return;
+  for (RunFeedbackListener* known : feedbackListeners_) {
+    if (known == listener) return;
+  }
+  feedbackListeners_.emplace_back(listener);
+}
+
+void GameController::RemoveFeedbackListener(RunFeedbackListener* listener) {
+  std::erase_if(feedbackListeners_, [listener](const engine::Ref<RunFeedbackListener>& known) {
+    return known.get() == nullptr || known.get() == listener;
+  });
+}
+
+void GameController::ReportBiteLanded(Enemy& creature, bool isKill) {
+  const auto listeners = feedbackListeners_;
+  for (RunFeedbackListener* listener : listeners) {
+    if (listener != nullptr) listener->OnBiteLanded(creature, isKill);
+  }
+}
+
+void GameController::ReportCreatureKilled(Enemy& creature, int32_t reward) {
+  const auto listeners = feedbackListeners_;
+  for (RunFeedbackListener* listener : listeners) {
+    if (listener != nullptr) listener->OnCreatureKilled(creature, reward);
+  }
 }
 
 void GameController::SliderEmpty() {

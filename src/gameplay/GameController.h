@@ -20,6 +20,7 @@
 #include "gamedata/Constants.h"
 #include "gamedata/GameWonAnnouncer.h"
 #include "gameplay/BrineSliderEvent.h"
+#include "gameplay/RunFeedbackListener.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -132,6 +133,15 @@ class GameController : public engine::Component, public GameWonAnnouncer {
   void SetSky(bool isDay);
   void PlayBackgroundSound(bool isDay);
 
+  // Presentation only: listeners hear the run's events after the rules have acted on them and
+  // change nothing the rules read. Adding one twice has no further effect.
+  void AddFeedbackListener(RunFeedbackListener* listener);
+  void RemoveFeedbackListener(RunFeedbackListener* listener);
+  // Raised by the orca once per creature its bite reached.
+  void ReportBiteLanded(Enemy& creature, bool isKill);
+  // Raised by a creature once it has paid its reward.
+  void ReportCreatureKilled(Enemy& creature, int32_t reward);
+
   void On_JoystickMoveStart(const engine::MovingJoystick& move);
   void On_JoystickMove(const engine::MovingJoystick& move);
   void On_JoystickMoveEnd(const engine::MovingJoystick& move);
@@ -156,6 +166,7 @@ class GameController : public engine::Component, public GameWonAnnouncer {
   BrineSliderEvent::SubscriptionId sliderSubscription_ = 0;
   // The bar subscribed to, so the subscription is removed from the same one.
   engine::Ref<BrineSlider> subscribedSlider_;
+  std::vector<engine::Ref<RunFeedbackListener>> feedbackListeners_;
 };
 
 }  // namespace brine

@@ -286,6 +286,14 @@ std::vector<Enemy*> BrinePlayer::EnemiesWithin(float radius) const {
   return found;
 }
 
+bool BrinePlayer::HasBiteTarget() const {
+  if (state == PlayerState::kPlayerDead) return false;
+  for (const Enemy* enemy : EnemiesWithin(kBiteReach)) {
+    if (enemy->State() != Constants::EnemyState::kEnemyDead) return true;
+  }
+  return false;
+}
+
 void BrinePlayer::CheckForEnemies() {
   if (state == PlayerState::kPlayerDead) return;
   for (Enemy* enemy : EnemiesWithin(sphereRadius)) {
@@ -314,10 +322,12 @@ void BrinePlayer::Attack() {
   StartCoroutine("GoToIdle", GoToIdle(duration, true));
 
   bool hasBitten = false;
+  GameController* controller = GameController::SharedController();
   for (Enemy* enemy : EnemiesWithin(kBiteReach)) {
     if (enemy->State() == Constants::EnemyState::kEnemyDead) continue;
-    enemy->ApplyDamage(damageValue);
+    const bool isKill = enemy->ApplyDamage(damageValue);
     hasBitten = true;
+    if (controller != nullptr) controller->ReportBiteLanded(*enemy, isKill);
   }
   if (hasBitten && attackSource) attackSource->Play();
 }

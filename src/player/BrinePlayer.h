@@ -118,6 +118,9 @@ class BrinePlayer : public engine::Component {
   // Combat.
   void CheckForEnemies();
   void Attack();
+  // A living creature is within bite reach of a living orca: a press now would bite it. Reads
+  // the same sphere search as Attack and changes nothing.
+  bool HasBiteTarget() const;
   bool CanTakeDamage() const;
   void TakeDamage();
   void Die();

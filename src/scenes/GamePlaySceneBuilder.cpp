@@ -151,6 +151,7 @@ GamePlaySceneBuilder GamePlaySceneBuilder::Build() {
         isKind ? CreatureTemplates::ValuesOf(battleType).displayName + " battle" : "Battle";
   }
   scene.WireController();
+  scene.feedback = FeedbackUi::Build(scene.ui, scene.orca, *scene.controller);
   // The day sky until the controller chooses.
   engine::RenderSettings::SetSkybox(scene.world.daySky);
   return scene;

@@ -11,6 +11,7 @@
 
 #include "scenes/BattlePlaces.h"
 #include "scenes/FamilyRig.h"
+#include "scenes/FeedbackUi.h"
 #include "scenes/GameplayUi.h"
 #include "scenes/OrcaRig.h"
 #include "scenes/SeaWorld.h"
@@ -38,6 +39,7 @@ class GamePlaySceneBuilder {
   SpawnerRig spawner;
   BattlePlaces battle;
   GameplayUi ui;
+  FeedbackUi feedback;
   engine::GameObject* controllerObject = nullptr;
   GameController* controller = nullptr;
   GameplayClickHandler* clickHandler = nullptr;

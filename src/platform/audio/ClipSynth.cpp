@@ -159,6 +159,26 @@ AudioClipPtr ClipSynth::Bite(const std::string& name, uint32_t seed, float secon
   return MakeMono(name, std::move(out));
 }
 
+AudioClipPtr ClipSynth::Thud(const std::string& name, uint32_t seed, float seconds) {
+  int frames = Frames(std::max(seconds, 0.05f));
+  Noise noise(seed);
+  LowPass filter(300.0f);
+  std::vector<float> out(frames);
+  int attack = Frames(0.003f);
+  double phase = 0.0;
+  for (int i = 0; i < frames; ++i) {
+    float t = static_cast<float>(i) / frames;
+    // The pitch falls from 110 to 45 Hz: a blow landing, not a note.
+    float frequency = 45.0f + 65.0f * std::exp(-5.0f * t);
+    phase += kTwoPi * frequency / kRate;
+    float env = std::exp(-7.0f * t) * std::min(1.0f, static_cast<float>(i) / attack);
+    out[i] = env * (static_cast<float>(std::sin(phase)) + 0.35f * filter.Process(noise.Next()));
+  }
+  out.back() = 0.0f;
+  NormalisePeak(out, 0.9f);
+  return MakeMono(name, std::move(out));
+}
+
 AudioClipPtr ClipSynth::SwimmingLoop(uint32_t seed, float seconds) {
   int length = Frames(std::max(seconds, 0.5f));
   int fade = length / 8;

@@ -35,6 +35,8 @@ class ClipSynth {
 
   // A snap of filtered noise over a low thump, `seconds` long (at least 0.05 s).
   static AudioClipPtr Bite(const std::string& name, uint32_t seed, float seconds = 0.25f);
+  // A short low blow: a falling sine under dark noise, `seconds` long (at least 0.05 s).
+  static AudioClipPtr Thud(const std::string& name, uint32_t seed, float seconds = 0.22f);
   // Water rushing past in strokes; meant to loop.
   static AudioClipPtr SwimmingLoop(uint32_t seed, float seconds = 2.0f);
   // Waves with swells (day: brighter, with distant calls; night: darker, with a low drone).

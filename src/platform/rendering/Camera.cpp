@@ -44,6 +44,12 @@ Matrix4x4 Camera::worldToCameraMatrix() const {
   return Matrix4x4::WorldToCamera(transform()->position(), transform()->rotation());
 }
 
+Vector3 Camera::drawnPosition() const { return transform()->position() + presentationOffset; }
+
+Matrix4x4 Camera::drawnViewProjectionMatrix() const {
+  return projectionMatrix() * Matrix4x4::WorldToCamera(drawnPosition(), transform()->rotation());
+}
+
 Matrix4x4 Camera::projectionMatrix() const {
   return Matrix4x4::Perspective(fieldOfView, aspect, nearClipPlane, farClipPlane);
 }

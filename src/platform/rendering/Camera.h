@@ -43,6 +43,10 @@ class Camera : public Component {
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
   // World units per layer; 0 (or below) leaves the layer to the far plane.
   std::array<float, kLayerCount> layerCullDistances{};
+  // World metres added to the camera's position where it is drawn, and nowhere else: a shake
+  // moves the picture only. The transform, the visibility pass, the screen-point conversions and
+  // every game rule keep reading the unshaken pose.
+  Vector3 presentationOffset;
 
   static Camera* main();
   // Enabled cameras on active objects, in the order they were enabled.
@@ -57,6 +61,10 @@ class Camera : public Component {
   Matrix4x4 worldToCameraMatrix() const;
   Matrix4x4 projectionMatrix() const;
   Matrix4x4 viewProjectionMatrix() const { return projectionMatrix() * worldToCameraMatrix(); }
+  // The pose the picture is drawn from: the transform's position plus presentationOffset. Only
+  // the drawing back end reads these.
+  Vector3 drawnPosition() const;
+  Matrix4x4 drawnViewProjectionMatrix() const;
 
   // x, y in pixels; z is the distance in front of the camera along its forward (negative
   // behind it, where x and y are mirrored).

@@ -10,6 +10,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/math/Bounds.h"
+#include "platform/math/Color.h"
 #include "platform/rendering/Material.h"
 
 namespace engine {
@@ -30,6 +31,9 @@ class Renderer : public Component {
   int layer() const;
 
   std::vector<std::shared_ptr<Material>> materials;
+  // A flash over this renderer alone (materials are shared, so a hit cannot tint one): the lit
+  // colour is blended towards rgb by a. Only the drawing back end reads it; a = 0 draws as usual.
+  Color presentationFlash{1.0f, 1.0f, 1.0f, 0.0f};
   // The first material; null when there is none.
   std::shared_ptr<Material> material() const;
   // Sets the first material, adding a slot when there is none.

@@ -88,6 +88,8 @@ uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
+// The renderer's presentation flash: rgb blended over the lit colour by a.
+uniform vec4 uFlash;
 out vec4 outColor;
 void main() {
   vec4 base = uColor * vColor * texture(uTexture, vUv);
@@ -95,6 +97,7 @@ void main() {
   // Wrapped so faces turned from the sun keep some shape.
   float diffuse = max(dot(n, uLightDirection) * 0.75 + 0.25, 0.0);
   vec3 lit = base.rgb * min(uAmbient + vec3(diffuse), vec3(1.0));
+  lit = mix(lit, uFlash.rgb, uFlash.a);
   float distanceToCamera = distance(vWorld, uCameraPosition);
   float fog = clamp((distanceToCamera - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3),
                     0.0, 1.0);
@@ -151,6 +154,11 @@ Matrix4x4 DrawnViewProjection(const Camera& camera) {
     for (int row = 0; row < 3; ++row) rigid(row, column) /= length;
   }
   return camera.projectionMatrix() * Matrix4x4::Scale({1.0f, 1.0f, -1.0f}) * rigid.inverse();
+}
+
+// The drawn pose moved by the camera's presentation offset (a shake), which only drawing reads.
+Matrix4x4 ShakenViewProjection(const Camera& camera) {
+  return DrawnViewProjection(camera) * Matrix4x4::Translate(-camera.presentationOffset);
 }
 
 // The horizon is the zenith colour washed towards white, as haze does.
@@ -224,7 +232,7 @@ struct GlRenderer::State {
   int framesSincePrune = 0;
   struct {
     int model, normalMatrix, viewProjection, uvTransform, bend, color, lightDirection, ambient,
-        cameraPosition, fogColor, fogRange, jawFin, finHalfWidth, pose;
+        cameraPosition, fogColor, fogRange, jawFin, finHalfWidth, pose, flash;
   } mesh{};
   struct {
     int inverseViewProjection, zenith, horizon;
@@ -270,7 +278,8 @@ bool GlRenderer::State::Init() {
           glGetUniformLocation(p, "uLightDirection"), glGetUniformLocation(p, "uAmbient"),
           glGetUniformLocation(p, "uCameraPosition"), glGetUniformLocation(p, "uFogColor"),
           glGetUniformLocation(p, "uFogRange"),       glGetUniformLocation(p, "uJawFin"),
-          glGetUniformLocation(p, "uFinHalfWidth"),   glGetUniformLocation(p, "uPose")};
+          glGetUniformLocation(p, "uFinHalfWidth"),   glGetUniformLocation(p, "uPose"),
+          glGetUniformLocation(p, "uFlash")};
   sky = {skyProgram.UniformLocation("uInverseViewProjection"),
          skyProgram.UniformLocation("uZenith"), skyProgram.UniformLocation("uHorizon")};
   // Without them the meshes and the UI still draw.
@@ -325,7 +334,7 @@ void GlRenderer::State::DrawSky(const Camera& camera, Color zenith) {
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   skyProgram.Use();
-  Matrix4x4 inverse = DrawnViewProjection(camera).inverse();
+  Matrix4x4 inverse = ShakenViewProjection(camera).inverse();
   glUniformMatrix4fv(sky.inverseViewProjection, 1, GL_FALSE, inverse.data());
   Color horizon = HorizonOf(zenith);
   glUniform3f(sky.zenith, zenith.r, zenith.g, zenith.b);
@@ -355,6 +364,8 @@ void GlRenderer::State::DrawItemNow(const DrawItem& item) {
   glUniform4f(mesh.uvTransform, material.mainTextureScale.x, material.mainTextureScale.y,
               material.mainTextureOffset.x, material.mainTextureOffset.y);
   SetPoseUniforms(ModelPose::Of(*item.renderer));
+  const Color flash = item.renderer->presentationFlash;
+  glUniform4f(mesh.flash, flash.r, flash.g, flash.b, flash.a);
   glBindVertexArray(entry->vertexArray);
   glDrawElements(GL_TRIANGLES, entry->indexCount, GL_UNSIGNED_INT, nullptr);
   ++drawnCount;
@@ -374,7 +385,7 @@ void GlRenderer::State::DrawCamera(const Camera& camera, bool isFirst, float fog
     glClear(GL_DEPTH_BUFFER_BIT);
   }
   if (!camera.hasUsableView()) return;
-  Vector3 eye = camera.transform()->position();
+  Vector3 eye = camera.drawnPosition();
   opaque.clear();
   blended.clear();
   static const Material kDefaultMaterial("Default", Color::white);
@@ -388,7 +399,7 @@ void GlRenderer::State::DrawCamera(const Camera& camera, bool isFirst, float fog
             [](const DrawItem& a, const DrawItem& b) { return a.sortDistance > b.sortDistance; });
 
   meshProgram.Use();
-  Matrix4x4 viewProjection = DrawnViewProjection(camera);
+  Matrix4x4 viewProjection = ShakenViewProjection(camera);
   glUniformMatrix4fv(mesh.viewProjection, 1, GL_FALSE, viewProjection.data());
   glUniform3f(mesh.lightDirection, kSunDirection.x, kSunDirection.y, kSunDirection.z);
   Color ambient = RenderSettings::ambientLight();

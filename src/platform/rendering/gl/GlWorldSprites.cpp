@@ -180,7 +180,8 @@ void GlWorldSprites::Draw(const Camera& camera, Color fogColor, Vector2 fogRange
   s.particleCount = 0;
   if (!s.isReady) return;
   const Transform* view = camera.transform();
-  const Vector3 eye = view->position();
+  // The shaken pose, so particles and bars move with the meshes they belong to.
+  const Vector3 eye = camera.drawnPosition();
   s.vertices.clear();
   s.AddParticles(eye, view->right(), view->up());
   // Bars last: drawn over the particles around them.
@@ -188,7 +189,7 @@ void GlWorldSprites::Draw(const Camera& camera, Color fogColor, Vector2 fogRange
   if (s.vertices.empty()) return;
 
   s.program.Use();
-  const Matrix4x4 viewProjection = camera.viewProjectionMatrix();
+  const Matrix4x4 viewProjection = camera.drawnViewProjectionMatrix();
   glUniformMatrix4fv(s.viewProjection, 1, GL_FALSE, viewProjection.data());
   glUniform3f(s.cameraPosition, eye.x, eye.y, eye.z);
   glUniform3f(s.fogColor, fogColor.r, fogColor.g, fogColor.b);

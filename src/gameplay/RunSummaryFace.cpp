@@ -1,0 +1,116 @@
+#include "gameplay/RunSummaryFace.h"
+
+#include <cmath>
+
+#include "enemies/Enemy.h"
+#include "gamedata/Controller.h"
+#include "gameplay/GameController.h"
+#include "menus/Menu.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Widget.h"
+
+namespace brine {
+
+namespace {
+
+constexpr float kTwoPi = 6.2831853f;
+
+struct NextUpgrade {
+  const char* stat = nullptr;
+  int32_t price = 0;
+};
+
+// The cheapest stat the shop still sells; no stat when every one is at its top level.
+NextUpgrade CheapestUpgrade() {
+  const NextUpgrade offers[] = {
+      {Controller::GetStrengthPoints() < Menu::kMaxStatLevel ? "Strength" : nullptr,
+       Controller::GetStrengthUpgradePrice()},
+      {Controller::GetSpeedPoints() < Menu::kMaxStatLevel ? "Speed" : nullptr,
+       Controller::GetSpeedUpgradePrice()},
+      {Controller::GetStaminaPoints() < Menu::kMaxStatLevel ? "Stamina" : nullptr,
+       Controller::GetStaminaUpgradePrice()},
+  };
+  NextUpgrade best;
+  for (const NextUpgrade& offer : offers) {
+    if (offer.stat == nullptr) continue;
+    if (best.stat == nullptr || offer.price < best.price) best = offer;
+  }
+  return best;
+}
+
+}  // namespace
+
+void RunSummaryFace::OnCreatureKilled(Enemy& creature, int32_t /*reward*/) {
+  const int type = static_cast<int>(creature.Type());
+  if (type > 0 && type < kKindCount) kills_[static_cast<size_t>(type)] += 1;
+  if (isActiveAndEnabled()) Refresh();
+}
+
+int32_t RunSummaryFace::KillsOf(Constants::EnemyType type) const {
+  const int index = static_cast<int>(type);
+  return index > 0 && index < kKindCount ? kills_[static_cast<size_t>(index)] : 0;
+}
+
+bool RunSummaryFace::CanAffordUpgrade() const {
+  const NextUpgrade next = CheapestUpgrade();
+  return next.stat != nullptr && Controller::GetCurrency() >= next.price;
+}
+
+std::string RunSummaryFace::KindName(int type) const {
+  const std::string& name = kindNames[static_cast<size_t>(type)];
+  return name.empty() ? Constants::EnemyTag(static_cast<Constants::EnemyType>(type)) : name;
+}
+
+void RunSummaryFace::Refresh() {
+  if (engine::Label* meat = meatLabel.get()) {
+    const GameController* run = GameController::SharedController();
+    meat->text = "Meat this run: " + std::to_string(run != nullptr ? run->collectedCurrency : 0);
+  }
+  if (engine::Label* killsText = killsLabel.get()) {
+    std::string lines;
+    for (int type = 1; type < kKindCount; ++type) {
+      const int32_t count = kills_[static_cast<size_t>(type)];
+      if (count == 0) continue;
+      if (!lines.empty()) lines += "\n";
+      lines += KindName(type) + " x" + std::to_string(count);
+    }
+    killsText->text = lines.empty() ? "No kills this run" : lines;
+  }
+  if (engine::Label* upgrade = upgradeLabel.get()) {
+    const NextUpgrade next = CheapestUpgrade();
+    const int32_t balance = Controller::GetCurrency();
+    isAffordable_ = next.stat != nullptr && balance >= next.price;
+    if (next.stat == nullptr) {
+      upgrade->text = "Every upgrade bought\nYou have " + std::to_string(balance) + " meat";
+    } else {
+      const std::string offer = std::string("Next upgrade: ") + next.stat + " for " +
+                                std::to_string(next.price) + " meat";
+      const std::string have = "You have " + std::to_string(balance);
+      upgrade->text = offer + "\n" +
+                      (balance >= next.price
+                           ? have + ": buy it in the Shop!"
+                           : have + ", " + std::to_string(next.price - balance) + " more to go");
+    }
+  }
+}
+
+void RunSummaryFace::OnEnable() {
+  elapsed_ = 0.0f;
+  Refresh();
+}
+
+void RunSummaryFace::Update() {
+  engine::Widget* shop = shopButton.get();
+  if (shop == nullptr) return;
+  elapsed_ += engine::Time::unscaledDeltaTime();
+  float scale = shopScale;
+  // The store is read at Refresh, not every frame.
+  if (isAffordable_) {
+    scale += shopPulse * 0.5f * (1.0f + std::sin(kTwoPi * shopPulseRate * elapsed_));
+  }
+  shop->transform()->SetLocalScale(engine::Vector3(scale, scale, 1.0f));
+}
+
+}  // namespace brine

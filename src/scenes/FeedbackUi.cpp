@@ -1,0 +1,180 @@
+#include "scenes/FeedbackUi.h"
+
+#include <string>
+
+#include "gameplay/BitePrompt.h"
+#include "gameplay/CameraShake.h"
+#include "gameplay/DamageVignette.h"
+#include "gameplay/GameController.h"
+#include "gameplay/HitFeedback.h"
+#include "gameplay/RewardPopup.h"
+#include "gameplay/RunSummaryFace.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/ClipSynth.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/ProgressBar.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/UIRoot.h"
+#include "player/BrinePlayer.h"
+#include "scenes/CreatureTemplates.h"
+#include "scenes/GameplayUi.h"
+#include "scenes/OrcaRig.h"
+#include "scenes/SceneObjects.h"
+
+namespace brine {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::UIAnchor;
+using engine::Vector2;
+using engine::Vector3;
+
+const Color kMeatOrange = Color::FromBytes(0xff, 0x9f, 0x1c);
+const Color kDanger = Color::FromBytes(0xe6, 0x39, 0x46);
+
+template <class W>
+W* AddWidget(const std::string& name, GameObject* parent, UIAnchor anchor, Vector2 position,
+             Vector2 size, int depth) {
+  GameObject* object = SceneObjects::Child(name, parent, Vector3(position.x, position.y, 0.0f));
+  W* widget = object->AddComponent<W>();
+  widget->anchor = anchor;
+  widget->size = size;
+  widget->depth = depth;
+  return widget;
+}
+
+engine::Label* AddLabel(const std::string& name, GameObject* parent, Vector2 position, Vector2 size,
+                        float fontSize, int depth) {
+  auto* label = AddWidget<engine::Label>(name, parent, UIAnchor::kCenter, position, size, depth);
+  label->fontSize = fontSize;
+  return label;
+}
+
+}  // namespace
+
+void FeedbackUi::BuildVignette(GameplayUi& ui) {
+  auto* panel = AddWidget<engine::Panel>("DamageVignette", ui.root, UIAnchor::kStretch, {}, {},
+                                         kVignetteDepth);
+  GameObject* object = panel->gameObject();
+  // Nested bands on every edge, each faint: where they overlap, towards the edge and in the
+  // corners, the red deepens, which reads as a soft vignette with plain fills.
+  const float widths[] = {150.0f, 100.0f, 60.0f, 28.0f};
+  const Color band = kDanger.WithAlpha(0.16f);
+  int n = 0;
+  for (float width : widths) {
+    const std::string suffix = std::to_string(++n);
+    struct Edge {
+      const char* name;
+      UIAnchor anchor;
+      Vector2 pivot;
+      bool isHorizontal;
+    };
+    const Edge edges[] = {{"Top", UIAnchor::kTop, {0.5f, 1.0f}, true},
+                          {"Bottom", UIAnchor::kBottom, {0.5f, 0.0f}, true},
+                          {"Left", UIAnchor::kLeft, {0.0f, 0.5f}, false},
+                          {"Right", UIAnchor::kRight, {1.0f, 0.5f}, false}};
+    for (const Edge& edge : edges) {
+      const Vector2 size = edge.isHorizontal ? Vector2(1280.0f, width) : Vector2(width, 720.0f);
+      auto* sprite = AddWidget<engine::Sprite>(edge.name + suffix, object, edge.anchor, {}, size,
+                                               kVignetteDepth);
+      sprite->pivot = edge.pivot;
+      sprite->spriteName = "Vignette";
+      sprite->color = band;
+    }
+  }
+  vignette = object->AddComponent<DamageVignette>();
+  if (ui.staminaBar != nullptr && ui.staminaBar->foreground) {
+    vignette->barFill = ui.staminaBar->foreground;
+  }
+  vignette->barFlashColor = Color::white;
+  object->SetActive(false);
+}
+
+void FeedbackUi::BuildPopups(GameplayUi& ui) {
+  GameObject* holder = SceneObjects::Child("RewardPopups", ui.root);
+  rewardPopup = holder->AddComponent<RewardPopup>();
+  rewardPopup->uiRoot = ui.root->GetComponent<engine::UIRoot>();
+  rewardPopup->meatLabel = ui.currencyLabel;
+  for (int i = 0; i < kPopupCount; ++i) {
+    auto* label = AddWidget<engine::Label>("RewardPopup" + std::to_string(i + 1), ui.root,
+                                           UIAnchor::kNone, {}, {220.0f, 50.0f}, kPopupDepth);
+    label->fontSize = 40.0f;
+    label->color = kMeatOrange;
+    label->gameObject()->SetActive(false);
+    rewardPopup->labels.push_back(label);
+    popupLabels.push_back(label);
+  }
+}
+
+void FeedbackUi::BuildBitePrompt(GameplayUi& ui, OrcaRig& orca) {
+  // Just above the attack button (520, -240, 150 across), where the thumb already is.
+  bitePromptLabel = AddLabel("BitePrompt", ui.root, {520.0f, -135.0f}, {170.0f, 50.0f}, 38.0f, 12);
+  bitePromptLabel->text = "Bite!";
+  bitePromptLabel->color = kMeatOrange;
+  bitePrompt = bitePromptLabel->gameObject()->AddComponent<BitePrompt>();
+  bitePrompt->label = bitePromptLabel;
+  bitePrompt->player = orca.player;
+}
+
+void FeedbackUi::BuildSummary(GameplayUi& ui) {
+  GameObject* panel = ui.gameOverPanel;
+  if (panel == nullptr) return;
+  GameObject* face = SceneObjects::Child("RunSummary", panel);
+  summary = face->AddComponent<RunSummaryFace>();
+  summaryMeatLabel =
+      AddLabel("RunMeatLabel", face, {0.0f, 150.0f}, {700.0f, 44.0f}, 34.0f, kSummaryDepth);
+  summaryMeatLabel->color = kMeatOrange;
+  summaryKillsLabel =
+      AddLabel("RunKillsLabel", face, {0.0f, 40.0f}, {700.0f, 150.0f}, 26.0f, kSummaryDepth);
+  summaryUpgradeLabel =
+      AddLabel("NextUpgradeLabel", face, {0.0f, -85.0f}, {800.0f, 70.0f}, 26.0f, kSummaryDepth);
+  summary->meatLabel = summaryMeatLabel;
+  summary->killsLabel = summaryKillsLabel;
+  summary->upgradeLabel = summaryUpgradeLabel;
+  for (int type = 1; type < RunSummaryFace::kKindCount; ++type) {
+    summary->kindNames[static_cast<size_t>(type)] =
+        CreatureTemplates::ValuesOf(static_cast<Constants::EnemyType>(type)).displayName;
+  }
+  if (engine::Transform* shop = panel->transform()->Find("UpgradesButton")) {
+    shopButton = shop->GetComponent<engine::Sprite>();
+  }
+  if (shopButton != nullptr) {
+    // The way back to the shop is the face's call to action.
+    shopButton->color = kMeatOrange;
+    summary->shopButton = shopButton;
+  }
+}
+
+FeedbackUi FeedbackUi::Build(GameplayUi& ui, OrcaRig& orca, GameController& controller) {
+  FeedbackUi feedback;
+  feedback.cameraShake = orca.mainCamera->AddComponent<CameraShake>();
+
+  GameObject* hits = SceneObjects::Child("HitFeedback", orca.mainCamera);
+  feedback.hitFeedback = hits->AddComponent<HitFeedback>();
+  feedback.hitFeedback->cameraShake = feedback.cameraShake;
+  // On the listener's own object, heard as it is: not placed in the world.
+  feedback.thudSource = hits->AddComponent<engine::AudioSource>();
+  feedback.thudSource->clip = engine::ClipSynth::Thud("orca bitten", 31);
+  feedback.thudSource->playOnAwake = false;
+  feedback.thudSource->volume = 0.8f;
+  feedback.thudSource->spatialBlend = 0.0f;
+  feedback.thudSource->bus = engine::AudioBus::kEffects;
+  feedback.hitFeedback->thudSource = feedback.thudSource;
+
+  feedback.BuildVignette(ui);
+  feedback.BuildPopups(ui);
+  feedback.BuildBitePrompt(ui, orca);
+  feedback.BuildSummary(ui);
+
+  controller.AddFeedbackListener(feedback.hitFeedback);
+  controller.AddFeedbackListener(feedback.vignette);
+  controller.AddFeedbackListener(feedback.rewardPopup);
+  if (feedback.summary != nullptr) controller.AddFeedbackListener(feedback.summary);
+  return feedback;
+}
+
+}  // namespace brine
