@@ -95,6 +95,7 @@ AutoplaySession::Result AutoplaySession::Play(engine::Engine& engine,
     engine::Log::ClearCaptured();
     result.runs.push_back(AutoplayRun::Watch(engine, run, before, input));
     result.purchases.push_back(bought);
+    if (settings.onRunWatched) settings.onRunWatched();
     // The bot presses home on the end panel by itself; a run cut short is left at once.
     const GameController* controller = GameController::SharedController();
     if (controller != nullptr && controller->state != Constants::GameState::kGameStateEnded) {

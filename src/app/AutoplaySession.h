@@ -32,6 +32,9 @@ struct AutoplaySessionSettings {
   // Called once the bots' script is the input source and the splash scene is loaded, before
   // the first frame (a recorder wraps the script there).
   std::function<void()> beforeFirstFrame;
+  // Called after each run's last frame, before the bot leaves the scene: the moment a picture
+  // of the run (its end face, or the frame of the time limit) can still be taken. May be empty.
+  std::function<void()> onRunWatched;
 };
 
 class AutoplaySession {

@@ -7,10 +7,12 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "app/AutoplayRun.h"
@@ -131,10 +133,11 @@ engine::ReplayRecorder* StartRecording(const Save& save, const brine::CommandLin
 }
 
 int Autoplay(const brine::CommandLineOptions& options, engine::Engine& engine, const Save& save,
-             const engine::Window* window = nullptr) {
+             const engine::Window* window = nullptr, std::function<void()> onRunWatched = {}) {
   brine::AutoplaySessionSettings settings;
   ToSettings(options, &settings.run);
   settings.runs = options.runs;
+  settings.onRunWatched = std::move(onRunWatched);
   engine::ReplayRecorder* recorder = nullptr;
   settings.beforeFirstFrame = [&] {
     recorder =
@@ -209,11 +212,21 @@ int AutoplayWithScreenshot(const brine::CommandLineOptions& options, engine::Win
   engine::Engine engine(engine::EngineOptions{.isHeadless = false});
   brine::RegisterScenes();
   engine::WindowedRunner runner(window, engine, false);
-  const int status = Autoplay(options, engine, save, &window);
+  // The run's own last frame (its end face), not the frame that leaves it for the menu; each
+  // run overwrites the one before, so the last run's stays.
+  bool isSaved = false;
+  bool hasRunEnded = false;
+  const int status = Autoplay(options, engine, save, &window, [&] {
+    hasRunEnded = true;
+    isSaved =
+        engine::GlScreenshot::WritePng(options.screenshotPath, window.width(), window.height());
+  });
   if (status == 2) return status;
   // Saved whatever the run's own status: a run whose progress was not stored still drew.
-  const bool isSaved =
-      engine::GlScreenshot::WritePng(options.screenshotPath, window.width(), window.height());
+  if (!hasRunEnded) {
+    isSaved =
+        engine::GlScreenshot::WritePng(options.screenshotPath, window.width(), window.height());
+  }
   return status != 0 ? status : (isSaved ? 0 : 1);
 }
 

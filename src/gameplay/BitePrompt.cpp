@@ -18,7 +18,7 @@ constexpr float kTwoPi = 6.2831853f;
 
 void BitePrompt::Start() { Show(false); }
 
-void BitePrompt::Update() {
+void BitePrompt::LateUpdate() {
   const GameController* controller = GameController::SharedController();
   const BrinePlayer* orca = player.get();
   const bool shown = controller != nullptr && controller->CanInteract() && orca != nullptr &&

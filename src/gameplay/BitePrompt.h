@@ -29,7 +29,8 @@ class BitePrompt : public engine::Component {
 
  protected:
   void Start() override;
-  void Update() override;
+  // After the frame's updates, so a run that ended or a creature that died this frame counts.
+  void LateUpdate() override;
 
  private:
   void Show(bool shown);

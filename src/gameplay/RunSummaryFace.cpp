@@ -70,11 +70,14 @@ void RunSummaryFace::Refresh() {
   }
   if (engine::Label* killsText = killsLabel.get()) {
     std::string lines;
+    int listed = 0;
     for (int type = 1; type < kKindCount; ++type) {
       const int32_t count = kills_[static_cast<size_t>(type)];
       if (count == 0) continue;
-      if (!lines.empty()) lines += "\n";
+      // Three kinds a line keeps even a wild run's nine kinds on the face.
+      if (listed > 0) lines += listed % kKindsPerLine == 0 ? "\n" : ",  ";
       lines += KindName(type) + " x" + std::to_string(count);
+      ++listed;
     }
     killsText->text = lines.empty() ? "No kills this run" : lines;
   }

@@ -24,6 +24,7 @@ namespace brine {
 class RunSummaryFace : public RunFeedbackListener {
  public:
   static constexpr int kKindCount = 10;
+  static constexpr int kKindsPerLine = 3;
 
   RunSummaryFace() = default;
   RunSummaryFace(const RunSummaryFace& other) = default;

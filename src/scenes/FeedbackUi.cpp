@@ -123,15 +123,24 @@ void FeedbackUi::BuildBitePrompt(GameplayUi& ui, OrcaRig& orca) {
 void FeedbackUi::BuildSummary(GameplayUi& ui) {
   GameObject* panel = ui.gameOverPanel;
   if (panel == nullptr) return;
-  GameObject* face = SceneObjects::Child("RunSummary", panel);
+  // The summary lives on the face's card, so it rises with it; the card grows to hold it and
+  // takes the UI's dark teal, which the texts read well on.
+  GameObject* card = ui.gameOverSprite != nullptr ? ui.gameOverSprite->gameObject() : panel;
+  if (auto* cardSprite = card->GetComponent<engine::Sprite>()) {
+    cardSprite->size = Vector2(660.0f, 260.0f);
+    cardSprite->color = Color::FromBytes(0x0f, 0x3d, 0x52, 217);
+    // Above the panel's backdrop, under its texts.
+    cardSprite->depth = kSummaryDepth - 1;
+  }
+  GameObject* face = SceneObjects::Child("RunSummary", card);
   summary = face->AddComponent<RunSummaryFace>();
   summaryMeatLabel =
-      AddLabel("RunMeatLabel", face, {0.0f, 150.0f}, {700.0f, 44.0f}, 34.0f, kSummaryDepth);
+      AddLabel("RunMeatLabel", face, {0.0f, 88.0f}, {640.0f, 44.0f}, 36.0f, kSummaryDepth);
   summaryMeatLabel->color = kMeatOrange;
   summaryKillsLabel =
-      AddLabel("RunKillsLabel", face, {0.0f, 40.0f}, {700.0f, 150.0f}, 26.0f, kSummaryDepth);
+      AddLabel("RunKillsLabel", face, {0.0f, 18.0f}, {640.0f, 80.0f}, 26.0f, kSummaryDepth);
   summaryUpgradeLabel =
-      AddLabel("NextUpgradeLabel", face, {0.0f, -85.0f}, {800.0f, 70.0f}, 26.0f, kSummaryDepth);
+      AddLabel("NextUpgradeLabel", face, {0.0f, -78.0f}, {640.0f, 70.0f}, 26.0f, kSummaryDepth);
   summary->meatLabel = summaryMeatLabel;
   summary->killsLabel = summaryKillsLabel;
   summary->upgradeLabel = summaryUpgradeLabel;
