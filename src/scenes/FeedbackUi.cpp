@@ -63,7 +63,7 @@ void FeedbackUi::BuildVignette(GameplayUi& ui) {
   // Nested bands on every edge, each faint: where they overlap, towards the edge and in the
   // corners, the red deepens, which reads as a soft vignette with plain fills.
   const float widths[] = {150.0f, 100.0f, 60.0f, 28.0f};
-  const Color band = kDanger.WithAlpha(0.16f);
+  const Color band = kDanger.WithAlpha(0.22f);
   int n = 0;
   for (float width : widths) {
     const std::string suffix = std::to_string(++n);
