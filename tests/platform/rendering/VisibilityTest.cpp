@@ -324,5 +324,33 @@ TEST(CameraTest, ScreenPointsAndRaysAgree) {
   EXPECT_EQ(camera->ScreenPointToRay({400, 300, 0}).direction, Vector3(1, 0, 0));
 }
 
+// A presentation offset (a camera shake) moves only the drawn picture: what the camera sees for
+// the game, its screen points and its transform stay on the unshaken pose.
+TEST_F(VisibilityTest, PresentationOffsetMovesOnlyTheDrawnView) {
+  Camera* eye = MakeCamera("Eye", Vector3::zero, Vector3::zero);
+  VisibilityCounts counts;
+  // Just inside the right edge of the view: a shake to the left would push it out of a view
+  // taken from the shaken pose.
+  MeshRenderer* body = MakeBody("Fish", {9.5f, 0.0f, 10.0f}, &counts, 0, {0.2f, 0.2f, 0.2f});
+  engine_.Step();
+  ASSERT_TRUE(body->isVisible());
+  const Vector3 screen = eye->WorldToScreenPoint({1.0f, 2.0f, 10.0f});
+  const Matrix4x4 viewProjection = eye->viewProjectionMatrix();
+
+  eye->presentationOffset = Vector3(-8.0f, 0.0f, 0.0f);
+  engine_.Step();
+  EXPECT_TRUE(body->isVisible());
+  EXPECT_EQ(counts.invisible, 0);
+  EXPECT_EQ(eye->transform()->position(), Vector3::zero);
+  EXPECT_EQ(eye->WorldToScreenPoint({1.0f, 2.0f, 10.0f}), screen);
+  EXPECT_EQ(eye->drawnPosition(), Vector3(-8.0f, 0.0f, 0.0f));
+  // The drawn view sees the world from the shaken place: a point ahead of it lands mid-screen.
+  const Vector3 ahead = eye->drawnViewProjectionMatrix().MultiplyPoint({-8.0f, 0.0f, 10.0f});
+  EXPECT_NEAR(ahead.x, 0.0f, 1e-5f);
+  EXPECT_NEAR(ahead.y, 0.0f, 1e-5f);
+  const Vector3 unshaken = viewProjection.MultiplyPoint({-8.0f, 0.0f, 10.0f});
+  EXPECT_LT(unshaken.x, -0.5f);
+}
+
 }  // namespace
 }  // namespace engine
