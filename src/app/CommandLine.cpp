@@ -94,7 +94,7 @@ const std::vector<OptionRule>& Rules() {
       {"--autoplay", "",
        "a bot plays headless from the splash through the menu,\n"
        "one run (or --runs N), with a summary of each and a total;\n"
-       "with --screenshot its run is drawn and the last frame saved",
+       "with --screenshot its run is drawn and the run's last frame saved",
        [](const auto&, CommandLineOptions* o, std::string*) { return o->isAutoplay = true; }},
       {"--runs", "N", "autoplay: runs to play one after the other (default 1)",
        [](const auto& v, CommandLineOptions* o, std::string* why) {
