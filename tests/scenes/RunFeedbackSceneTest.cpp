@@ -283,8 +283,8 @@ TEST_F(RunFeedbackSceneTest, TheGameOverFaceSumsUpTheRunsMeatKillsAndTheNextUpgr
     EXPECT_EQ(built.feedback.summaryKillsLabel->text, kills);
     const int32_t balance = Controller::GetCurrency();
     ASSERT_EQ(balance, c.balance + meat);
-    const std::string offer = "Next upgrade: Strength for 100 meat\nYou have " +
-                              std::to_string(balance);
+    const std::string offer =
+        "Next upgrade: Strength for 100 meat\nYou have " + std::to_string(balance);
     EXPECT_EQ(built.feedback.summaryUpgradeLabel->text,
               balance >= 100 ? offer + ": buy it in the Shop!"
                              : offer + ", " + std::to_string(100 - balance) + " more to go");
@@ -309,12 +309,27 @@ TEST_F(RunFeedbackSceneTest, TheNextUpgradeIsTheCheapestStatTheShopStillSells) {
   ASSERT_EQ(Controller::GetStaminaPoints(), Menu::kMaxStatLevel);
   face.Refresh();
   EXPECT_EQ(text.text, "Next upgrade: Speed for 200 meat\nYou have 250: buy it in the Shop!");
-  Controller::SetStrength(Controller::strengthStartingValue + 9 * Controller::strengthIncreaseValue);
+  Controller::SetStrength(Controller::strengthStartingValue +
+                          9 * Controller::strengthIncreaseValue);
   Controller::SetSpeed(Controller::speedStartingValue + 9 * Controller::speedIncreaseValue);
   face.Refresh();
   EXPECT_EQ(text.text, "Every upgrade bought\nYou have 250 meat");
   EXPECT_FALSE(face.CanAffordUpgrade());
   EXPECT_EQ(built.feedback.summaryKillsLabel->text, "No kills this run");
+}
+
+TEST_F(RunFeedbackSceneTest, AListenerGoneBeforeTheRunIsSkippedAndTheOthersStillHear) {
+  StartRun();
+  engine::Object::Destroy(built.feedback.vignette->gameObject());
+  engine::Object::Destroy(built.feedback.rewardPopup->gameObject());
+  Step();
+  built.controller->ApplyPlayerDamage(1);
+  EXPECT_TRUE(built.feedback.thudSource->isPlaying());
+  Enemy* turtle = Place(EnemyType::kEnemyTurtle, 6.0f, true, 5);
+  Bite();
+  EXPECT_EQ(turtle->State(), Constants::EnemyState::kEnemyDead);
+  EXPECT_GT(FlashOf(*turtle), 0.5f);
+  EXPECT_EQ(built.feedback.summary->KillsOf(EnemyType::kEnemyTurtle), 1);
 }
 
 // The orca's, the camera's and every creature's pose, frame by frame, as text.

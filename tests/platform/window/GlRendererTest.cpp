@@ -132,6 +132,37 @@ TEST_F(GlRendererTest, RedBoxAheadOfTheCameraIsRedAtTheCentreWithTheBackgroundAr
   EXPECT_EQ(camera->pixelHeight, kHeight);
 }
 
+// A hit's flash whitens its own renderer only (the material is shared), and a camera shake
+// moves the picture while the camera's transform stays where it is.
+TEST_F(GlRendererTest, PresentationFlashAndOffsetChangeOnlyWhatIsDrawn) {
+  engine::Camera* camera = nullptr;
+  engine::MeshRenderer* left = nullptr;
+  engine::MeshRenderer* right = nullptr;
+  LoadScene("Boxes", [&] {
+    camera = MakeCamera();
+    left = MakeBox({-1.0f, 0.0f, 5.0f}, Color::red);
+    right = MakeBox({1.0f, 0.0f, 5.0f}, Color::red);
+    right->SetMaterial(left->material());
+  });
+  DrawFrame();
+  left->presentationFlash = Color(1.0f, 1.0f, 1.0f, 1.0f);
+  DrawFrame();
+  const int leftX = kWidth / 2 - kWidth / 8;
+  const int rightX = kWidth / 2 + kWidth / 8;
+  EXPECT_TRUE(Near(Pixel(leftX, kHeight / 2), {255, 255, 255}));
+  const Rgb plain = Pixel(rightX, kHeight / 2);
+  EXPECT_GT(plain.r, 120);
+  EXPECT_LT(plain.g, 40);
+  EXPECT_LT(Pixel(kWidth / 2, kHeight / 2).r, 120) << "the gap between the boxes";
+
+  left->presentationFlash.a = 0.0f;
+  // Shaken 1 m to the right: the right box now sits in the picture's middle.
+  camera->presentationOffset = Vector3(1.0f, 0.0f, 0.0f);
+  DrawFrame();
+  EXPECT_GT(Pixel(kWidth / 2, kHeight / 2).r, 120);
+  EXPECT_EQ(camera->transform()->position(), Vector3::zero);
+}
+
 TEST_F(GlRendererTest, SkyboxColourIsTheZenithAndFadesTowardsWhiteAtTheHorizon) {
   const Color zenith{0.1f, 0.3f, 0.8f, 1.0f};
   LoadScene("Sky", [&] {
