@@ -74,7 +74,7 @@ void RunSummaryFace::Refresh() {
     for (int type = 1; type < kKindCount; ++type) {
       const int32_t count = kills_[static_cast<size_t>(type)];
       if (count == 0) continue;
-      // Three kinds a line keeps even a wild run's nine kinds on the face.
+      // Two kinds a line keep even a wild run's nine kinds on the card.
       if (listed > 0) lines += listed % kKindsPerLine == 0 ? "\n" : ",  ";
       lines += KindName(type) + " x" + std::to_string(count);
       ++listed;
@@ -88,13 +88,11 @@ void RunSummaryFace::Refresh() {
     if (next.stat == nullptr) {
       upgrade->text = "Every upgrade bought\nYou have " + std::to_string(balance) + " meat";
     } else {
-      const std::string offer = std::string("Next upgrade: ") + next.stat + " for " +
-                                std::to_string(next.price) + " meat";
-      const std::string have = "You have " + std::to_string(balance);
-      upgrade->text = offer + "\n" +
-                      (balance >= next.price
-                           ? have + ": buy it in the Shop!"
-                           : have + ", " + std::to_string(next.price - balance) + " more to go");
+      upgrade->text =
+          std::string("Next upgrade: ") + next.stat + "\n" + std::to_string(next.price) +
+          " meat, you have " + std::to_string(balance) + "\n" +
+          (balance >= next.price ? std::string("Buy it in the Shop!")
+                                 : std::to_string(next.price - balance) + " more to go");
     }
   }
 }
@@ -102,6 +100,10 @@ void RunSummaryFace::Refresh() {
 void RunSummaryFace::OnEnable() {
   elapsed_ = 0.0f;
   Refresh();
+  // Standing out from the face's first frame, before the first pulse.
+  if (engine::Widget* shop = shopButton.get()) {
+    shop->transform()->SetLocalScale(engine::Vector3(shopScale, shopScale, 1.0f));
+  }
 }
 
 void RunSummaryFace::Update() {

@@ -24,7 +24,7 @@ namespace brine {
 class RunSummaryFace : public RunFeedbackListener {
  public:
   static constexpr int kKindCount = 10;
-  static constexpr int kKindsPerLine = 3;
+  static constexpr int kKindsPerLine = 2;
 
   RunSummaryFace() = default;
   RunSummaryFace(const RunSummaryFace& other) = default;

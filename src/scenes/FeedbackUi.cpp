@@ -12,6 +12,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipSynth.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/ProgressBar.h"
@@ -20,6 +21,7 @@
 #include "player/BrinePlayer.h"
 #include "scenes/CreatureTemplates.h"
 #include "scenes/GameplayUi.h"
+#include "scenes/MenuUiKit.h"
 #include "scenes/OrcaRig.h"
 #include "scenes/SceneObjects.h"
 
@@ -82,7 +84,8 @@ void FeedbackUi::BuildVignette(GameplayUi& ui) {
       auto* sprite = AddWidget<engine::Sprite>(edge.name + suffix, object, edge.anchor, {}, size,
                                                kVignetteDepth);
       sprite->pivot = edge.pivot;
-      sprite->spriteName = "Vignette";
+      // A plain fill: the nested bands make the gradient.
+      sprite->spriteName = "White";
       sprite->color = band;
     }
   }
@@ -123,24 +126,26 @@ void FeedbackUi::BuildBitePrompt(GameplayUi& ui, OrcaRig& orca) {
 void FeedbackUi::BuildSummary(GameplayUi& ui) {
   GameObject* panel = ui.gameOverPanel;
   if (panel == nullptr) return;
-  // The summary lives on the face's card, so it rises with it; the card grows to hold it and
-  // takes the UI's dark teal, which the texts read well on.
-  GameObject* card = ui.gameOverSprite != nullptr ? ui.gameOverSprite->gameObject() : panel;
-  if (auto* cardSprite = card->GetComponent<engine::Sprite>()) {
-    cardSprite->size = Vector2(660.0f, 260.0f);
-    cardSprite->color = Color::FromBytes(0x0f, 0x3d, 0x52, 217);
-    // Above the panel's backdrop, under its texts.
-    cardSprite->depth = kSummaryDepth - 1;
-  }
-  GameObject* face = SceneObjects::Child("RunSummary", card);
+  // Two cards either side of the face's picture, low enough to stay clear of the radar: what
+  // this run brought on the left, what it buys on the right.
+  GameObject* face = SceneObjects::Child("RunSummary", panel);
   summary = face->AddComponent<RunSummaryFace>();
-  summaryMeatLabel =
-      AddLabel("RunMeatLabel", face, {0.0f, 88.0f}, {640.0f, 44.0f}, 36.0f, kSummaryDepth);
+  const Color cardColor = Color::FromBytes(0x0f, 0x3d, 0x52, 217);
+  auto* runCard = AddWidget<engine::Sprite>("RunCard", face, UIAnchor::kCenter, {-430.0f, 10.0f},
+                                            {380.0f, 170.0f}, kSummaryDepth);
+  runCard->spriteName = "Panel";
+  runCard->color = cardColor;
+  auto* upgradeCard = AddWidget<engine::Sprite>("UpgradeCard", face, UIAnchor::kCenter,
+                                                {430.0f, 10.0f}, {380.0f, 170.0f}, kSummaryDepth);
+  upgradeCard->spriteName = "Panel";
+  upgradeCard->color = cardColor;
+  summaryMeatLabel = AddLabel("RunMeatLabel", runCard->gameObject(), {0.0f, 48.0f}, {360.0f, 40.0f},
+                              30.0f, kSummaryDepth);
   summaryMeatLabel->color = kMeatOrange;
-  summaryKillsLabel =
-      AddLabel("RunKillsLabel", face, {0.0f, 18.0f}, {640.0f, 80.0f}, 26.0f, kSummaryDepth);
-  summaryUpgradeLabel =
-      AddLabel("NextUpgradeLabel", face, {0.0f, -78.0f}, {640.0f, 70.0f}, 26.0f, kSummaryDepth);
+  summaryKillsLabel = AddLabel("RunKillsLabel", runCard->gameObject(), {0.0f, -28.0f},
+                               {360.0f, 100.0f}, 22.0f, kSummaryDepth);
+  summaryUpgradeLabel = AddLabel("NextUpgradeLabel", upgradeCard->gameObject(), {0.0f, 0.0f},
+                                 {360.0f, 130.0f}, 26.0f, kSummaryDepth);
   summary->meatLabel = summaryMeatLabel;
   summary->killsLabel = summaryKillsLabel;
   summary->upgradeLabel = summaryUpgradeLabel;
@@ -154,6 +159,9 @@ void FeedbackUi::BuildSummary(GameplayUi& ui) {
   if (shopButton != nullptr) {
     // The way back to the shop is the face's call to action.
     shopButton->color = kMeatOrange;
+    if (auto* button = shopButton->GetComponent<engine::Button>()) {
+      MenuUiKit::ShadeStates(button, kMeatOrange);
+    }
     summary->shopButton = shopButton;
   }
 }

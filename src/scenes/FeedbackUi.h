@@ -30,11 +30,11 @@ class RunSummaryFace;
 
 class FeedbackUi {
  public:
-  // Feedback widgets draw above the HUD (depths 0 to 11) and below every panel (80 and up), so a
-  // panel covers them.
+  // Among the UI root's children: above the HUD (depths 0 to 11) and below every panel (80 and
+  // up), so a panel covers them. The summary is inside the game-over panel, so above it anyway.
   static constexpr int kPopupDepth = 40;
   static constexpr int kVignetteDepth = 30;
-  static constexpr int kSummaryDepth = 82;
+  static constexpr int kSummaryDepth = 5;
   static constexpr int kPopupCount = 4;
 
   CameraShake* cameraShake = nullptr;

@@ -284,10 +284,10 @@ TEST_F(RunFeedbackSceneTest, TheGameOverFaceSumsUpTheRunsMeatKillsAndTheNextUpgr
     const int32_t balance = Controller::GetCurrency();
     ASSERT_EQ(balance, c.balance + meat);
     const std::string offer =
-        "Next upgrade: Strength for 100 meat\nYou have " + std::to_string(balance);
+        "Next upgrade: Strength\n100 meat, you have " + std::to_string(balance) + "\n";
     EXPECT_EQ(built.feedback.summaryUpgradeLabel->text,
-              balance >= 100 ? offer + ": buy it in the Shop!"
-                             : offer + ", " + std::to_string(100 - balance) + " more to go");
+              balance >= 100 ? offer + "Buy it in the Shop!"
+                             : offer + std::to_string(100 - balance) + " more to go");
     // The shop button stands out, and pulses when the balance pays.
     EXPECT_GE(built.feedback.shopButton->transform()->localScale().x, 1.15f);
     EXPECT_EQ(built.feedback.summary->CanAffordUpgrade(), balance >= 100);
@@ -308,7 +308,7 @@ TEST_F(RunFeedbackSceneTest, TheNextUpgradeIsTheCheapestStatTheShopStillSells) {
   Controller::SetStamina(Controller::staminaStartingValue + 9 * Controller::staminaIncreaseValue);
   ASSERT_EQ(Controller::GetStaminaPoints(), Menu::kMaxStatLevel);
   face.Refresh();
-  EXPECT_EQ(text.text, "Next upgrade: Speed for 200 meat\nYou have 250: buy it in the Shop!");
+  EXPECT_EQ(text.text, "Next upgrade: Speed\n200 meat, you have 250\nBuy it in the Shop!");
   Controller::SetStrength(Controller::strengthStartingValue +
                           9 * Controller::strengthIncreaseValue);
   Controller::SetSpeed(Controller::speedStartingValue + 9 * Controller::speedIncreaseValue);
