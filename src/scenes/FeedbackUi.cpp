@@ -98,8 +98,7 @@ void FeedbackUi::BuildVignette(GameplayUi& ui) {
 }
 
 void FeedbackUi::BuildPopups(GameplayUi& ui) {
-  GameObject* holder = SceneObjects::Child("RewardPopups", ui.root);
-  rewardPopup = holder->AddComponent<RewardPopup>();
+  rewardPopup = ui.root->AddComponent<RewardPopup>();
   rewardPopup->uiRoot = ui.root->GetComponent<engine::UIRoot>();
   rewardPopup->meatLabel = ui.currencyLabel;
   for (int i = 0; i < kPopupCount; ++i) {
@@ -128,7 +127,8 @@ void FeedbackUi::BuildSummary(GameplayUi& ui) {
   if (panel == nullptr) return;
   // Two cards either side of the face's picture, low enough to stay clear of the radar: what
   // this run brought on the left, what it buys on the right.
-  GameObject* face = SceneObjects::Child("RunSummary", panel);
+  // On the panel itself, so it fills its labels whenever the panel is shown.
+  GameObject* face = panel;
   summary = face->AddComponent<RunSummaryFace>();
   const Color cardColor = Color::FromBytes(0x0f, 0x3d, 0x52, 217);
   auto* runCard = AddWidget<engine::Sprite>("RunCard", face, UIAnchor::kCenter, {-430.0f, 10.0f},
@@ -170,10 +170,12 @@ FeedbackUi FeedbackUi::Build(GameplayUi& ui, OrcaRig& orca, GameController& cont
   FeedbackUi feedback;
   feedback.cameraShake = orca.mainCamera->AddComponent<CameraShake>();
 
-  GameObject* hits = SceneObjects::Child("HitFeedback", orca.mainCamera);
+  // The listeners sit on objects the scene has anyway (or on widgets), so the world the replays
+  // hash holds no object more than it would without them.
+  GameObject* hits = controller.gameObject();
   feedback.hitFeedback = hits->AddComponent<HitFeedback>();
   feedback.hitFeedback->cameraShake = feedback.cameraShake;
-  // On the listener's own object, heard as it is: not placed in the world.
+  // Heard as it is, wherever its object stands: not placed in the world.
   feedback.thudSource = hits->AddComponent<engine::AudioSource>();
   feedback.thudSource->clip = engine::ClipSynth::Thud("orca bitten", 31);
   feedback.thudSource->playOnAwake = false;

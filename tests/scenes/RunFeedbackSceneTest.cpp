@@ -321,7 +321,7 @@ TEST_F(RunFeedbackSceneTest, TheNextUpgradeIsTheCheapestStatTheShopStillSells) {
 TEST_F(RunFeedbackSceneTest, AListenerGoneBeforeTheRunIsSkippedAndTheOthersStillHear) {
   StartRun();
   engine::Object::Destroy(built.feedback.vignette->gameObject());
-  engine::Object::Destroy(built.feedback.rewardPopup->gameObject());
+  engine::Object::Destroy(built.feedback.rewardPopup);
   Step();
   built.controller->ApplyPlayerDamage(1);
   EXPECT_TRUE(built.feedback.thudSource->isPlaying());
