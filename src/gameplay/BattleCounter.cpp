@@ -24,7 +24,7 @@ void BattleCounter::Start() {
   Show(0);
 }
 
-void BattleCounter::Update() {
+void BattleCounter::LateUpdate() {
   const GameController* controller = GameController::SharedController();
   if (controller == nullptr) return;
   const int kills = std::min(controller->battleWonCount, Controller::battleEnemyCount);

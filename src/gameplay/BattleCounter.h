@@ -1,7 +1,7 @@
 #pragma once
 // The battle counter of the gameplay screen: in a battle it shows the battle's creature kind and
 // the rewarded kills counted so far out of the kills that win (for instance "Shark battle: 1/3"),
-// read from the run controller each frame and written only when the count changes. In any other
+// read from the run controller each frame, after the updates, and written only when the count changes. In any other
 // run it hides its own object when it starts and costs nothing afterwards.
 // Lives on the label's own object; the scene sets label and caption.
 #include <string>
@@ -26,7 +26,8 @@ class BattleCounter : public engine::Component {
 
  protected:
   void Start() override;
-  void Update() override;
+  // Late, so a kill made in this frame's updates is on the label the frame draws.
+  void LateUpdate() override;
   void RemapReferences(const engine::CloneMap& map) override;
 
  private:
