@@ -5,6 +5,7 @@
 
 #include "gameplay/BattleCounter.h"
 #include "gameplay/BrineSlider.h"
+#include "gameplay/DesktopHints.h"
 #include "gameplay/GameplayClickHandler.h"
 #include "menus/AdventuresPanel.h"
 #include "platform/core/GameObject.h"
@@ -163,6 +164,31 @@ void GameplayUi::BuildHud(GameObject* receiver, GameplayClickHandler* handler) {
   callButton = AddButton("CallButton", root, 390.0f, -130.0f, 100.0f, "CallClicked", handler);
   cameraButton = AddButton("CameraButton", root, 470.0f, 290.0f, 80.0f, "CameraClicked", handler);
   pauseButton = AddButton("PauseButton", root, 575.0f, 290.0f, 80.0f, "PauseClicked", handler);
+  BuildDesktopHints();
+}
+
+// The keys beside their buttons and the controls low in the middle, below the orca where the eye
+// rests; DesktopHints shows them on desktops only.
+void GameplayUi::BuildDesktopHints() {
+  desktopHints = root->AddComponent<DesktopHints>();
+  const std::pair<engine::Button*, const char*> keys[] = {
+      {attackButton, "Space"}, {callButton, "H"}, {cameraButton, "C"}, {pauseButton, "P"}};
+  for (const auto& [button, key] : keys) {
+    const float size = button->GetComponent<engine::Sprite>()->size.x;
+    // Under the thumb buttons; over the top row, whose underside the radar takes.
+    const bool isTopRow = button == cameraButton || button == pauseButton;
+    const Vector2 at(0.0f, (isTopRow ? 0.62f : -0.62f) * size);
+    engine::Label* caption =
+        AddLabel("KeyHint", button->gameObject(), UIAnchor::kNone, at, {size, 26.0f}, key, 22.0f);
+    desktopHints->keyCaptions.push_back(caption->gameObject());
+  }
+  // Between the stick and the thumb buttons, low, where it covers neither.
+  engine::Label* hint = AddLabel(
+      "ControlsHint", root, UIAnchor::kBottom, {0.0f, 70.0f}, {640.0f, 70.0f},
+      "W A S D or arrows: swim   Space: bite\nH: family   C: view   P: pause   Esc: menu", 24.0f);
+  hint->depth = 10;
+  hint->gameObject()->SetActive(false);
+  desktopHints->controlsHint = hint->gameObject();
 }
 
 void GameplayUi::BuildPanels(GameplayClickHandler* handler) {

@@ -5,7 +5,8 @@
 // object, and the buttons bound by name to GameplayClickHandler (attack, family call, camera,
 // pause, resume, home, restart, upgrades, adventure play). Panels and the joystick start the way
 // the run controller expects: only the loading panel shown.
-// The battle counter (BattleCounter) at the top shows itself in battles only.
+// The battle counter (BattleCounter) at the top shows itself in battles only; the key captions
+// and the controls line (DesktopHints) on desktops only.
 #include <vector>
 
 namespace engine {
@@ -22,6 +23,7 @@ namespace brine {
 
 class AdventuresPanel;
 class BattleCounter;
+class DesktopHints;
 class BrineSlider;
 class GameplayClickHandler;
 
@@ -49,6 +51,8 @@ class GameplayUi {
   engine::Button* callButton = nullptr;
   engine::Button* cameraButton = nullptr;
   engine::Button* pauseButton = nullptr;
+  // Key captions beside the run's buttons and the controls line, desktop only.
+  DesktopHints* desktopHints = nullptr;
   // Every button of the screen, for tests that check their bindings.
   std::vector<engine::Button*> buttons;
 
@@ -59,6 +63,7 @@ class GameplayUi {
   engine::Button* AddButton(const char* name, engine::GameObject* parent, float x, float y,
                             float size, const char* operation, GameplayClickHandler* handler);
   void BuildHud(engine::GameObject* receiver, GameplayClickHandler* handler);
+  void BuildDesktopHints();
   void BuildPanels(GameplayClickHandler* handler);
   void BuildAdventuresPanel(GameplayClickHandler* handler);
 };
