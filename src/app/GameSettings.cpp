@@ -1,5 +1,6 @@
 #include "app/GameSettings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <sstream>
@@ -165,6 +166,20 @@ bool GameSettings::Save(const std::string& path, std::string* error) const {
     return false;
   }
   return engine::AtomicFile::Write(path, ToText(), error);
+}
+
+bool GameSettings::StoreVolumes(const std::string& path, int musicPercent, int effectsPercent,
+                                std::string* error) {
+  bool exists = false;
+  GameSettings settings = Load(path, &exists);
+  std::error_code code;
+  if (!exists && std::filesystem::exists(path, code)) {
+    if (error != nullptr) *error = path + " exists but cannot be read; it is left as it is";
+    return false;
+  }
+  settings.musicVolume = std::clamp(musicPercent, 0, 100);
+  settings.effectsVolume = std::clamp(effectsPercent, 0, 100);
+  return settings.Save(path, error);
 }
 
 engine::WindowOptions GameSettings::ToWindowOptions() const {
