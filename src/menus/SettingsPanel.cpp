@@ -19,7 +19,8 @@ engine::AudioSystem& Audio() { return engine::Engine::Current().GetSystem<engine
 void ShowLevel(engine::Label* label, engine::Transform* bars, int percent) {
   if (label != nullptr) label->text = std::to_string(percent) + "%";
   if (bars == nullptr) return;
-  const int lit = static_cast<int>(std::lround(percent / static_cast<double>(SettingsPanel::kStepPercent)));
+  const int lit =
+      static_cast<int>(std::lround(percent / static_cast<double>(SettingsPanel::kStepPercent)));
   for (int i = 1; i <= bars->childCount(); ++i) {
     if (engine::Transform* bar = bars->Find("Bar_" + std::to_string(i))) {
       bar->gameObject()->SetActive(i <= lit);

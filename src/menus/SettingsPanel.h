@@ -22,8 +22,7 @@ namespace brine {
 class SettingsPanel : public engine::Component {
  public:
   // Writes both volumes (percent, 0-100); false with the reason in *error.
-  using VolumeStore =
-      std::function<bool(int musicPercent, int effectsPercent, std::string* error)>;
+  using VolumeStore = std::function<bool(int musicPercent, int effectsPercent, std::string* error)>;
   static constexpr int kStepPercent = 10;
 
   // "80%" and the like.

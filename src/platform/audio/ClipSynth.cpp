@@ -115,15 +115,19 @@ struct Tone {
   std::array<float, 3> partials{1.0f, 0.0f, 0.0f};
 };
 
-void AddTone(std::vector<float>& loop, const Tone& tone) {
+int FramesAt(float seconds, float rate) {
+  return std::max(1, static_cast<int>(std::lround(seconds * rate)));
+}
+
+void AddTone(std::vector<float>& loop, const Tone& tone, float rate) {
   const SineTable& sine = Sines();
   const int length = static_cast<int>(loop.size());
   if (length == 0) return;
-  const int attack = Frames(tone.attackSeconds);
-  const int release = Frames(tone.releaseSeconds);
-  const float step = MidiToHz(tone.midiNote) / kRate;
+  const int attack = FramesAt(tone.attackSeconds, rate);
+  const int release = FramesAt(tone.releaseSeconds, rate);
+  const float step = MidiToHz(tone.midiNote) / rate;
   const float decay =
-      tone.decaySeconds > 0.0f ? std::exp(-1.0f / (tone.decaySeconds * kRate)) : 1.0f;
+      tone.decaySeconds > 0.0f ? std::exp(-1.0f / (tone.decaySeconds * rate)) : 1.0f;
   std::array<float, 3> phases{};
   float level = tone.gain;
   int index = ((tone.start % length) + length) % length;
@@ -152,10 +156,12 @@ void AddLoopedEcho(std::vector<float>& loop, int delayFrames, float feedback, fl
   const int length = static_cast<int>(loop.size());
   if (length == 0 || delayFrames <= 0) return;
   std::vector<float> echo(length, 0.0f);
+  const int delay = delayFrames % length;
   for (int lap = 0; lap < 2; ++lap) {
+    int from = length - delay;
     for (int i = 0; i < length; ++i) {
-      int from = ((i - delayFrames) % length + length) % length;
       echo[i] = feedback * (loop[from] + echo[from]);
+      if (++from == length) from = 0;
     }
   }
   for (int i = 0; i < length; ++i) loop[i] += mix * echo[i];
@@ -322,6 +328,10 @@ AudioClipPtr ClipSynth::Ambience(bool isDay, uint32_t seed, float seconds) {
 }
 
 AudioClipPtr ClipSynth::MenuTune(uint32_t seed, float seconds) {
+  // Half the clips' rate: the highest partial of the tune is under 3 kHz, and over a minute of
+  // music at the full rate would cost the menu's first load twice the time.
+  constexpr int kTuneRate = kSampleRate / 2;
+  constexpr float kTuneHz = static_cast<float>(kTuneRate);
   constexpr float kBeatsPerMinute = 84.0f;
   constexpr int kBarsPerPhrase = 4;
   // Major pentatonic from C4 to A5: no semitone steps, so no two notes ever clash.
@@ -329,7 +339,7 @@ AudioClipPtr ClipSynth::MenuTune(uint32_t seed, float seconds) {
   struct Chord {
     float bass;
     std::array<float, 3> pad;
-    // Pitch classes the melody lands on at the start of the bar.
+    // Pitch classes the melody lands on at the start and the end of the bar.
     std::array<int, 3> tones;
   };
   // C, A minor, D-G-A, G6: every note in the scale, and the last leads back to the first.
@@ -344,32 +354,69 @@ AudioClipPtr ClipSynth::MenuTune(uint32_t seed, float seconds) {
       {1, 1, 2}, {2, 1, 1}, {1.5f, 0.5f, 2}, {1, 1, 1, 1}, {0.5f, 0.5f, 1, 2}, {3, 1}, {2, 2}};
   const std::vector<float> closingRhythm{2, -2};
 
-  const int beat = Frames(60.0f / kBeatsPerMinute);
+  const int beat = FramesAt(60.0f / kBeatsPerMinute, kTuneHz);
   const int bar = 4 * beat;
-  const float phraseSeconds = static_cast<float>(kBarsPerPhrase * bar) / kRate;
+  const int phraseFrames = kBarsPerPhrase * bar;
+  const float phraseSeconds = static_cast<float>(phraseFrames) / kTuneHz;
   const float wanted = std::isfinite(seconds) ? seconds : 72.0f;
   const int phrases = std::clamp(static_cast<int>(std::lround(wanted / phraseSeconds)),
                                  static_cast<int>(std::ceil(60.0f / phraseSeconds)),
                                  static_cast<int>(std::floor(90.0f / phraseSeconds)));
-  const int length = phrases * kBarsPerPhrase * bar;
+  const int length = phrases * phraseFrames;
 
-  std::vector<float> melody(length, 0.0f);
-  std::vector<float> mix(length, 0.0f);
-  for (int phrase = 0; phrase < phrases; ++phrase) {
-    // Phrases go A A' B B' A A' ...: each pair shares its melody, the second ending anew.
-    const uint32_t theme = seed * 2654435761u + static_cast<uint32_t>((phrase / 2) % 2) * 97u;
+  // The pad and the bass repeat with every phrase: one phrase of them, rendered as if it looped,
+  // is laid end to end.
+  std::vector<float> accompaniment(phraseFrames, 0.0f);
+  for (int b = 0; b < kBarsPerPhrase; ++b) {
+    const Chord& chord = chords[b];
+    const bool isLastBar = b == kBarsPerPhrase - 1;
+    for (float padNote : chord.pad) {
+      Tone pad;
+      pad.start = b * bar;
+      pad.frames = bar;
+      pad.midiNote = padNote;
+      pad.gain = 0.09f;
+      pad.attackSeconds = 0.5f;
+      // Rings into the next bar, so chords blend instead of stepping.
+      pad.releaseSeconds = 0.8f;
+      pad.partials = {1.0f, 0.15f, 0.0f};
+      AddTone(accompaniment, pad, kTuneHz);
+    }
+    for (int half = 0; half < (isLastBar ? 1 : 2); ++half) {
+      Tone bass;
+      bass.start = b * bar + half * 2 * beat;
+      bass.frames = static_cast<int>((isLastBar ? 3.6f : 1.8f) * static_cast<float>(beat));
+      bass.midiNote = chord.bass;
+      bass.gain = 0.3f;
+      bass.decaySeconds = 0.6f;
+      bass.releaseSeconds = 0.2f;
+      bass.partials = {1.0f, 0.35f, 0.1f};
+      AddTone(accompaniment, bass, kTuneHz);
+    }
+  }
+
+  // Phrases go A A' B B' A A' ...: each pair shares its melody, the second ending anew. Each of
+  // the four is rendered once, with the ring of its last note, and added wherever it plays.
+  const int ring = FramesAt(1.0f, kTuneHz);
+  auto renderPhrase = [&](int kind) {
+    std::vector<float> out(phraseFrames + ring, 0.0f);
+    const uint32_t theme = seed * 2654435761u + static_cast<uint32_t>(kind / 2) * 97u;
+    const bool isAnswer = kind % 2 == 1;
     Noise notes(theme);
-    Noise ending(theme + 1u + static_cast<uint32_t>(phrase % 2) * 13u);
+    Noise ending(theme + 1u + (isAnswer ? 13u : 0u));
     int degree = 5;
     for (int b = 0; b < kBarsPerPhrase; ++b) {
       const Chord& chord = chords[b];
-      const int barStart = (phrase * kBarsPerPhrase + b) * bar;
-      Noise& choose = b == kBarsPerPhrase - 1 ? ending : notes;
       const bool isLastBar = b == kBarsPerPhrase - 1;
+      Noise& choose = isLastBar ? ending : notes;
       const std::vector<float>& rhythm =
-          isLastBar && phrase % 2 == 1
+          isLastBar && isAnswer
               ? closingRhythm
               : rhythms[static_cast<size_t>((choose.Next() * 0.5f + 0.5f) * 6.999f)];
+      auto fits = [&](int d) {
+        const int pitchClass = static_cast<int>(kScale[d]) % 12;
+        return std::find(chord.tones.begin(), chord.tones.end(), pitchClass) != chord.tones.end();
+      };
       float at = 0.0f;
       for (size_t n = 0; n < rhythm.size(); ++n) {
         const float beats = std::abs(rhythm[n]);
@@ -378,67 +425,48 @@ AudioClipPtr ClipSynth::MenuTune(uint32_t seed, float seconds) {
           degree += steps[static_cast<int>((choose.Next() * 0.5f + 0.5f) * 6.999f)];
           degree = std::clamp(degree, 2, 8);
           if (n == 0 || n + 1 == rhythm.size()) {
-            // Lands on the nearest chord tone, so each bar opens and ends in its harmony.
-            for (int reach = 0; reach < 3; ++reach) {
-              auto fits = [&](int d) {
-                int pitchClass = static_cast<int>(kScale[d]) % 12;
-                return std::find(chord.tones.begin(), chord.tones.end(), pitchClass) !=
-                       chord.tones.end();
-              };
-              if (fits(degree)) break;
-              if (degree + 1 <= 8 && fits(degree + 1)) {
-                ++degree;
+            // The nearest chord tone, so each bar opens and ends in its harmony.
+            for (int reach : {0, 1, -1, 2, -2}) {
+              const int candidate = std::clamp(degree + reach, 2, 8);
+              if (fits(candidate)) {
+                degree = candidate;
                 break;
               }
-              if (degree - 1 >= 2 && fits(degree - 1)) {
-                --degree;
-                break;
-              }
-              degree = std::clamp(degree + 2, 2, 8);
             }
           }
           Tone note;
-          note.start = barStart + static_cast<int>(at * static_cast<float>(beat));
+          note.start = b * bar + static_cast<int>(at * static_cast<float>(beat));
           note.frames = static_cast<int>(0.9f * beats * static_cast<float>(beat));
           note.midiNote = kScale[degree];
           note.gain = 0.35f;
           note.decaySeconds = 0.9f;
           note.releaseSeconds = 0.35f;
           note.partials = {1.0f, 0.3f, 0.12f};
-          AddTone(melody, note);
+          AddTone(out, note, kTuneHz);
         }
         at += beats;
       }
-      for (float padNote : chord.pad) {
-        Tone pad;
-        pad.start = barStart;
-        pad.frames = bar;
-        pad.midiNote = padNote;
-        pad.gain = 0.09f;
-        pad.attackSeconds = 0.5f;
-        // Rings into the next bar, so chords blend instead of stepping.
-        pad.releaseSeconds = 0.8f;
-        pad.partials = {1.0f, 0.15f, 0.0f};
-        AddTone(mix, pad);
-      }
-      for (int half = 0; half < (isLastBar ? 1 : 2); ++half) {
-        Tone bass;
-        bass.start = barStart + half * 2 * beat;
-        bass.frames = static_cast<int>((isLastBar ? 3.6f : 1.8f) * static_cast<float>(beat));
-        bass.midiNote = chord.bass;
-        bass.gain = 0.3f;
-        bass.decaySeconds = 0.6f;
-        bass.releaseSeconds = 0.2f;
-        bass.partials = {1.0f, 0.35f, 0.1f};
-        AddTone(mix, bass);
-      }
+    }
+    return out;
+  };
+  std::array<std::vector<float>, 4> kinds;
+  std::vector<float> melody(length, 0.0f);
+  for (int phrase = 0; phrase < phrases; ++phrase) {
+    const int kind = ((phrase / 2) % 2) * 2 + phrase % 2;
+    if (kinds[kind].empty()) kinds[kind] = renderPhrase(kind);
+    const std::vector<float>& rendered = kinds[kind];
+    int index = phrase * phraseFrames;
+    for (float sample : rendered) {
+      melody[index] += sample;
+      if (++index == length) index = 0;
     }
   }
   // A dotted-eighth echo gives the bells room without smearing the harmony.
   AddLoopedEcho(melody, 3 * beat / 4, 0.35f, 0.35f);
-  for (int i = 0; i < length; ++i) mix[i] += melody[i];
+  std::vector<float> mix(length);
+  for (int i = 0; i < length; ++i) mix[i] = melody[i] + accompaniment[i % phraseFrames];
   NormalisePeak(mix, 0.8f);
-  return MakeMono("MenuTune", std::move(mix));
+  return std::make_shared<AudioClip>("MenuTune", std::move(mix), kTuneRate, 1);
 }
 
 AudioClipPtr ClipSynth::Click(uint32_t seed) {

@@ -45,7 +45,8 @@ class ClipSynth {
   // in four-bar phrases on a four-chord cycle at 84 beats per minute. Its length is `seconds`
   // rounded to whole four-bar phrases and kept within 60-90 s. Made as an endless performance
   // folded onto one loop: what rings on past the end sounds over the start, so the loop has no
-  // seam. The seed picks the melody. Peak level 0.8.
+  // seam. The seed picks the melody. Made at half kSampleRate (all of it lies below 3 kHz).
+  // Peak level 0.8.
   static AudioClipPtr MenuTune(uint32_t seed, float seconds = 72.0f);
   // A short, dry tick for UI buttons (about 45 ms), ending on silence. Peak level 0.8.
   static AudioClipPtr Click(uint32_t seed);

@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/ui/TweenColor.h"
 #include "platform/ui/UIRoot.h"
 #include "platform/ui/UISystem.h"
