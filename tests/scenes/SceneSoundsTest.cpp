@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "enemies/Enemy.h"
 #include "gameplay/SoundManager.h"
 #include "gamesupport/GameplaySceneFixture.h"
 #include "menus/SettingsPanel.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/UIRoot.h"
 #include "platform/ui/UISystem.h"
+#include "player/BrinePlayer.h"
 #include "scenes/GamePlaySceneBuilder.h"
 #include "scenes/MenuSceneBuilder.h"
 #include "scenes/SceneSounds.h"
@@ -147,7 +149,7 @@ TEST_F(SceneSoundsTest, AFailingStoreIsLoggedAndTheVolumeStaysSetForTheSession) 
   EXPECT_TRUE(engine::Log::CapturedContains("settings: volumes not stored: disk full"));
 }
 
-TEST_F(SceneSoundsTest, ARunPlaysTheSeaForTheSkyShownAndItsJinglesAtTheEffectsLevel) {
+TEST_F(SceneSoundsTest, ARunPlaysTheSeaForTheSkyShownAndItsEventsAtTheEffectsLevel) {
   GamePlaySceneBuilder built;
   engine::SceneManager::RegisterScene(kGameplaySceneName,
                                       [&built] { built = GamePlaySceneBuilder::Build(); });
@@ -178,6 +180,26 @@ TEST_F(SceneSoundsTest, ARunPlaysTheSeaForTheSkyShownAndItsJinglesAtTheEffectsLe
     const float peak = SceneSounds::Peak(*jingle) * SoundManager::kTempSourceVolume;
     EXPECT_NEAR(20.0f * std::log10(peak), SceneSounds::kEffectsPeakDb, 0.5f);
   }
+  // The orca's sounds play through sources of fixed volumes; its clips carry the level.
+  const BrinePlayer& orca = *built.orca.player;
+  const std::vector<std::pair<engine::AudioClipPtr, float>> orcaSounds = {
+      {orca.attackingClip, BrinePlayer::kAttackSourceVolume},
+      {orca.startingClip, BrinePlayer::kStartingSoundVolume},
+      {orca.deathClip, BrinePlayer::kDeathSoundVolume}};
+  for (const auto& [clip, volume] : orcaSounds) {
+    SCOPED_TRACE(clip->name());
+    EXPECT_NEAR(20.0f * std::log10(SceneSounds::Peak(*clip) * volume), SceneSounds::kEffectsPeakDb,
+                0.5f);
+  }
+  for (const Enemy* creature : built.spawner.templates) {
+    for (const engine::AudioSource* sound :
+         {creature->attackSource.get(), creature->deathSource.get()}) {
+      if (sound == nullptr) continue;
+      SCOPED_TRACE(sound->clip->name());
+      EXPECT_NEAR(PeakDb(*sound), SceneSounds::kEffectsPeakDb, 0.5f);
+    }
+  }
+
   engine::AudioSource* click = built.ui.root->GetComponent<engine::UIRoot>()->clickSound;
   ASSERT_NE(click, nullptr);
   const int before = device().playCount();
