@@ -42,9 +42,9 @@ struct GameSettings {
   // Creates the folder when missing; false with the reason in *error.
   bool Save(const std::string& path, std::string* error) const;
 
-  // Writes the two volumes into the file at path, keeping every other setting as the file has it
-  // (defaults when there is no file yet). A file that exists but cannot be read is left alone:
-  // false, with the reason in *error.
+  // Writes the two volumes into the file at path: their lines are replaced (or added), every
+  // other line stays as it is; with no file yet, the defaults are written with them. A file that
+  // exists but cannot be read is left alone: false, with the reason in *error.
   static bool StoreVolumes(const std::string& path, int musicPercent, int effectsPercent,
                            std::string* error);
 

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/GameSettings.h"
@@ -199,6 +200,14 @@ TEST_F(GameSettingsTest, StoringVolumesMakesTheFileAndClampsButNeverReplacesWhat
   made.musicVolume = 30;
   made.effectsVolume = 100;
   EXPECT_EQ(GameSettings::Load(Path()), made);
+  // The player's own lines stay, even those the game cannot use; only the volumes change.
+  const std::string written =
+      "# mine\nvsync = maybe\nmusic_volume = 5\ncolour = teal\neffects_volume=7\n";
+  std::ofstream(Path()) << written;
+  ASSERT_TRUE(GameSettings::StoreVolumes(Path(), 40, 0, &error)) << error;
+  std::ifstream read(Path());
+  const std::string text((std::istreambuf_iterator<char>(read)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "# mine\nvsync = maybe\nmusic_volume = 40\ncolour = teal\neffects_volume = 0\n");
   // A folder where the file should be is not a settings file to replace: false, with a reason.
   const std::string blocked = (folder / "blocked.ini").string();
   fs::create_directories(fs::path(blocked) / "inside");
