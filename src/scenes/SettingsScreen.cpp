@@ -36,6 +36,12 @@ void SettingsScreen::BuildRow(GameObject* page, const std::string& name, float y
   engine::Button* up =
       MenuUiKit::CaptionedButton(name + "Up", page, {250.0f, y}, kStepButtonSize, "+");
   up->AddOnClick(panel, isMusic ? "MusicUp" : "EffectsUp");
+  // A lone sign reads small at the caption size of a word.
+  for (engine::Button* step : {down, up}) {
+    if (engine::Transform* caption = step->transform()->Find("Caption")) {
+      caption->gameObject()->GetComponent<engine::Label>()->fontSize = 48.0f;
+    }
+  }
   engine::Label* level =
       MenuUiKit::Text(name + "Level", page, {390.0f, y}, {140.0f, 50.0f}, "", 34.0f);
   if (isMusic) {
