@@ -331,7 +331,8 @@ MenuSceneBuilder MenuSceneBuilder::Build(SettingsPanel::VolumeStore storeVolumes
   upgradeSound->clip = engine::ClipSynth::FamilyFoundJingle();
   upgradeSound->volume = SceneSounds::VolumeFor(*upgradeSound->clip, SceneSounds::kEffectsPeakDb);
 
-  scene.music = SceneObjects::Child("Music", nullptr)->AddComponent<engine::AudioSource>();
+  // The tune plays from the menu camera, where a scene's background loop belongs.
+  scene.music = scene.backdrop.camera->AddComponent<engine::AudioSource>();
   scene.music->clip = SceneSounds::MenuTune();
   scene.music->loop = true;
   scene.music->spatialBlend = 0.0f;

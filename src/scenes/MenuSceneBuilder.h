@@ -8,7 +8,8 @@
 // cross-promotion page (MoreGamesPanel) opens over the main panel from "More games"; building
 // the scene starts the process-wide MoreGamesDownloader if none runs yet. "Settings" opens the
 // hidden volume page (SettingsScreen) the same way; it stores through the store given to Build.
-// The menu tune loops on the music bus from the first frame ("Music"), and every button clicks.
+// The menu tune loops on the music bus from the first frame (a source on the backdrop's camera),
+// and every button clicks.
 // Build() must run inside a scene builder; the pointers stay valid while the scene is loaded.
 #include <string>
 #include <vector>

@@ -27,7 +27,10 @@ void SettingsScreen::BuildRow(GameObject* page, const std::string& name, float y
   engine::Button* down =
       MenuUiKit::CaptionedButton(name + "Down", page, {-250.0f, y}, kStepButtonSize, "-");
   down->AddOnClick(panel, isMusic ? "MusicDown" : "EffectsDown");
-  GameObject* bars = SceneObjects::Child(name + "Bars", page, engine::Vector3(0.0f, y, 0.0f));
+  // A bare panel rather than a plain object: it is part of the page, not of the world.
+  GameObject* bars = MenuUiKit::Add<engine::Panel>(name + "Bars", page, engine::UIAnchor::kCenter,
+                                                   {0.0f, y}, {360.0f, 50.0f})
+                         ->gameObject();
   for (int i = 1; i <= kBars; ++i) {
     MenuUiKit::Picture("Bar_" + std::to_string(i), bars,
                        {static_cast<float>(i) * 36.0f - 198.0f, 0.0f}, {28.0f, 44.0f}, "Bar",
