@@ -1,9 +1,11 @@
 #include "app/GameSettings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <sstream>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/audio/AudioSystem.h"
@@ -165,6 +167,50 @@ bool GameSettings::Save(const std::string& path, std::string* error) const {
     return false;
   }
   return engine::AtomicFile::Write(path, ToText(), error);
+}
+
+bool GameSettings::StoreVolumes(const std::string& path, int musicPercent, int effectsPercent,
+                                std::string* error) {
+  std::string text;
+  std::error_code code;
+  if (!engine::AtomicFile::Read(path, &text)) {
+    if (std::filesystem::exists(path, code)) {
+      if (error != nullptr) *error = path + " exists but cannot be read; it is left as it is";
+      return false;
+    }
+    text = GameSettings{}.ToText();
+  }
+  // Only the two volume lines change: comments, other keys and even values the game could not
+  // use stay as the player wrote them.
+  const std::pair<const char*, int> volumes[] = {
+      {"music_volume", std::clamp(musicPercent, 0, 100)},
+      {"effects_volume", std::clamp(effectsPercent, 0, 100)}};
+  bool isWritten[2] = {false, false};
+  std::string out;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const std::size_t equals = line.find('=');
+    const std::string key = equals == std::string::npos ? "" : Trim(line.substr(0, equals));
+    for (int i = 0; i < 2; ++i) {
+      if (key == volumes[i].first) {
+        line = std::string(volumes[i].first) + " = " + std::to_string(volumes[i].second);
+        isWritten[i] = true;
+      }
+    }
+    out += line + "\n";
+  }
+  for (int i = 0; i < 2; ++i) {
+    if (!isWritten[i])
+      out += std::string(volumes[i].first) + " = " + std::to_string(volumes[i].second) + "\n";
+  }
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (!folder.empty()) std::filesystem::create_directories(folder, code);
+  if (code) {
+    if (error != nullptr) *error = "cannot create " + folder.string() + ": " + code.message();
+    return false;
+  }
+  return engine::AtomicFile::Write(path, out, error);
 }
 
 engine::WindowOptions GameSettings::ToWindowOptions() const {

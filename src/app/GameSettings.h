@@ -42,6 +42,12 @@ struct GameSettings {
   // Creates the folder when missing; false with the reason in *error.
   bool Save(const std::string& path, std::string* error) const;
 
+  // Writes the two volumes into the file at path: their lines are replaced (or added), every
+  // other line stays as it is; with no file yet, the defaults are written with them. A file that
+  // exists but cannot be read is left alone: false, with the reason in *error.
+  static bool StoreVolumes(const std::string& path, int musicPercent, int effectsPercent,
+                           std::string* error);
+
   // The window these settings ask for (size, fullscreen, vsync).
   engine::WindowOptions ToWindowOptions() const;
   // How the window's frames are paced (the frame cap).

@@ -182,7 +182,11 @@ int PlayInWindow(const brine::CommandLineOptions& options, const brine::GameSett
   brine::AutoplaySettings settings;
   ToSettings(options, &settings);
   engine::Engine engine(engine::EngineOptions{.isHeadless = false});
-  brine::RegisterScenes();
+  // The player's own game keeps the volumes set in the menu; headless runs never write them.
+  const std::string settingsPath = brine::GameSettings::DefaultPath();
+  brine::RegisterScenes([settingsPath](int music, int effects, std::string* error) {
+    return brine::GameSettings::StoreVolumes(settingsPath, music, effects, error);
+  });
   brine::SessionStart start{brine::SplashSceneBuilder::kSceneName};
   if (options.hasMode) {
     start = {settings.sceneName, true, static_cast<int>(settings.gameType),

@@ -36,7 +36,7 @@ engine::AudioSource* SoundManager::GetAudioSource(const engine::AudioClipPtr& cl
   source->playOnAwake = false;
   source->rolloffMode = engine::AudioRolloffMode::kLinear;
   source->loop = false;
-  source->volume = 0.75f;
+  source->volume = kTempSourceVolume;
   // Jingles are short pieces of music: the music volume is theirs.
   source->bus = engine::AudioBus::kMusic;
   return source;

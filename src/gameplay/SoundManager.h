@@ -11,6 +11,9 @@ namespace brine {
 
 class SoundManager : public engine::Component {
  public:
+  // Volume of the source of every jingle.
+  static constexpr float kTempSourceVolume = 0.75f;
+
   SoundManager();
 
   engine::AudioClipPtr dayBackgroundClip;

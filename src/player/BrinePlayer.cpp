@@ -34,10 +34,6 @@ constexpr int kAnimBiteTwo = 4;
 constexpr int kAnimDamage = 5;
 constexpr int kAnimDeath = 6;
 
-constexpr float kAttackSourceVolume = 0.5f;
-constexpr float kRunningSourceVolume = 0.65f;
-constexpr float kStartingSoundVolume = 0.5f;
-constexpr float kDeathSoundVolume = 1.0f;
 constexpr float kStartingSoundDelay = 0.5f;
 
 // Help directions in family-member order.

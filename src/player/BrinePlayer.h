@@ -37,6 +37,12 @@ class FamilyMember;
 
 class BrinePlayer : public engine::Component {
  public:
+  // Volumes of the orca's sources; scenes fit the clips' levels to them.
+  static constexpr float kAttackSourceVolume = 0.5f;
+  static constexpr float kRunningSourceVolume = 0.65f;
+  static constexpr float kStartingSoundVolume = 0.5f;
+  static constexpr float kDeathSoundVolume = 1.0f;
+
   // Drag while the orca stands still / while it swims, per second.
   static constexpr float kIdleDrag = 10.0f;
   static constexpr float kMovingDrag = 0.0f;

@@ -23,6 +23,7 @@
 #include "platform/ui/HealthBar.h"
 #include "scenes/CreatureModels.h"
 #include "scenes/SceneObjects.h"
+#include "scenes/SceneSounds.h"
 
 namespace brine {
 
@@ -244,6 +245,7 @@ engine::AudioSource* AddSound(engine::GameObject* object, engine::AudioClipPtr c
   auto* source = object->AddComponent<engine::AudioSource>();
   source->clip = std::move(clip);
   source->playOnAwake = false;
+  source->volume = SceneSounds::VolumeFor(*source->clip, SceneSounds::kEffectsPeakDb);
   // Heard across a short swim, silent beyond the sensing range.
   source->minDistance = 5.0f;
   source->maxDistance = 80.0f;

@@ -15,6 +15,7 @@
 #include "scenes/CreatureModels.h"
 #include "scenes/OrcaRig.h"
 #include "scenes/SceneObjects.h"
+#include "scenes/SceneSounds.h"
 #include "scenes/SeaWorld.h"
 
 namespace brine {
@@ -93,6 +94,7 @@ FamilyRig FamilyRig::Build() {
     auto* speak = object->AddComponent<engine::AudioSource>();
     speak->clip = engine::ClipSynth::FamilyFoundJingle();
     speak->playOnAwake = false;
+    speak->volume = SceneSounds::VolumeFor(*speak->clip, SceneSounds::kEffectsPeakDb);
 
     entry.member = object->AddComponent<FamilyMember>();
     entry.member->familyNumber = i + 1;

@@ -12,6 +12,7 @@
 #include "gameplay/GameController.h"
 #include "gameplay/GameplayClickHandler.h"
 #include "gameplay/GameplayKeys.h"
+#include "gameplay/SkyBackgroundSound.h"
 #include "gameplay/SoundManager.h"
 #include "menus/AdventuresPanel.h"
 #include "platform/audio/ClipSynth.h"
@@ -19,10 +20,12 @@
 #include "platform/rendering/ParticleSystem.h"
 #include "platform/rendering/RenderSettings.h"
 #include "platform/ui/Radar.h"
+#include "platform/ui/UIRoot.h"
 #include "player/BrinePlayer.h"
 #include "scenes/CreatureTemplates.h"
 #include "scenes/OrcaRadar.h"
 #include "scenes/SceneObjects.h"
+#include "scenes/SceneSounds.h"
 
 namespace brine {
 
@@ -66,13 +69,21 @@ void GamePlaySceneBuilder::BuildRun() {
   controllerObject->AddComponent<GameplayKeys>();
   controllerObject->AddComponent<FocusPause>();
   soundManager = controllerObject->AddComponent<SoundManager>();
-  soundManager->dayBackgroundClip = engine::ClipSynth::Ambience(true, 21);
-  soundManager->nightBackgroundClip = engine::ClipSynth::Ambience(false, 22);
-  soundManager->battleStartClip = engine::ClipSynth::BattleStartJingle();
-  soundManager->winClip = engine::ClipSynth::WinJingle();
-  soundManager->loseClip = engine::ClipSynth::LoseJingle();
-  soundManager->familyClip = engine::ClipSynth::FamilyFoundJingle();
-  soundManager->bossClip = engine::ClipSynth::BossBeatenJingle();
+  // The camera's background source plays at full volume, so the loops carry their level.
+  const float bed = SceneSounds::kMusicPeakDb;
+  soundManager->dayBackgroundClip = SceneSounds::Fit(engine::ClipSynth::Ambience(true, 21), 1, bed);
+  soundManager->nightBackgroundClip =
+      SceneSounds::Fit(engine::ClipSynth::Ambience(false, 22), 1, bed);
+  const float jingle = SceneSounds::kEffectsPeakDb;
+  const float volume = SoundManager::kTempSourceVolume;
+  auto fit = [&](const engine::AudioClipPtr& clip) {
+    return SceneSounds::Fit(clip, volume, jingle);
+  };
+  soundManager->battleStartClip = fit(engine::ClipSynth::BattleStartJingle());
+  soundManager->winClip = fit(engine::ClipSynth::WinJingle());
+  soundManager->loseClip = fit(engine::ClipSynth::LoseJingle());
+  soundManager->familyClip = fit(engine::ClipSynth::FamilyFoundJingle());
+  soundManager->bossClip = fit(engine::ClipSynth::BossBeatenJingle());
 }
 
 void GamePlaySceneBuilder::BuildWeather() {
@@ -123,6 +134,10 @@ void GamePlaySceneBuilder::WireController() {
   // Lifts the game-over sprite into the panel's middle.
   run.gameOverNormalYPos = 60.0f;
   run.radar = static_cast<engine::Component*>(radar);
+  // The sea is heard from the first frame, day or night as the sky shows.
+  auto* ambience = controllerObject->AddComponent<SkyBackgroundSound>();
+  ambience->soundManager = soundManager;
+  ambience->nightSkybox = world.nightSky;
 }
 
 GamePlaySceneBuilder GamePlaySceneBuilder::Build() {
@@ -145,6 +160,7 @@ GamePlaySceneBuilder GamePlaySceneBuilder::Build() {
                                      ? battleType
                                      : Constants::EnemyType::kEnemyNone);
   scene.ui = GameplayUi::Build(scene.controllerObject, scene.clickHandler);
+  SceneSounds::AddButtonClicks(scene.ui.root->GetComponent<engine::UIRoot>());
   if (gameType == Constants::GameType::kGameTypeBattles) {
     const bool isKind = !BattlePlaces::BattleLayouts(battleType).empty();
     scene.ui.battleCounter->caption =

@@ -7,11 +7,11 @@
 
 namespace brine {
 
-void RegisterScenes() {
+void RegisterScenes(SettingsPanel::VolumeStore storeVolumes) {
   engine::SceneManager::RegisterScene(SplashSceneBuilder::kSceneName,
                                       [] { SplashSceneBuilder::Build(); });
   engine::SceneManager::RegisterScene(MenuSceneBuilder::kSceneName,
-                                      [] { MenuSceneBuilder::Build(); });
+                                      [storeVolumes] { MenuSceneBuilder::Build(storeVolumes); });
   engine::SceneManager::RegisterScene(GamePlaySceneBuilder::kSceneName,
                                       [] { GamePlaySceneBuilder::Build(); });
 }

@@ -19,6 +19,7 @@
 #include "platform/rendering/RenderSettings.h"
 #include "scenes/CreatureModels.h"
 #include "scenes/SceneObjects.h"
+#include "scenes/SceneSounds.h"
 
 namespace brine {
 
@@ -111,6 +112,7 @@ void MenuBackdrop::BuildBossFigures() {
     roar->spatialBlend = 0.0f;
     roar->clip = engine::ClipSynth::Bite(std::string(names[i]) + " death",
                                          static_cast<uint32_t>(70 + i), 0.6f);
+    roar->volume = SceneSounds::VolumeFor(*roar->clip, SceneSounds::kEffectsPeakDb);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "crosspromo/MoreGamesDownloader.h"
 #include "gamedata/Constants.h"
@@ -25,6 +26,7 @@
 #include "scenes/BossCards.h"
 #include "scenes/GameSprites.h"
 #include "scenes/MenuUiKit.h"
+#include "scenes/SceneSounds.h"
 
 namespace brine {
 
@@ -80,6 +82,9 @@ void MenuSceneBuilder::BuildMainPanel() {
   AddButton("MoreGamesButton", panel, -400.0f, -90.0f, "More games", "MoreGamesClocked", "Games")
       ->AddOnClick([page] { page.Show(); });
   AddButton("VideoButton", panel, 0.0f, -170.0f, "Free meat", "ShowRewardedVideo", "Video");
+  SettingsPanel* volumes = settings.panel;
+  AddButton("SettingsButton", panel, 400.0f, -170.0f, "Settings", nullptr, "SoundOn")
+      ->AddOnClick([volumes] { volumes->Show(); });
   MenuUiKit::Picture("MeatIcon", panel, {-560.0f, -280.0f}, {48.0f, 48.0f}, "Meat",
                      engine::Color::white);
   MenuUiKit::Text("MeatCaption", panel, {-480.0f, -280.0f}, {200.0f, 40.0f}, "Meat", 28.0f);
@@ -308,7 +313,7 @@ void MenuSceneBuilder::BuildPopup() {
   dim->gameObject()->SetActive(false);
 }
 
-MenuSceneBuilder MenuSceneBuilder::Build() {
+MenuSceneBuilder MenuSceneBuilder::Build(SettingsPanel::VolumeStore storeVolumes) {
   MenuSceneBuilder scene;
   scene.backdrop = MenuBackdrop::Build();
   scene.liveScene = SceneObjects::Child("LiveScene", nullptr)->AddComponent<LiveSceneHandler>();
@@ -324,14 +329,31 @@ MenuSceneBuilder MenuSceneBuilder::Build() {
   upgradeSound->playOnAwake = false;
   upgradeSound->spatialBlend = 0.0f;
   upgradeSound->clip = engine::ClipSynth::FamilyFoundJingle();
+  upgradeSound->volume = SceneSounds::VolumeFor(*upgradeSound->clip, SceneSounds::kEffectsPeakDb);
+
+  // The tune plays from the menu camera, where a scene's background loop belongs.
+  scene.music = scene.backdrop.camera->AddComponent<engine::AudioSource>();
+  scene.music->clip = SceneSounds::MenuTune();
+  scene.music->loop = true;
+  scene.music->spatialBlend = 0.0f;
+  scene.music->bus = engine::AudioBus::kMusic;
+  scene.music->volume = SceneSounds::VolumeFor(*scene.music->clip, SceneSounds::kMusicPeakDb);
 
   // The downloader outlives the scene, so coming back to the menu does not start it again.
   if (MoreGamesDownloader::SharedInstance() == nullptr) MoreGamesDownloader::Init();
 
   scene.root = SceneObjects::Child("UI", nullptr);
-  scene.root->AddComponent<engine::UIRoot>()->spriteAtlas = GameSprites::Atlas();
+  auto* uiRoot = scene.root->AddComponent<engine::UIRoot>();
+  uiRoot->spriteAtlas = GameSprites::Atlas();
+  SceneSounds::AddButtonClicks(uiRoot);
   scene.moreGames = MoreGamesPanel::Build(scene.root);
   scene.buttons.push_back(scene.moreGames.closeButton);
+  scene.settings = SettingsScreen::Build(scene.root, std::move(storeVolumes));
+  for (engine::Button* button :
+       {scene.settings.musicDown, scene.settings.musicUp, scene.settings.effectsDown,
+        scene.settings.effectsUp, scene.settings.backButton}) {
+    scene.buttons.push_back(button);
+  }
   scene.BuildMainPanel();
   scene.BuildKillsPanel();
   scene.BuildUpgradesPanel();

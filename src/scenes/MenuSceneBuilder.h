@@ -6,15 +6,20 @@
 // button per creature type), family, how to play, bosses, loading, and the popup. Panels start
 // parked: the main one in view, the others at the menu's XNegValue or XPosValue. The hidden
 // cross-promotion page (MoreGamesPanel) opens over the main panel from "More games"; building
-// the scene starts the process-wide MoreGamesDownloader if none runs yet.
+// the scene starts the process-wide MoreGamesDownloader if none runs yet. "Settings" opens the
+// hidden volume page (SettingsScreen) the same way; it stores through the store given to Build.
+// The menu tune loops on the music bus from the first frame (a source on the backdrop's camera),
+// and every button clicks.
 // Build() must run inside a scene builder; the pointers stay valid while the scene is loaded.
 #include <string>
 #include <vector>
 
 #include "scenes/MenuBackdrop.h"
 #include "scenes/MoreGamesPanel.h"
+#include "scenes/SettingsScreen.h"
 
 namespace engine {
+class AudioSource;
 class Button;
 class GameObject;
 class Label;
@@ -41,10 +46,12 @@ class MenuSceneBuilder {
   LiveSceneHandler* liveScene = nullptr;
   Popup* popup = nullptr;
   MoreGamesPanel moreGames;
+  SettingsScreen settings;
+  engine::AudioSource* music = nullptr;
   // Every button of the menu, by object name (names repeat, e.g. "BackButton").
   std::vector<engine::Button*> buttons;
 
-  static MenuSceneBuilder Build();
+  static MenuSceneBuilder Build(SettingsPanel::VolumeStore storeVolumes = {});
   // The first button with this object name whose panel (root child) is panelName.
   engine::Button* FindButton(const std::string& panelName, const std::string& buttonName) const;
 

@@ -18,6 +18,7 @@
 #include "scenes/CreatureModels.h"
 #include "scenes/CreatureTemplates.h"
 #include "scenes/SceneObjects.h"
+#include "scenes/SceneSounds.h"
 #include "scenes/SeaWorld.h"
 
 namespace brine {
@@ -94,10 +95,17 @@ void OrcaRig::BuildOrca() {
   player->waterModelYPos = kWaterModelYPos;
   player->model = model;
   player->enemyLayer = 1 << CreatureTemplates::kCreatureLayer;
-  player->startingClip = engine::ClipSynth::Bite("orca call", 11, 0.9f);
-  player->attackingClip = engine::ClipSynth::Bite("orca bite", 12, 0.3f);
-  player->runningClip = engine::ClipSynth::SwimmingLoop(13);
-  player->deathClip = engine::ClipSynth::Bite("orca death", 14, 1.2f);
+  const float effect = SceneSounds::kEffectsPeakDb;
+  player->startingClip = SceneSounds::Fit(engine::ClipSynth::Bite("orca call", 11, 0.9f),
+                                          BrinePlayer::kStartingSoundVolume, effect);
+  player->attackingClip = SceneSounds::Fit(engine::ClipSynth::Bite("orca bite", 12, 0.3f),
+                                           BrinePlayer::kAttackSourceVolume, effect);
+  // The swimming rush goes on for as long as the orca swims: a bed under the events.
+  player->runningClip =
+      SceneSounds::Fit(engine::ClipSynth::SwimmingLoop(13), BrinePlayer::kRunningSourceVolume,
+                       SceneSounds::kMusicPeakDb);
+  player->deathClip = SceneSounds::Fit(engine::ClipSynth::Bite("orca death", 14, 1.2f),
+                                       BrinePlayer::kDeathSoundVolume, effect);
 }
 
 void OrcaRig::BuildWake() {

@@ -3,12 +3,19 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/GameSettings.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UISystem.h"
+#include "scenes/GameScenes.h"
+#include "scenes/MenuSceneBuilder.h"
 
 namespace brine {
 namespace {
@@ -143,6 +150,71 @@ TEST_F(GameSettingsTest, SettingsReachTheWindowOptionsAndTheMasterVolumes) {
   read.ApplyVolumes(audio);
   EXPECT_FLOAT_EQ(audio.masterVolume(engine::AudioBus::kMusic), 0.25f);
   EXPECT_FLOAT_EQ(audio.masterVolume(engine::AudioBus::kEffects), 0.0f);
+}
+
+// The menu's volume page writes the player's file: the volumes change and everything else the
+// file held stays, and the next start applies what was stored.
+TEST_F(GameSettingsTest, VolumesSetInTheMenuAreStoredAndAppliedAtTheNextStart) {
+  GameSettings before;
+  before.windowWidth = 1600;
+  before.isVsync = false;
+  std::string error;
+  ASSERT_TRUE(before.Save(Path(), &error)) << error;
+  {
+    engine::Engine engine;
+    const std::string path = Path();
+    RegisterScenes([path](int music, int effects, std::string* error) {
+      return GameSettings::StoreVolumes(path, music, effects, error);
+    });
+    ASSERT_TRUE(engine.LoadSceneNow(MenuSceneBuilder::kSceneName));
+    engine.Step(1);
+    before.ApplyVolumes(engine.GetSystem<engine::AudioSystem>());
+    engine::GameObject* open = engine::GameObject::Find("UI/MainMenu/SettingsButton");
+    ASSERT_NE(open, nullptr);
+    ASSERT_TRUE(engine::UISystem::Get().Tap(open->GetComponent<engine::Button>()));
+    engine::GameObject* page = engine::GameObject::Find("UI/SettingsMenu");
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->activeSelf());
+    auto* panel = page->GetComponent<SettingsPanel>();
+    panel->MusicDown();
+    panel->MusicDown();
+    panel->EffectsDown();
+  }
+  bool exists = false;
+  const GameSettings after = GameSettings::Load(Path(), &exists);
+  ASSERT_TRUE(exists);
+  EXPECT_EQ(after.musicVolume, 60);
+  EXPECT_EQ(after.effectsVolume, 90);
+  EXPECT_EQ(after.windowWidth, 1600);
+  EXPECT_FALSE(after.isVsync);
+  engine::Engine next;
+  after.ApplyVolumes(next.GetSystem<engine::AudioSystem>());
+  EXPECT_FLOAT_EQ(next.GetSystem<engine::AudioSystem>().masterVolume(engine::AudioBus::kMusic),
+                  0.6f);
+}
+
+TEST_F(GameSettingsTest, StoringVolumesMakesTheFileAndClampsButNeverReplacesWhatIsNoFile) {
+  std::string error;
+  ASSERT_TRUE(GameSettings::StoreVolumes(Path(), 30, 140, &error)) << error;
+  GameSettings made;
+  made.musicVolume = 30;
+  made.effectsVolume = 100;
+  EXPECT_EQ(GameSettings::Load(Path()), made);
+  // The player's own lines stay, even those the game cannot use; only the volumes change.
+  const std::string written =
+      "# mine\nvsync = maybe\nmusic_volume = 5\ncolour = teal\neffects_volume=7\n";
+  std::ofstream(Path()) << written;
+  ASSERT_TRUE(GameSettings::StoreVolumes(Path(), 40, 0, &error)) << error;
+  std::ifstream read(Path());
+  const std::string text((std::istreambuf_iterator<char>(read)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "# mine\nvsync = maybe\nmusic_volume = 40\ncolour = teal\neffects_volume = 0\n");
+  // A folder where the file should be is not a settings file to replace: false, with a reason.
+  const std::string blocked = (folder / "blocked.ini").string();
+  fs::create_directories(fs::path(blocked) / "inside");
+  error.clear();
+  EXPECT_FALSE(GameSettings::StoreVolumes(blocked, 50, 50, &error));
+  EXPECT_NE(error.find("blocked.ini"), std::string::npos) << error;
+  EXPECT_TRUE(fs::is_directory(fs::path(blocked) / "inside"));
 }
 
 }  // namespace

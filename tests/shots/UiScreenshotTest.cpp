@@ -1,5 +1,6 @@
 // The game's screens as the player sees them: a windowed engine on SDL's offscreen driver plays
-// the real scenes (a fresh save with one boss beaten), taps through the menu's panels, the popup, a
+// the real scenes (a fresh save with one boss beaten), taps through the menu's panels (the
+// volume settings page among them), the popup, a
 // run's pause and game-over panels, an adventure's start and failed faces, and a bite and a kill
 // seen from beside the orca, like a player would, and saves each frame with the game's own
 // screenshot code. The pictures are checked where the
@@ -144,6 +145,7 @@ TEST_F(UiScreenshotTest, MenuPanelsPopupPauseGameOverAndAdventureAreDrawnAsPictu
       {"BossButton", "bosses", "UI/BossMenu/BackButton"},
       {"HowToPlayButton", "how-to-play", "UI/HowToPlayMenu/BackButton"},
       {"MoreGamesButton", "more-games", "UI/MoreGamesPage/CloseButton"},
+      {"SettingsButton", "settings", "UI/SettingsMenu/BackButton"},
       {"AdventuresButton", "adventures", "UI/AdventuresMenu/BackButton"},
   };
   for (const PanelCase& entry : panels) {
@@ -175,6 +177,11 @@ TEST_F(UiScreenshotTest, MenuPanelsPopupPauseGameOverAndAdventureAreDrawnAsPictu
       }
       EXPECT_TRUE(IsGold(PixelAt(frame, "UI/AdventuresMenu/LevelButtons/LevelButton_2/Lock")));
       continue;
+    }
+    if (std::string(entry.panel) == "settings") {
+      // Full volumes on a fresh engine: every level bar lit, drawn over the main panel.
+      EXPECT_TRUE(IsGold(PixelAt(frame, "UI/SettingsMenu/MusicBars/Bar_10")));
+      EXPECT_TRUE(IsGold(PixelAt(frame, "UI/SettingsMenu/EffectsBars/Bar_1")));
     }
     if (std::string(entry.panel) == "more-games") {
       // The cached icon's own colours, not a white square.

@@ -1,6 +1,7 @@
 #include "platform/audio/ClipSynth.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -69,6 +70,101 @@ float Swell(int frame, int length, int cycles, float depth) {
 
 AudioClipPtr MakeMono(const std::string& name, std::vector<float> samples) {
   return std::make_shared<AudioClip>(name, std::move(samples), ClipSynth::kSampleRate, 1);
+}
+
+// One turn of a sine, looked up with linear interpolation: the menu tune needs millions of
+// oscillator samples, and std::sin for each would make loading the menu visibly slower.
+class SineTable {
+ public:
+  SineTable() {
+    for (int i = 0; i <= kSize; ++i) table_[i] = std::sin(kTwoPi * static_cast<float>(i) / kSize);
+  }
+  // phase in turns, [0, 1).
+  float At(float phase) const {
+    float x = phase * kSize;
+    int i = std::clamp(static_cast<int>(x), 0, kSize - 1);
+    float f = x - static_cast<float>(i);
+    return table_[i] + f * (table_[i + 1] - table_[i]);
+  }
+
+ private:
+  static constexpr int kSize = 4096;
+  std::array<float, kSize + 1> table_{};
+};
+
+const SineTable& Sines() {
+  static const SineTable table;
+  return table;
+}
+
+float MidiToHz(float midiNote) { return 440.0f * std::pow(2.0f, (midiNote - 69.0f) / 12.0f); }
+
+// A note of a few sine partials with an attack, an exponential decay while held and a straight
+// release after it, added into a loop at a frame index that wraps around its end.
+struct Tone {
+  int start = 0;
+  // Frames the note is held before its release.
+  int frames = 0;
+  float midiNote = 60.0f;
+  float gain = 1.0f;
+  float attackSeconds = 0.01f;
+  // Time constant of the decay while held; 0 holds the level.
+  float decaySeconds = 0.0f;
+  float releaseSeconds = 0.1f;
+  // Gains of the first three partials.
+  std::array<float, 3> partials{1.0f, 0.0f, 0.0f};
+};
+
+int FramesAt(float seconds, float rate) {
+  return std::max(1, static_cast<int>(std::lround(seconds * rate)));
+}
+
+void AddTone(std::vector<float>& loop, const Tone& tone, float rate) {
+  const SineTable& sine = Sines();
+  const int length = static_cast<int>(loop.size());
+  if (length == 0) return;
+  const int attack = FramesAt(tone.attackSeconds, rate);
+  const int release = FramesAt(tone.releaseSeconds, rate);
+  const float step = MidiToHz(tone.midiNote) / rate;
+  const float decay =
+      tone.decaySeconds > 0.0f ? std::exp(-1.0f / (tone.decaySeconds * rate)) : 1.0f;
+  std::array<float, 3> phases{};
+  float level = tone.gain;
+  int index = ((tone.start % length) + length) % length;
+  for (int i = 0; i < tone.frames + release; ++i) {
+    float env = level;
+    if (i < attack) env *= static_cast<float>(i) / static_cast<float>(attack);
+    if (i >= tone.frames) {
+      env *= 1.0f - static_cast<float>(i - tone.frames) / static_cast<float>(release);
+    }
+    float sample = 0.0f;
+    for (int k = 0; k < 3; ++k) {
+      if (tone.partials[k] == 0.0f) continue;
+      sample += tone.partials[k] * sine.At(phases[k]);
+      phases[k] += step * static_cast<float>(k + 1);
+      while (phases[k] >= 1.0f) phases[k] -= 1.0f;
+    }
+    loop[index] += env * sample;
+    level *= decay;
+    if (++index == length) index = 0;
+  }
+}
+
+// A feedback echo on a loop, as if the loop had been playing forever: the second lap hears the
+// echoes of the end of the first, so the start carries the echoes of the end.
+void AddLoopedEcho(std::vector<float>& loop, int delayFrames, float feedback, float mix) {
+  const int length = static_cast<int>(loop.size());
+  if (length == 0 || delayFrames <= 0) return;
+  std::vector<float> echo(length, 0.0f);
+  const int delay = delayFrames % length;
+  for (int lap = 0; lap < 2; ++lap) {
+    int from = length - delay;
+    for (int i = 0; i < length; ++i) {
+      echo[i] = feedback * (loop[from] + echo[from]);
+      if (++from == length) from = 0;
+    }
+  }
+  for (int i = 0; i < length; ++i) loop[i] += mix * echo[i];
 }
 
 }  // namespace
@@ -229,6 +325,167 @@ AudioClipPtr ClipSynth::Ambience(bool isDay, uint32_t seed, float seconds) {
   }
   NormalisePeak(out, 0.6f);
   return MakeMono(isDay ? "DayAmbience" : "NightAmbience", std::move(out));
+}
+
+AudioClipPtr ClipSynth::MenuTune(uint32_t seed, float seconds) {
+  // Half the clips' rate: the highest partial of the tune is under 3 kHz, and over a minute of
+  // music at the full rate would cost the menu's first load twice the time.
+  constexpr int kTuneRate = kSampleRate / 2;
+  constexpr float kTuneHz = static_cast<float>(kTuneRate);
+  constexpr float kBeatsPerMinute = 84.0f;
+  constexpr int kBarsPerPhrase = 4;
+  // Major pentatonic from C4 to A5: no semitone steps, so no two notes ever clash.
+  constexpr std::array<float, 10> kScale{60, 62, 64, 67, 69, 72, 74, 76, 79, 81};
+  struct Chord {
+    float bass;
+    std::array<float, 3> pad;
+    // Pitch classes the melody lands on at the start and the end of the bar.
+    std::array<int, 3> tones;
+  };
+  // C, A minor, D-G-A, G6: every note in the scale, and the last leads back to the first.
+  const std::array<Chord, kBarsPerPhrase> chords{{
+      {48, {60, 64, 67}, {0, 4, 7}},
+      {45, {57, 60, 64}, {9, 0, 4}},
+      {50, {62, 67, 69}, {2, 7, 9}},
+      {43, {55, 62, 64}, {7, 2, 4}},
+  }};
+  // Beats of each note in a bar; a negative length is a rest.
+  const std::vector<std::vector<float>> rhythms{
+      {1, 1, 2}, {2, 1, 1}, {1.5f, 0.5f, 2}, {1, 1, 1, 1}, {0.5f, 0.5f, 1, 2}, {3, 1}, {2, 2}};
+  const std::vector<float> closingRhythm{2, -2};
+
+  const int beat = FramesAt(60.0f / kBeatsPerMinute, kTuneHz);
+  const int bar = 4 * beat;
+  const int phraseFrames = kBarsPerPhrase * bar;
+  const float phraseSeconds = static_cast<float>(phraseFrames) / kTuneHz;
+  const float wanted = std::isfinite(seconds) ? seconds : 72.0f;
+  const int phrases = std::clamp(static_cast<int>(std::lround(wanted / phraseSeconds)),
+                                 static_cast<int>(std::ceil(60.0f / phraseSeconds)),
+                                 static_cast<int>(std::floor(90.0f / phraseSeconds)));
+  const int length = phrases * phraseFrames;
+
+  // The pad and the bass repeat with every phrase: one phrase of them, rendered as if it looped,
+  // is laid end to end.
+  std::vector<float> accompaniment(phraseFrames, 0.0f);
+  for (int b = 0; b < kBarsPerPhrase; ++b) {
+    const Chord& chord = chords[b];
+    const bool isLastBar = b == kBarsPerPhrase - 1;
+    for (float padNote : chord.pad) {
+      Tone pad;
+      pad.start = b * bar;
+      pad.frames = bar;
+      pad.midiNote = padNote;
+      pad.gain = 0.09f;
+      pad.attackSeconds = 0.5f;
+      // Rings into the next bar, so chords blend instead of stepping.
+      pad.releaseSeconds = 0.8f;
+      pad.partials = {1.0f, 0.15f, 0.0f};
+      AddTone(accompaniment, pad, kTuneHz);
+    }
+    for (int half = 0; half < (isLastBar ? 1 : 2); ++half) {
+      Tone bass;
+      bass.start = b * bar + half * 2 * beat;
+      bass.frames = static_cast<int>((isLastBar ? 3.6f : 1.8f) * static_cast<float>(beat));
+      bass.midiNote = chord.bass;
+      bass.gain = 0.3f;
+      bass.decaySeconds = 0.6f;
+      bass.releaseSeconds = 0.2f;
+      bass.partials = {1.0f, 0.35f, 0.1f};
+      AddTone(accompaniment, bass, kTuneHz);
+    }
+  }
+
+  // Phrases go A A' B B' A A' ...: each pair shares its melody, the second ending anew. Each of
+  // the four is rendered once, with the ring of its last note, and added wherever it plays.
+  const int ring = FramesAt(1.0f, kTuneHz);
+  auto renderPhrase = [&](int kind) {
+    std::vector<float> out(phraseFrames + ring, 0.0f);
+    const uint32_t theme = seed * 2654435761u + static_cast<uint32_t>(kind / 2) * 97u;
+    const bool isAnswer = kind % 2 == 1;
+    Noise notes(theme);
+    Noise ending(theme + 1u + (isAnswer ? 13u : 0u));
+    int degree = 5;
+    for (int b = 0; b < kBarsPerPhrase; ++b) {
+      const Chord& chord = chords[b];
+      const bool isLastBar = b == kBarsPerPhrase - 1;
+      Noise& choose = isLastBar ? ending : notes;
+      const std::vector<float>& rhythm =
+          isLastBar && isAnswer
+              ? closingRhythm
+              : rhythms[static_cast<size_t>((choose.Next() * 0.5f + 0.5f) * 6.999f)];
+      auto fits = [&](int d) {
+        const int pitchClass = static_cast<int>(kScale[d]) % 12;
+        return std::find(chord.tones.begin(), chord.tones.end(), pitchClass) != chord.tones.end();
+      };
+      float at = 0.0f;
+      for (size_t n = 0; n < rhythm.size(); ++n) {
+        const float beats = std::abs(rhythm[n]);
+        if (rhythm[n] > 0.0f) {
+          const int steps[] = {-2, -1, -1, 0, 1, 1, 2};
+          degree += steps[static_cast<int>((choose.Next() * 0.5f + 0.5f) * 6.999f)];
+          degree = std::clamp(degree, 2, 8);
+          if (n == 0 || n + 1 == rhythm.size()) {
+            // The nearest chord tone, so each bar opens and ends in its harmony.
+            for (int reach : {0, 1, -1, 2, -2}) {
+              const int candidate = std::clamp(degree + reach, 2, 8);
+              if (fits(candidate)) {
+                degree = candidate;
+                break;
+              }
+            }
+          }
+          Tone note;
+          note.start = b * bar + static_cast<int>(at * static_cast<float>(beat));
+          note.frames = static_cast<int>(0.9f * beats * static_cast<float>(beat));
+          note.midiNote = kScale[degree];
+          note.gain = 0.35f;
+          note.decaySeconds = 0.9f;
+          note.releaseSeconds = 0.35f;
+          note.partials = {1.0f, 0.3f, 0.12f};
+          AddTone(out, note, kTuneHz);
+        }
+        at += beats;
+      }
+    }
+    return out;
+  };
+  std::array<std::vector<float>, 4> kinds;
+  std::vector<float> melody(length, 0.0f);
+  for (int phrase = 0; phrase < phrases; ++phrase) {
+    const int kind = ((phrase / 2) % 2) * 2 + phrase % 2;
+    if (kinds[kind].empty()) kinds[kind] = renderPhrase(kind);
+    const std::vector<float>& rendered = kinds[kind];
+    int index = phrase * phraseFrames;
+    for (float sample : rendered) {
+      melody[index] += sample;
+      if (++index == length) index = 0;
+    }
+  }
+  // A dotted-eighth echo gives the bells room without smearing the harmony.
+  AddLoopedEcho(melody, 3 * beat / 4, 0.35f, 0.35f);
+  std::vector<float> mix(length);
+  for (int i = 0; i < length; ++i) mix[i] = melody[i] + accompaniment[i % phraseFrames];
+  NormalisePeak(mix, 0.8f);
+  return std::make_shared<AudioClip>("MenuTune", std::move(mix), kTuneRate, 1);
+}
+
+AudioClipPtr ClipSynth::Click(uint32_t seed) {
+  const int frames = Frames(0.045f);
+  Noise noise(seed);
+  std::vector<float> out(frames);
+  float previous = 0.0f;
+  for (int i = 0; i < frames; ++i) {
+    const float t = static_cast<float>(i) / kRate;
+    const float white = noise.Next();
+    // Differenced noise keeps only the high end: the tick of a key rather than a hiss.
+    const float tick = 0.5f * (white - previous) * std::exp(-t / 0.003f);
+    previous = white;
+    const float body = std::sin(kTwoPi * 1700.0f * t) * std::exp(-t / 0.01f);
+    out[i] = tick + 0.7f * body;
+  }
+  out.back() = 0.0f;
+  NormalisePeak(out, 0.8f);
+  return MakeMono("Click", std::move(out));
 }
 
 }  // namespace engine

@@ -41,6 +41,15 @@ class ClipSynth {
   static AudioClipPtr SwimmingLoop(uint32_t seed, float seconds = 2.0f);
   // Waves with swells (day: brighter, with distant calls; night: darker, with a low drone).
   static AudioClipPtr Ambience(bool isDay, uint32_t seed, float seconds = 8.0f);
+  // A calm tune in C major pentatonic: a bell-like melody with a soft echo over a pad and a bass,
+  // in four-bar phrases on a four-chord cycle at 84 beats per minute. Its length is `seconds`
+  // rounded to whole four-bar phrases and kept within 60-90 s. Made as an endless performance
+  // folded onto one loop: what rings on past the end sounds over the start, so the loop has no
+  // seam. The seed picks the melody. Made at half kSampleRate (all of it lies below 3 kHz).
+  // Peak level 0.8.
+  static AudioClipPtr MenuTune(uint32_t seed, float seconds = 72.0f);
+  // A short, dry tick for UI buttons (about 45 ms), ending on silence. Peak level 0.8.
+  static AudioClipPtr Click(uint32_t seed);
 
   // Turns a rendering that ran fadeFrames past the loop's end into a seamless loop of
   // size - fadeFrames frames: the overrun is cross-faded (equal power) into the start, so the

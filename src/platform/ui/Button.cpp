@@ -2,9 +2,11 @@
 
 #include <utility>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/ui/TweenColor.h"
+#include "platform/ui/UIRoot.h"
 #include "platform/ui/UISystem.h"
 #include "platform/ui/Widget.h"
 
@@ -189,6 +191,8 @@ void Button::EnsureInit() {
 void Button::Fire() {
   EnsureInit();
   ++clickCount_;
+  // Before the handlers: one of them may load another scene or hide the button's panel.
+  PlayClickSound();
   // Restores the outer button even when a handler throws.
   struct CurrentScope {
     Button* previous;
@@ -215,6 +219,13 @@ void Button::CallHandler(const ClickHandler& handler) const {
   }
   Log::Write("Button '" + name() + "': the target of click handler '" + handler.methodName +
              "' is gone");
+}
+
+void Button::PlayClickSound() const {
+  Widget* own = area();
+  UIRoot* root = own != nullptr ? own->root() : nullptr;
+  AudioSource* sound = root != nullptr ? root->clickSound.get() : nullptr;
+  if (sound != nullptr) sound->Play();
 }
 
 ButtonState Button::RestingState() const {

@@ -12,6 +12,8 @@
 //   own widget) towards the state's colour with a TweenColor over `duration` seconds of real time,
 //   so buttons of a paused game still respond. The normal colour is the target's colour when the
 //   button initialises (first Start, state change or click).
+// - Every click, by pointer or by Click(), first plays the clickSound of the UIRoot above the
+//   button, when it has one.
 // - Subclasses extend OnInit and OnStateChanged, calling the Button versions first; components that
 //   also override Start / OnEnable / OnDisable call the Button versions too.
 #include <functional>
@@ -100,6 +102,7 @@ class Button : public Component, public PointerHandler {
 
   void EnsureInit();
   void Fire();
+  void PlayClickSound() const;
   void CallHandler(const ClickHandler& handler) const;
   ButtonState RestingState() const;
 

@@ -3,10 +3,14 @@
 // in and maps it onto the real screen. The design rectangle is scaled uniformly to fit inside the
 // screen and centred on it, so a layout made for 1280 x 720 keeps its shape on any window; UI units
 // become screen pixels by uiScale(). The root's own position, rotation and scale are ignored.
-// Sprites below the root find their pictures by name in its sprite atlas.
+// Sprites below the root find their pictures by name in its sprite atlas. Every button under the
+// root plays its clickSound (from the start) when it clicks; the scene gives the sound, so a root
+// without one has silent buttons.
 #include <memory>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/math/Vector2.h"
 #include "platform/ui/UIRect.h"
 
@@ -20,6 +24,8 @@ class UIRoot : public Component {
   float designHeight = 720.0f;
   // Null: sprites draw as plain fills of their colour.
   std::shared_ptr<const SpriteAtlas> spriteAtlas;
+  // Played by every click of a button under this root; null: buttons click silently.
+  Ref<AudioSource> clickSound;
 
   // The design rectangle in root space: centred on the origin.
   UIRect designRect() const;

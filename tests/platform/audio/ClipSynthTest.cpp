@@ -51,6 +51,60 @@ TEST(ClipSynthTest, EveryClipIsDeterministicAudibleAndInRange) {
   }
 }
 
+// Largest step between neighbours that a share `quantile` of the steps stay under.
+float StepQuantile(const std::vector<float>& s, double quantile) {
+  std::vector<float> steps;
+  for (size_t i = 1; i < s.size(); ++i) steps.push_back(std::abs(s[i] - s[i - 1]));
+  auto at = steps.begin() + static_cast<long>(quantile * static_cast<double>(steps.size() - 1));
+  std::nth_element(steps.begin(), at, steps.end());
+  return *at;
+}
+
+float Rms(const std::vector<float>& s, size_t from, size_t count) {
+  double sum = 0.0;
+  for (size_t i = from; i < from + count; ++i) sum += static_cast<double>(s[i]) * s[i];
+  return static_cast<float>(std::sqrt(sum / static_cast<double>(count)));
+}
+
+TEST(ClipSynthTest, MenuTuneIsAMinuteOrMoreOfMusicThatLoopsWithoutASeam) {
+  AudioClipPtr tune = ClipSynth::MenuTune(7);
+  const std::vector<float>& s = tune->samples();
+  EXPECT_EQ(tune->channels(), 1);
+  EXPECT_GE(tune->length(), 60.0f);
+  EXPECT_LE(tune->length(), 90.0f);
+  EXPECT_NEAR(Peak(*tune), 0.8f, 1e-4f);
+  EXPECT_TRUE(std::all_of(s.begin(), s.end(), [](float v) { return std::isfinite(v); }));
+  EXPECT_EQ(ClipSynth::MenuTune(7)->samples(), s);
+  EXPECT_NE(ClipSynth::MenuTune(8)->samples(), s);
+
+  // The jump from the last sample back to the first is an ordinary step of the music, and the
+  // music plays on across the loop point instead of fading out and in around it.
+  EXPECT_LE(std::abs(s.back() - s.front()), StepQuantile(s, 0.99));
+  const size_t second = static_cast<size_t>(tune->frequency());
+  const float overall = Rms(s, 0, s.size());
+  EXPECT_GT(Rms(s, 0, second / 2), 0.3f * overall);
+  EXPECT_GT(Rms(s, s.size() - second / 2, second / 2), 0.3f * overall);
+}
+
+TEST(ClipSynthTest, MenuTuneLengthIsKeptBetweenAMinuteAndAMinuteAndAHalf) {
+  for (float asked : {0.0f, 30.0f, 72.0f, 85.0f, 600.0f, -5.0f, NAN}) {
+    SCOPED_TRACE(asked);
+    const float length = ClipSynth::MenuTune(1, asked)->length();
+    EXPECT_GE(length, 60.0f);
+    EXPECT_LE(length, 90.0f);
+  }
+  EXPECT_GT(ClipSynth::MenuTune(1, 85.0f)->length(), ClipSynth::MenuTune(1, 60.0f)->length());
+}
+
+TEST(ClipSynthTest, ClickIsAShortDeterministicTickEndingOnSilence) {
+  AudioClipPtr click = ClipSynth::Click(3);
+  EXPECT_LT(click->length(), 0.1f);
+  EXPECT_GT(click->length(), 0.01f);
+  EXPECT_NEAR(Peak(*click), 0.8f, 1e-4f);
+  EXPECT_EQ(click->samples().back(), 0.0f);
+  EXPECT_EQ(ClipSynth::Click(3)->samples(), click->samples());
+}
+
 TEST(ClipSynthTest, SeedsChangeNoiseButNotLength) {
   AudioClipPtr a = ClipSynth::Bite("Bite", 1);
   AudioClipPtr b = ClipSynth::Bite("Bite", 2);

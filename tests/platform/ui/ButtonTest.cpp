@@ -5,12 +5,17 @@
 #include <vector>
 
 #include "UiTestScene.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/ClipSynth.h"
+#include "platform/audio/NullAudioDevice.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TweenColor.h"
+#include "platform/ui/UIRoot.h"
 #include "platform/ui/UISystem.h"
 #include "support/EngineFixture.h"
 
@@ -268,6 +273,39 @@ TEST_F(ButtonTest, TouchTapFromTheInputFacadeClicks) {
   input.TouchUp(1, 4, {5, 5});
   Step(4);
   EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ButtonTest, EveryClickUnderARootWithAClickSoundPlaysItOnceFromTheStart) {
+  auto* click = root_->AddComponent<engine::AudioSource>();
+  click->clip = engine::ClipSynth::Click(1);
+  click->playOnAwake = false;
+  root_->GetComponent<engine::UIRoot>()->clickSound = click;
+  GameObject* nested = GameObject::Create("Panel");
+  nested->transform()->SetParent(root_->transform());
+  Button* button = MakeButton("Deep", {0, 0}, nested);
+  Button* disabled = MakeButton("Off", {300, 0});
+  // A button under no root has no click sound to play.
+  auto* loose = MakeWidget<Sprite>("Loose", GameObject::Create("NoRoot"), {-300, 200}, {100, 40})
+                    ->gameObject()
+                    ->AddComponent<Button>();
+  Step();
+  disabled->SetIsEnabled(false);
+  auto& device =
+      static_cast<engine::NullAudioDevice&>(engine().GetSystem<engine::AudioSystem>().device());
+
+  EXPECT_FALSE(UISystem::Get().Click(disabled));
+  EXPECT_TRUE(UISystem::Get().Click(loose));
+  EXPECT_EQ(device.playCount(), 0);
+  ASSERT_TRUE(UISystem::Get().Tap(button));
+  EXPECT_EQ(device.playCount(), 1);
+  EXPECT_TRUE(click->isPlaying());
+  EXPECT_EQ(device.FindVoice(click->voice())->clip, click->clip);
+  // A quick second click restarts the tick rather than stacking a second voice.
+  Step();
+  ASSERT_TRUE(button->Click());
+  EXPECT_EQ(device.playCount(), 2);
+  EXPECT_EQ(device.activeVoiceCount(), 1);
+  EXPECT_EQ(click->time(), 0.0f);
 }
 
 class ButtonSceneTest : public EngineFixture {};
