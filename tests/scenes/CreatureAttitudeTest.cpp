@@ -9,11 +9,9 @@
 
 #include "enemies/Enemy.h"
 #include "gameplay/GameController.h"
-#include "gamesupport/GameplaySceneFixture.h"
+#include "gamesupport/RealGameplaySceneFixture.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/SceneManager.h"
 #include "scenes/CreatureTemplates.h"
-#include "scenes/GamePlaySceneBuilder.h"
 #include "scenes/SeaWorld.h"
 
 namespace brine {
@@ -23,15 +21,8 @@ using engine::Vector3;
 using EnemyState = Constants::EnemyState;
 using EnemyType = Constants::EnemyType;
 
-class CreatureAttitudeTest : public brine_test::GameplaySceneFixture {
+class CreatureAttitudeTest : public brine_test::RealGameplaySceneFixture {
  protected:
-  void SetUp() override {
-    GameplaySceneFixture::SetUp();
-    engine::SceneManager::RegisterScene(kGameplaySceneName,
-                                        [this] { built = GamePlaySceneBuilder::Build(); });
-  }
-
-  GamePlaySceneBuilder built;
 };
 
 // Degrees the creature's nose points above (negative) or below (positive) the horizon.

@@ -4,33 +4,15 @@
 
 #include "gameplay/DesktopHints.h"
 #include "gameplay/GameController.h"
-#include "gamesupport/GameplaySceneFixture.h"
+#include "gamesupport/RealGameplaySceneFixture.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/SceneManager.h"
 #include "platform/ui/Button.h"
-#include "scenes/GamePlaySceneBuilder.h"
 
 namespace brine {
 namespace {
 
-class DesktopHintsSceneTest : public brine_test::GameplaySceneFixture {
+class DesktopHintsSceneTest : public brine_test::RealGameplaySceneFixture {
  protected:
-  void SetUp() override {
-    GameplaySceneFixture::SetUp();
-    engine::SceneManager::RegisterScene(kGameplaySceneName,
-                                        [this] { built = GamePlaySceneBuilder::Build(); });
-  }
-
-  // The fixture's own wait reads its stand-in scene; this one reads the real scene's controller.
-  bool StepUntilRunning() {
-    for (int frame = 0; frame < 600; ++frame) {
-      const GameController* run = GameController::SharedController();
-      if (run != nullptr && run->state == Constants::GameState::kGameStateStarted) return true;
-      Step();
-    }
-    return false;
-  }
-
   bool HintShown() const { return built.ui.desktopHints->controlsHint->activeSelf(); }
 
   int CaptionsShown() const {
@@ -40,8 +22,6 @@ class DesktopHintsSceneTest : public brine_test::GameplaySceneFixture {
     }
     return shown;
   }
-
-  GamePlaySceneBuilder built;
 };
 
 TEST_F(DesktopHintsSceneTest, DesktopShowsTheKeysAndTheControlsForTheFirstSecondsOfARun) {
@@ -49,7 +29,7 @@ TEST_F(DesktopHintsSceneTest, DesktopShowsTheKeysAndTheControlsForTheFirstSecond
   Step();
   ASSERT_NE(built.ui.desktopHints, nullptr);
   EXPECT_FALSE(HintShown()) << "not behind the loading panel";
-  ASSERT_TRUE(StepUntilRunning());
+  ASSERT_TRUE(StepUntilRunStarted());
   Step();
   EXPECT_TRUE(HintShown());
   EXPECT_EQ(CaptionsShown(), 4);
@@ -63,7 +43,7 @@ TEST_F(DesktopHintsSceneTest, PhonesShowNeither) {
        {engine::RuntimePlatform::kAndroid, engine::RuntimePlatform::kIPhone}) {
     SCOPED_TRACE(engine::Application::PlatformName(platform));
     LoadGameplay(Constants::GameType::kGameTypeNormal, platform);
-    ASSERT_TRUE(StepUntilRunning());
+    ASSERT_TRUE(StepUntilRunStarted());
     StepSeconds(1.0);
     EXPECT_FALSE(HintShown());
     EXPECT_EQ(CaptionsShown(), 0);

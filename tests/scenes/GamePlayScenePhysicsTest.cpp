@@ -11,17 +11,15 @@
 #include "gamedata/Controller.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameplayClickHandler.h"
-#include "gamesupport/GameplaySceneFixture.h"
+#include "gamesupport/RealGameplaySceneFixture.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/SceneManager.h"
 #include "platform/math/Vector2.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/BrinePlayer.h"
-#include "scenes/GamePlaySceneBuilder.h"
 
 namespace brine {
 namespace {
@@ -31,23 +29,15 @@ using EnemyState = Constants::EnemyState;
 using GameState = Constants::GameState;
 using GameType = Constants::GameType;
 
-class GamePlayScenePhysicsTest : public brine_test::GameplaySceneFixture {
+class GamePlayScenePhysicsTest : public brine_test::RealGameplaySceneFixture {
  protected:
-  void SetUp() override {
-    GameplaySceneFixture::SetUp();
-    engine::SceneManager::RegisterScene(kGameplaySceneName,
-                                        [this] { built = GamePlaySceneBuilder::Build(); });
-  }
-
   void StartRun() {
     // The first-run stats, as the menu leaves them.
     Controller::Init();
     LoadGameplay(GameType::kGameTypeNormal);
-    const int frames = static_cast<int>(10.0 / engine().options().frameSeconds);
-    for (int i = 0; i < frames && built.controller->state != GameState::kGameStateStarted; ++i) {
-      Step();
-    }
+    StepUntilRunStarted();
     ASSERT_EQ(built.controller->state, GameState::kGameStateStarted);
+    const int frames = static_cast<int>(10.0 / engine().options().frameSeconds);
     // The camera's starting move, after which the orca takes the joystick and the spawner
     // makes its pool.
     for (int i = 0; i < frames && built.controller->enemyGenerator->enemyList.empty(); ++i) {
@@ -98,8 +88,6 @@ class GamePlayScenePhysicsTest : public brine_test::GameplaySceneFixture {
     ADD_FAILURE() << "no open water 70 m from the orca";
     return nullptr;
   }
-
-  GamePlaySceneBuilder built;
 };
 
 TEST_F(GamePlayScenePhysicsTest, TheOrcaSwimsOnTheWaterAtTheSpeedItIsSet) {

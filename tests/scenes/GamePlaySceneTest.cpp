@@ -17,13 +17,13 @@
 #include "family/FamilyMember.h"
 #include "gamedata/Controller.h"
 #include "gameplay/GameController.h"
-#include "gamesupport/GameplaySceneFixture.h"
+#include "gamesupport/RealGameplaySceneFixture.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/core/StateHash.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/StateHash.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
@@ -65,26 +65,7 @@ std::string TagBelow(float x, float z, Vector3* point = nullptr) {
   return hit.collider->gameObject()->tag();
 }
 
-class GamePlaySceneTest : public brine_test::GameplaySceneFixture {
- protected:
-  void SetUp() override {
-    GameplaySceneFixture::SetUp();
-    // Replaces the fixture's small scene with the real one, keeping a handle on what it built.
-    engine::SceneManager::RegisterScene(kGameplaySceneName,
-                                        [this] { built = GamePlaySceneBuilder::Build(); });
-  }
-
-  bool StepUntilRunStarted(double maxSeconds = 10.0) {
-    const int frames = static_cast<int>(maxSeconds / engine().options().frameSeconds);
-    for (int i = 0; i < frames; ++i) {
-      if (built.controller->state == GameState::kGameStateStarted) return true;
-      Step();
-    }
-    return false;
-  }
-
-  GamePlaySceneBuilder built;
-};
+class GamePlaySceneTest : public brine_test::RealGameplaySceneFixture {};
 
 TEST_F(GamePlaySceneTest, RegisterScenesMakesTheRealSceneLoadable) {
   engine::SceneManager::RegisterScene(kGameplaySceneName, [] {});

@@ -18,14 +18,13 @@
 #include "gameplay/HitFeedback.h"
 #include "gameplay/RewardPopup.h"
 #include "gameplay/RunSummaryFace.h"
-#include "gamesupport/GameplaySceneFixture.h"
+#include "gamesupport/RealGameplaySceneFixture.h"
 #include "menus/Menu.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
-#include "platform/core/SceneManager.h"
 #include "platform/rendering/Camera.h"
 #include "platform/rendering/Renderer.h"
 #include "platform/ui/Label.h"
@@ -34,7 +33,6 @@
 #include "platform/ui/Sprite.h"
 #include "player/BrinePlayer.h"
 #include "scenes/CreatureTemplates.h"
-#include "scenes/GamePlaySceneBuilder.h"
 
 namespace brine {
 namespace {
@@ -45,14 +43,8 @@ using EnemyType = Constants::EnemyType;
 using GameState = Constants::GameState;
 using GameType = Constants::GameType;
 
-class RunFeedbackSceneTest : public brine_test::GameplaySceneFixture {
+class RunFeedbackSceneTest : public brine_test::RealGameplaySceneFixture {
  protected:
-  void SetUp() override {
-    GameplaySceneFixture::SetUp();
-    engine::SceneManager::RegisterScene(kGameplaySceneName,
-                                        [this] { built = GamePlaySceneBuilder::Build(); });
-  }
-
   // A run in progress with no spawner, so only the creatures a test places are near the orca.
   void StartRun(GameType type = GameType::kGameTypeNormal) {
     if (type == GameType::kGameTypeBattles) Controller::battleType = EnemyType::kEnemyShark;
@@ -104,8 +96,6 @@ class RunFeedbackSceneTest : public brine_test::GameplaySceneFixture {
     }
     return count;
   }
-
-  GamePlaySceneBuilder built;
 };
 
 TEST_F(RunFeedbackSceneTest, ALandedBiteFlashesTheCreatureShakesTheCameraAndSoundsTheBite) {
