@@ -76,7 +76,8 @@ AutoplaySession::Result AutoplaySession::Play(engine::Engine& engine,
     for (int frame = FramesFor(engine, kSceneWaitSeconds); frame > 0; --frame) {
       engine.Step();
       if (MenuBot* bot = menuBot.get()) {
-        bought = {bot->upgradesBought(), bot->boughtText()};
+        bought = {bot->upgradesBought(), bot->boughtText(), bot->hasWatchedVideo(),
+                  bot->videoMeat()};
         if (bot->hasGivenUp()) {
           result.error = bot->reason();
           break;
@@ -117,6 +118,9 @@ std::string AutoplaySession::Result::ToText() const {
   for (size_t i = 0; i < runs.size(); ++i) {
     out << "=== run " << (i + 1) << " of " << runs.size() << "\n";
     const std::string& bought = purchases[i].text;
+    if (purchases[i].hasWatchedVideo) {
+      out << "menu: watched a video, which paid " << purchases[i].videoMeat << " meat\n";
+    }
     out << "menu: bought " << (bought.empty() ? "nothing" : bought) << "\n";
     out << runs[i].ToText();
   }

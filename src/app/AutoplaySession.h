@@ -12,6 +12,7 @@
 //   not tap) or a scene does not come when it should; `error` says why and the runs played so
 //   far are kept.
 // - The same seed and store give the same session, summary for summary.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -49,6 +50,9 @@ class AutoplaySession {
       int count = 0;
       // e.g. "strength, speed"
       std::string text;
+      // A rewarded video watched to its end before, and the meat it paid.
+      bool hasWatchedVideo = false;
+      int32_t videoMeat = 0;
     };
     std::vector<Purchases> purchases;
     // Empty when every run was played.

@@ -10,6 +10,8 @@
 #include "menus/Popup.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/services/AdSdkA.h"
+#include "platform/services/AdSdkB.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
@@ -44,6 +46,11 @@ void MenuBot::Update() {
   engine::GameObject* menuObject = engine::GameObject::Find("Menu");
   Menu* menu = menuObject != nullptr ? menuObject->GetComponent<Menu>() : nullptr;
   if (menu == nullptr) return;
+  if (engine::AdSdkA::isShowing() || engine::AdSdkB::isShowing()) {
+    if (phase_ == Phase::kAfterVideoTap) isVideoSeen_ = true;
+    stillSeconds_ = 0.0f;
+    return;
+  }
   // The run's tap landed: the menu slides away to load it.
   if (phase_ == Phase::kStarting && !menu->sceneToLoad.empty()) {
     phase_ = Phase::kStarted;
@@ -58,11 +65,19 @@ void MenuBot::Update() {
     return;
   }
   if (phase_ == Phase::kWatchingVideo) {
+    meatBeforeVideo_ = ReadNumber(menu->availableCurrencyLabel.get());
     if (TapOrWait(ChildButton(menu->mainMenuTransform.get(), "VideoButton"),
                   "the main panel's free-meat button")) {
       hasTappedVideo_ = true;
-      phase_ = choice_.isShopping ? Phase::kShopping : Phase::kStarting;
+      phase_ = Phase::kAfterVideoTap;
     }
+  } else if (phase_ == Phase::kAfterVideoTap) {
+    // The reward lands in the frame the video ends, and the label with it.
+    if (isVideoSeen_) {
+      hasWatchedVideo_ = true;
+      videoMeat_ = ReadNumber(menu->availableCurrencyLabel.get()) - meatBeforeVideo_;
+    }
+    phase_ = choice_.isShopping ? Phase::kShopping : Phase::kStarting;
   } else if (phase_ == Phase::kShopping || phase_ == Phase::kLeavingShop) {
     Shop(*menu);
   } else {

@@ -6,7 +6,9 @@
 // - Taps only a button that a finger could reach (BotTap) and only when the menu has stood still
 //   for kLookSeconds: no panel sliding, no popup (a popup is closed with its own button first).
 // - With isWatchingVideo set it first taps the main panel's free-meat button once (a popup that
-//   answers, such as no video being ready, is closed like any other).
+//   answers, such as no video being ready, is closed like any other). A video that starts is
+//   watched to its end, and the meat it paid is read off the menu's meat label.
+// - While an ad is on screen (either network's) it taps nothing, as a player could not.
 // - With isShopping set it then opens the upgrades panel and buys, cheapest first (strength,
 //   speed, stamina on equal prices), every upgrade whose price label is within the meat label,
 //   then goes back to the main panel.
@@ -62,12 +64,23 @@ class MenuBot : public engine::Component {
   int upgradesBought() const { return upgradesBought_; }
   const std::string& boughtText() const { return boughtText_; }
   bool hasTappedVideo() const { return hasTappedVideo_; }
+  // A video played to its end after the tap; the meat label's change over it.
+  bool hasWatchedVideo() const { return hasWatchedVideo_; }
+  int32_t videoMeat() const { return videoMeat_; }
 
  protected:
   void Update() override;
 
  private:
-  enum class Phase { kWatchingVideo, kShopping, kLeavingShop, kStarting, kStarted, kGivenUp };
+  enum class Phase {
+    kWatchingVideo,
+    kAfterVideoTap,
+    kShopping,
+    kLeavingShop,
+    kStarting,
+    kStarted,
+    kGivenUp
+  };
 
   bool IsStill(const Menu& menu);
   void Shop(Menu& menu);
@@ -99,6 +112,10 @@ class MenuBot : public engine::Component {
   float waitingSeconds_ = 0.0f;
   int upgradesBought_ = 0;
   bool hasTappedVideo_ = false;
+  bool hasWatchedVideo_ = false;
+  bool isVideoSeen_ = false;
+  int32_t meatBeforeVideo_ = 0;
+  int32_t videoMeat_ = 0;
   std::string boughtText_;
 };
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "platform/core/StateHash.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
+#include "platform/net/HttpClient.h"
 #include "platform/replay/ReplayPlayer.h"
 #include "platform/services/Services.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -74,6 +76,21 @@ bool RestoreSave(const std::vector<engine::PlayerPrefs::Entry>& save, const std:
   return isCommitted && !engine::PlayerPrefs::isInMemory();
 }
 
+// The data folder's files as the session found them; paths were checked by ReplayFile::Read.
+bool RestoreFiles(const std::vector<engine::ReplayFile::StartFile>& files,
+                  const std::string& folder) {
+  namespace fs = std::filesystem;
+  for (const engine::ReplayFile::StartFile& file : files) {
+    const fs::path path = fs::path(folder) / file.path;
+    std::error_code error;
+    fs::create_directories(path.parent_path(), error);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(file.bytes.data(), static_cast<std::streamsize>(file.bytes.size()));
+    if (!out.flush()) return false;
+  }
+  return true;
+}
+
 // What the menu, the splash or --mode did before the recorded session's first frame.
 bool Begin(engine::Engine& engine, const SessionStart& start, int framesBefore) {
   RegisterScenes();
@@ -90,6 +107,12 @@ bool Begin(engine::Engine& engine, const SessionStart& start, int framesBefore) 
     return false;
   }
   return true;
+}
+
+// Before anything can ask: the network is the recording's from the engine's start.
+void ServeRecordedAnswers(engine::ReplayFile& file) {
+  engine::HttpClient::PlayBack(std::move(file.answers));
+  file.answers.clear();
 }
 
 void InstallPlayer(engine::Engine& engine, engine::ReplayFile file, bool isHeadless) {
@@ -167,15 +190,18 @@ int ReplaySession::Play(const CommandLineOptions& options) {
     std::fprintf(stderr, "brine: cannot replay: no temporary folder could be made\n");
     return 1;
   }
-  if (!RestoreSave(file.header.prefs, folder.path())) {
+  if (!RestoreSave(file.header.prefs, folder.path()) ||
+      !RestoreFiles(file.header.files, folder.path())) {
     std::fprintf(stderr, "brine: cannot replay: the recorded save could not be restored\n");
     engine::PlayerPrefs::Close();
     return 1;
   }
+  SessionRecorder::ApplyBuildSettings(file);
   engine::Application::SetPlatform(platform);
   engine::Application::SetPersistentDataPath(folder.path());
   engine::Application::SetOpenURLEnabled(false);
-  engine::Services::backendUrl.clear();
+  // The services take their online paths as they did, and the recording answers them.
+  engine::Services::backendUrl = file.Option("backend");
   engine::Random::InitState(file.header.seed);
   const int frames = file.FrameCount();
   const int framesBefore = file.header.framesBefore;
@@ -194,6 +220,7 @@ int ReplaySession::Play(const CommandLineOptions& options) {
   int status = 0;
   if (window) {
     engine::Engine engine(engine::EngineOptions{.isHeadless = false});
+    ServeRecordedAnswers(file);
     if (!Begin(engine, start, framesBefore)) {
       status = 1;
     } else {
@@ -218,6 +245,7 @@ int ReplaySession::Play(const CommandLineOptions& options) {
     }
     engine::Engine engine(
         engine::EngineOptions{.isHeadless = true, .frameSeconds = file.header.frameSeconds});
+    ServeRecordedAnswers(file);
     if (!Begin(engine, start, framesBefore)) {
       status = 1;
     } else {

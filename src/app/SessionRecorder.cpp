@@ -1,13 +1,19 @@
 #include "app/SessionRecorder.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <utility>
 
 #include "app/CommandLine.h"
+#include "ads/RemoteConfigManager.h"
+#include "crosspromo/MoreGamesDownloader.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -15,7 +21,10 @@
 #include "platform/core/StateHash.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
+#include "platform/legacy/IOSPrefsBridge.h"
+#include "platform/legacy/SharedPrefsHelperLibController.h"
 #include "platform/replay/ReplayRecorder.h"
+#include "platform/services/RemoteConfigService.h"
 #include "platform/ui/Widget.h"
 
 namespace brine {
@@ -38,18 +47,58 @@ bool SessionRecorder::IsLeftOutOfHashes(const engine::GameObject& object) {
          object.GetComponent<engine::Widget>() != nullptr;
 }
 
-std::vector<engine::PlayerPrefs::Entry> SessionRecorder::ReadSave(const std::string& folder) {
-  std::vector<engine::PlayerPrefs::Entry> entries;
-  // No store yet is a fresh install: the session starts from nothing, and so does its replay.
+std::vector<std::string> SessionRecorder::StartFilePaths() {
+  return {engine::IOSPrefsBridge::kDefaultFileName,
+          engine::SharedPrefsHelperLibController::kDefaultFilePath,
+          engine::RemoteConfigService::kCacheFileName, MoreGamesDownloader::listFileName,
+          MoreGamesDownloader::resourceName};
+}
+
+StoredState SessionRecorder::ReadStoredState(const std::string& folder) {
+  StoredState stored;
+  namespace fs = std::filesystem;
   std::error_code ignored;
-  if (!std::filesystem::exists(std::filesystem::path(folder) / engine::PlayerPrefs::kFileName,
-                               ignored)) {
-    return entries;
+  // No store yet is a fresh install: the session starts from nothing, and so does its replay.
+  if (fs::exists(fs::path(folder) / engine::PlayerPrefs::kFileName, ignored)) {
+    std::string why;
+    if (engine::PlayerPrefs::OpenReadOnly(folder, &why)) stored.prefs = engine::PlayerPrefs::Entries();
+    engine::PlayerPrefs::Close();
   }
-  std::string why;
-  if (engine::PlayerPrefs::OpenReadOnly(folder, &why)) entries = engine::PlayerPrefs::Entries();
-  engine::PlayerPrefs::Close();
-  return entries;
+  std::vector<std::string> paths;
+  for (const std::string& path : StartFilePaths()) {
+    const fs::path full = fs::path(folder) / path;
+    if (fs::is_regular_file(full, ignored)) paths.push_back(path);
+    if (!fs::is_directory(full, ignored)) continue;
+    std::vector<std::string> inside;
+    for (const auto& entry : fs::directory_iterator(full, ignored)) {
+      if (entry.is_regular_file(ignored)) inside.push_back(path + "/" + entry.path().filename().string());
+    }
+    std::sort(inside.begin(), inside.end());
+    paths.insert(paths.end(), inside.begin(), inside.end());
+  }
+  size_t total = 0;
+  for (const std::string& path : paths) {
+    std::string bytes;
+    const uintmax_t size = fs::file_size(fs::path(folder) / path, ignored);
+    const bool fits = !ignored && size <= engine::ReplayFile::kMaxStartFileBytes &&
+                      total + size <= engine::ReplayFile::kMaxStartBytes &&
+                      stored.files.size() < engine::ReplayFile::kMaxStartFiles &&
+                      engine::ReplayFile::IsSafePath(path);
+    std::ifstream in(fs::path(folder) / path, std::ios::binary);
+    if (fits && in) {
+      bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    if (!fits || !in || bytes.size() != size) {
+      std::fprintf(stderr,
+                   "brine: %s is not kept in the recording (unreadable, or more than it keeps); "
+                   "its replay starts without it\n",
+                   path.c_str());
+      continue;
+    }
+    total += bytes.size();
+    stored.files.push_back({path, std::move(bytes)});
+  }
+  return stored;
 }
 
 uint64_t SessionRecorder::SaveHash() {
@@ -65,7 +114,7 @@ uint64_t SessionRecorder::SaveHash() {
 
 engine::ReplayFile::Header SessionRecorder::MakeHeader(const CommandLineOptions& options,
                                                        const SessionStart& start,
-                                                       std::vector<engine::PlayerPrefs::Entry> save,
+                                                       StoredState stored,
                                                        int windowWidth, int windowHeight,
                                                        double frameSeconds) {
   engine::ReplayFile::Header header;
@@ -76,13 +125,17 @@ engine::ReplayFile::Header SessionRecorder::MakeHeader(const CommandLineOptions&
   header.windowHeight = windowHeight;
   header.isVariableFrameTime = windowWidth > 0;
   header.frameSeconds = frameSeconds;
-  header.prefs = std::move(save);
+  header.prefs = std::move(stored.prefs);
+  header.files = std::move(stored.files);
   WriteStart(start, &header);
-  if (!options.backendUrl.empty()) {
-    engine::Log::Warning(
-        "brine: recording with a backend: its answers are not recorded, and a replay (always "
-        "offline) may differ from this session");
+  std::string present;
+  for (const std::string& variable : BuildSettingVariables()) {
+    const char* value = std::getenv(variable.c_str());
+    if (value != nullptr && *value != '\0') present += (present.empty() ? "" : " ") + variable;
   }
+  header.options.emplace_back("build-settings", present);
+  // The services build their addresses from it and go online only with one.
+  if (!options.backendUrl.empty()) header.options.emplace_back("backend", options.backendUrl);
   return header;
 }
 
@@ -107,6 +160,24 @@ void SessionRecorder::Finish(engine::ReplayRecorder* recorder) {
   recorder->Finish();
   std::printf("recorded: %d frames, final state hash %s, in %s\n", engine::Time::frameCount(),
               recorder->HashText().c_str(), recorder->path().c_str());
+}
+
+std::vector<std::string> SessionRecorder::BuildSettingVariables() {
+  return {RemoteConfigManager::networkAAppIdVariable, RemoteConfigManager::networkBSdkKeyVariable,
+          RemoteConfigManager::privacyPolicyURLVariable};
+}
+
+void SessionRecorder::ApplyBuildSettings(const engine::ReplayFile& file) {
+  std::istringstream present(file.Option("build-settings"));
+  std::vector<std::string> names{std::istream_iterator<std::string>(present),
+                                 std::istream_iterator<std::string>()};
+  for (const std::string& variable : BuildSettingVariables()) {
+    if (std::find(names.begin(), names.end(), variable) != names.end()) {
+      setenv(variable.c_str(), "set-in-the-recorded-session", 1);
+    } else {
+      unsetenv(variable.c_str());
+    }
+  }
 }
 
 void SessionRecorder::WriteStart(const SessionStart& start, engine::ReplayFile::Header* header) {

@@ -8,8 +8,11 @@
 //   store's read-only path, so the player's files stay exactly as they are.
 // - Install goes after the session's input source is in place (the window's, the bots'
 //   script, or none) and before its first frame; Finish after its last frame.
-// - A recording made against a backend (--backend) does not hold the network's answers; that
-//   is logged, and its replay (always offline) may differ.
+// - ReadStoredState also keeps the files of the data folder that a session reads from its start
+//   (StartFilePaths: the older save the migration reads, the caches of the online services), up
+//   to the recording's caps; what is left out is said on stderr.
+// - A recording made against a backend (--backend) names it; the network's answers go into the
+//   recording as they come (engine::ReplayRecorder), and its replay serves them from the file.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,6 +41,12 @@ struct SessionStart {
   int adventureNumber = 0;
 };
 
+// What a session finds stored when it starts.
+struct StoredState {
+  std::vector<engine::PlayerPrefs::Entry> prefs;
+  std::vector<engine::ReplayFile::StartFile> files;
+};
+
 class SessionRecorder {
  public:
   // What the state hashes of a recording leave out: the bots' objects (they drive a recorded
@@ -46,7 +55,9 @@ class SessionRecorder {
   // player did through them shows in the world and in the stored progress).
   static bool IsLeftOutOfHashes(const engine::GameObject& object);
 
-  static std::vector<engine::PlayerPrefs::Entry> ReadSave(const std::string& folder);
+  static StoredState ReadStoredState(const std::string& folder);
+  // The files read at start, relative to the data folder; a folder stands for its files.
+  static std::vector<std::string> StartFilePaths();
   // The open store's keys and values as one number: folded into every state hash, so a session
   // whose progress went another way (a kill more, meat less) differs even when its world ends
   // looking the same.
@@ -55,7 +66,7 @@ class SessionRecorder {
   // windowWidth 0: headless, every frame frameSeconds long; otherwise the frame time is variable.
   static engine::ReplayFile::Header MakeHeader(const CommandLineOptions& options,
                                                const SessionStart& start,
-                                               std::vector<engine::PlayerPrefs::Entry> save,
+                                               StoredState stored,
                                                int windowWidth, int windowHeight,
                                                double frameSeconds);
   // Null, with a message on stderr, when the file cannot be written.
@@ -63,6 +74,13 @@ class SessionRecorder {
                                          engine::ReplayFile::Header header);
   // Writes the end and prints the final hash beside the number of frames.
   static void Finish(engine::ReplayRecorder* recorder);
+
+  // The environment variables that hold build settings of the ads (RemoteConfigManager): a
+  // recording keeps which of them were set, never their values (credentials), and its replay
+  // sets the same ones to a stand-in value and clears the others. The values themselves never
+  // change how a session plays: the ad SDKs only need one to be there.
+  static std::vector<std::string> BuildSettingVariables();
+  static void ApplyBuildSettings(const engine::ReplayFile& file);
 
   // SessionStart as header options, and back (false when the options make no sense).
   static void WriteStart(const SessionStart& start, engine::ReplayFile::Header* header);

@@ -119,7 +119,7 @@ void ToSettings(const brine::CommandLineOptions& options, brine::AutoplaySetting
 }
 
 // The save as it was before the session, read for a recording before anything could write.
-using Save = std::vector<engine::PlayerPrefs::Entry>;
+using Save = brine::StoredState;
 
 engine::ReplayRecorder* StartRecording(const Save& save, const brine::CommandLineOptions& options,
                                        engine::Engine& engine, const brine::SessionStart& start,
@@ -267,7 +267,7 @@ int Run(const brine::CommandLineOptions& options) {
   if (!options.replayPath.empty()) return brine::ReplaySession::Play(options);
   // Read before anything can write to the save.
   const Save save =
-      options.recordPath.empty() ? Save{} : brine::SessionRecorder::ReadSave(DataFolder(options));
+      options.recordPath.empty() ? Save{} : brine::SessionRecorder::ReadStoredState(DataFolder(options));
   engine::Application::SetPlatform(options.platform);
   if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
   // Remote configuration, cloud files and ad fills; without one the services work offline.

@@ -35,7 +35,7 @@ void IOSPrefsBridge::FetchAll() {
 
 std::string IOSPrefsBridge::DeliveryFilePath() {
   if (!ConfiguredPath().empty()) return ConfiguredPath();
-  return (std::filesystem::path(Application::persistentDataPath()) / "legacy_ios_prefs.txt")
+  return (std::filesystem::path(Application::persistentDataPath()) / kDefaultFileName)
       .string();
 }
 

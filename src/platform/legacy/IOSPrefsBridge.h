@@ -16,6 +16,8 @@ class IOSPrefsBridge {
  public:
   static void FetchAll();
 
+  // In the data folder.
+  static constexpr const char* kDefaultFileName = "legacy_ios_prefs.txt";
   // Default (also after setting an empty path): <persistentDataPath>/legacy_ios_prefs.txt.
   static std::string DeliveryFilePath();
   static void SetDeliveryFilePath(const std::string& path);

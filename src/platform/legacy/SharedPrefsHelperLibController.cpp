@@ -51,8 +51,7 @@ void SharedPrefsHelperLibController::FetchAllKeys(
 
 std::string SharedPrefsHelperLibController::PreferencesFilePath() {
   if (!ConfiguredPath().empty()) return ConfiguredPath();
-  return (std::filesystem::path(Application::persistentDataPath()) / "shared_prefs" / "legacy.xml")
-      .string();
+  return (std::filesystem::path(Application::persistentDataPath()) / kDefaultFilePath).string();
 }
 
 void SharedPrefsHelperLibController::SetPreferencesFilePath(const std::string& path) {

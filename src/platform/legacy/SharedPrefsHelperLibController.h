@@ -26,6 +26,8 @@ class SharedPrefsHelperLibController {
 
   static void FetchAllKeys(const std::shared_ptr<SharedPrefsHelperCallback>& callback);
 
+  // In the data folder.
+  static constexpr const char* kDefaultFilePath = "shared_prefs/legacy.xml";
   // Where the older preference file is looked for. Default (also after setting an empty path):
   // <persistentDataPath>/shared_prefs/legacy.xml.
   static std::string PreferencesFilePath();

@@ -12,13 +12,16 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/core/WorkerPool.h"
 
 namespace engine {
@@ -112,6 +115,10 @@ class HttpWorkers : public EngineSystem {
     std::shared_ptr<TransferControl> control;
     std::string origin;
     double deadlineSeconds = 0.0;
+    int64_t sequence = 0;
+    std::string method;
+    // Played back: the recorded answer, published once its frame has come.
+    std::optional<HttpAnswer> recorded;
   };
 
   HttpWorkers() : pool_(HttpClient::kMaxWorkers) {}
@@ -123,9 +130,22 @@ class HttpWorkers : public EngineSystem {
   void Add(Transfer transfer, std::function<void()> job);
   int outstandingCount() const { return static_cast<int>(transfers_.size()); }
 
+  int64_t NextSequence() { return ++lastSequence_; }
+  void SetSink(HttpClient::AnswerSink sink) { sink_ = std::move(sink); }
+  void SetAnswers(std::vector<HttpAnswer> answers);
+  bool isPlayingBack() const { return isPlayingBack_; }
+  // The recorded answer of a request; empty when the recording holds none.
+  std::optional<HttpAnswer> TakeAnswer(int64_t sequence);
+
  private:
+  void Publish(Transfer& transfer);
+
   std::vector<Transfer> transfers_;
   WorkerPool pool_;
+  int64_t lastSequence_ = 0;
+  HttpClient::AnswerSink sink_;
+  bool isPlayingBack_ = false;
+  std::map<int64_t, HttpAnswer> answers_;
 };
 
 }  // namespace
@@ -260,6 +280,23 @@ struct HttpTransferRunner {
     return request.isTransferDone_.load(std::memory_order_acquire);
   }
   static void Publish(HttpRequest& request) { request.isDone_ = true; }
+  // Main thread: a played-back request takes its recorded result.
+  static void Answer(HttpRequest& request, const HttpAnswer& answer) {
+    request.status_ = answer.status;
+    request.contentType_ = answer.contentType;
+    request.error_ = answer.error;
+    request.body_ = answer.body;
+    request.isTransferDone_.store(true, std::memory_order_release);
+  }
+  static HttpAnswer Describe(const HttpRequest& request) {
+    HttpAnswer answer;
+    answer.url = request.url_;
+    answer.status = request.status_;
+    answer.contentType = request.contentType_;
+    answer.error = request.error_;
+    answer.body = request.body_;
+    return answer;
+  }
   // Main thread, for a transfer whose worker never ran or has been joined.
   static void Abandon(HttpRequest& request, const std::string& reason) {
     if (!IsTransferDone(request)) {
@@ -292,10 +329,40 @@ void HttpWorkers::Add(Transfer transfer, std::function<void()> job) {
   transfers_.push_back(std::move(transfer));
 }
 
+void HttpWorkers::SetAnswers(std::vector<HttpAnswer> answers) {
+  isPlayingBack_ = true;
+  answers_.clear();
+  for (HttpAnswer& answer : answers) answers_[answer.sequence] = std::move(answer);
+}
+
+std::optional<HttpAnswer> HttpWorkers::TakeAnswer(int64_t sequence) {
+  auto it = answers_.find(sequence);
+  if (it == answers_.end()) return std::nullopt;
+  HttpAnswer answer = std::move(it->second);
+  answers_.erase(it);
+  return answer;
+}
+
+void HttpWorkers::Publish(Transfer& transfer) {
+  HttpTransferRunner::Publish(*transfer.request);
+  if (sink_) {
+    HttpAnswer answer = HttpTransferRunner::Describe(*transfer.request);
+    answer.frame = Time::frameCount();
+    answer.sequence = transfer.sequence;
+    answer.method = transfer.method;
+    sink_(answer);
+  }
+  if (transfer.completion) transfer.completion(*transfer.request);
+}
+
 void HttpWorkers::BeginFrame() {
   Clock::time_point now = Clock::now();
   std::vector<Transfer> finished;
   for (auto it = transfers_.begin(); it != transfers_.end();) {
+    if (it->recorded && it->recorded->frame <= Time::frameCount()) {
+      HttpTransferRunner::Answer(*it->request, *it->recorded);
+      it->recorded.reset();
+    }
     if (HttpTransferRunner::IsTransferDone(*it->request)) {
       finished.push_back(std::move(*it));
       it = transfers_.erase(it);
@@ -308,10 +375,7 @@ void HttpWorkers::BeginFrame() {
     ++it;
   }
   // Completions run after the list is settled: they may start new transfers.
-  for (Transfer& transfer : finished) {
-    HttpTransferRunner::Publish(*transfer.request);
-    if (transfer.completion) transfer.completion(*transfer.request);
-  }
+  for (Transfer& transfer : finished) Publish(transfer);
 }
 
 }  // namespace
@@ -340,7 +404,18 @@ std::shared_ptr<HttpRequest> HttpClient::Start(const std::string& method, const 
   std::string origin;
   std::string path;
   std::function<void()> job;
-  if (!SplitUrl(url, &origin, &path)) {
+  const int64_t sequence = workers.NextSequence();
+  std::optional<HttpAnswer> recorded;
+  if (workers.isPlayingBack()) {
+    recorded = workers.TakeAnswer(sequence);
+    if (recorded && (recorded->method != method || recorded->url != url)) {
+      Log::Warning("HttpClient - replay: request " + std::to_string(sequence) + " is " + method +
+                   " " + url + ", the recording's " + recorded->method + " " + recorded->url);
+      recorded->error = "the replay asked for " + url + ", the recording for " + recorded->url;
+      recorded->status = 0;
+      recorded->body.clear();
+    }
+  } else if (!SplitUrl(url, &origin, &path)) {
     request->error_ = "malformed URL (expected http:// or https:// and a host): " + url;
     request->isTransferDone_.store(true, std::memory_order_release);
   } else {
@@ -348,9 +423,18 @@ std::shared_ptr<HttpRequest> HttpClient::Start(const std::string& method, const 
       HttpTransferRunner::Run(*request, *control, method, origin, path, options);
     };
   }
-  workers.Add({request, std::move(completion), control, origin, options.deadlineSeconds},
+  workers.Add({request, std::move(completion), control, origin, options.deadlineSeconds, sequence,
+               method, std::move(recorded)},
               std::move(job));
   return request;
+}
+
+void HttpClient::Record(AnswerSink sink) {
+  Engine::Current().GetSystem<HttpWorkers>().SetSink(std::move(sink));
+}
+
+void HttpClient::PlayBack(std::vector<HttpAnswer> answers) {
+  Engine::Current().GetSystem<HttpWorkers>().SetAnswers(std::move(answers));
 }
 
 std::string HttpClient::EncodePathSegment(const std::string& segment) {

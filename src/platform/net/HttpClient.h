@@ -15,11 +15,15 @@
 //   ones never start), the workers are joined at once whatever the server does, and the
 //   completions are dropped; a request still held reads as done with a "cancelled" error.
 //   Only a host name lookup that the system resolver holds can delay that.
+// - A recorded session (Record) sees every answer as it is published; its replay (PlayBack)
+//   answers each request from the recording instead, so a replay never reaches the network.
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/net/HttpAnswer.h"
 #include "platform/net/HttpRequest.h"
 
 namespace engine {
@@ -55,6 +59,17 @@ class HttpClient {
 
   // Transfers of the live engine not yet published (running, queued or finished this frame).
   static int OutstandingCount();
+
+  // From now on every answer the live engine publishes is also handed to sink, right before
+  // its completion runs (main thread). An empty sink stops that.
+  using AnswerSink = std::function<void(const HttpAnswer&)>;
+  static void Record(AnswerSink sink);
+  // From now on the live engine's requests never reach the network: each is answered by the
+  // answer of its sequence number, published at the answer's frame (or at the next frame, when
+  // the request came later than that). A request the answers do not hold (the recording ended
+  // before it was answered) stays outstanding; one whose method or URL is not its answer's fails
+  // with an error that says so. Call before the first request.
+  static void PlayBack(std::vector<HttpAnswer> answers);
 
  private:
   static std::shared_ptr<HttpRequest> Start(const std::string& method, const std::string& url,

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "platform/replay/ReplayCodec.h"
@@ -125,8 +126,54 @@ bool ReadHeaderRecord(const std::vector<std::string>& f, ReplayFile::Header* hea
       return true;
     }
   }
+  else if (name == "file" && f.size() == 3) {
+    ReplayFile::StartFile file;
+    if (!ReplayCodec::FromHex(f[1], &file.path) || !ReplayFile::IsSafePath(file.path)) {
+      *why = "a file record with a path a replay may not write";
+      return false;
+    }
+    size_t total = 0;
+    for (const ReplayFile::StartFile& kept : header->files) {
+      if (kept.path == file.path) {
+        *why = "two file records of " + file.path;
+        return false;
+      }
+      total += kept.bytes.size();
+    }
+    if (f[2].size() / 2 > ReplayFile::kMaxStartFileBytes ||
+        header->files.size() >= ReplayFile::kMaxStartFiles ||
+        total + f[2].size() / 2 > ReplayFile::kMaxStartBytes) {
+      *why = "more of the data folder than a recording keeps";
+      return false;
+    }
+    if (ReplayCodec::FromHex(f[2], &file.bytes)) {
+      header->files.push_back(std::move(file));
+      return true;
+    }
+  }
   *why = "a header record '" + name + "' that this build does not read";
   return false;
+}
+
+// n FRAME SEQUENCE METHOD URLHEX STATUS TYPEHEX ERRORHEX BODYHEX
+bool ParseAnswer(const std::vector<std::string>& f, int frame, HttpAnswer* answer) {
+  int64_t sequence = 0;
+  int64_t status = 0;
+  std::string body;
+  if (f.size() != 9 || !ReplayCodec::ParseInt(f[2], &sequence) || sequence < 1 ||
+      (f[3] != "GET" && f[3] != "HEAD") || f[4].size() / 2 > ReplayFile::kMaxUrlBytes ||
+      !ReplayCodec::FromHex(f[4], &answer->url) || !ReplayCodec::ParseInt(f[5], &status) ||
+      status < 0 || status > 999 || !ReplayCodec::FromHex(f[6], &answer->contentType) ||
+      !ReplayCodec::FromHex(f[7], &answer->error) ||
+      f[8].size() / 2 > ReplayFile::kMaxAnswerBodyBytes || !ReplayCodec::FromHex(f[8], &body)) {
+    return false;
+  }
+  answer->frame = frame;
+  answer->sequence = sequence;
+  answer->method = f[3];
+  answer->status = static_cast<int>(status);
+  answer->body.assign(body.begin(), body.end());
+  return true;
 }
 
 }  // namespace
@@ -176,6 +223,8 @@ bool ReplayFile::Read(const std::string& path, const std::string& expectedBuild,
   size_t start = 0;
   int lineNumber = 0;
   int lastBodyFrame = 0;
+  size_t answerBytes = 0;
+  std::set<int64_t> sequences;
   out->lastFrame = 0;
   auto fail = [&](const std::string& why) {
     *error = path + ": line " + std::to_string(lineNumber) + ": " + why;
@@ -211,7 +260,9 @@ bool ReplayFile::Read(const std::string& path, const std::string& expectedBuild,
         }
         if (version != kFormatVersion) {
           *error = path + " is a replay of format " + std::to_string(version) +
-                   "; this build reads format " + std::to_string(kFormatVersion);
+                   "; this build reads format " + std::to_string(kFormatVersion) +
+                   (version < kFormatVersion ? " only (record the session again with it)"
+                                             : " only (it comes from a newer brine)");
           return false;
         }
         part = Part::kHeader;
@@ -247,6 +298,15 @@ bool ReplayFile::Read(const std::string& path, const std::string& expectedBuild,
           std::vector<InputEvent>& frameEvents = out->events[frame];
           if (frameEvents.size() >= kMaxEventsPerFrame) return fail("too many events in a frame");
           frameEvents.push_back(event);
+        } else if (kind == "n") {
+          HttpAnswer answer;
+          if (!ParseAnswer(f, frame, &answer)) return fail("a damaged network answer");
+          answerBytes += answer.body.size() + answer.url.size() + answer.error.size();
+          if (answerBytes > kMaxAnswerBytes) return fail("more network answers than it keeps");
+          if (!sequences.insert(answer.sequence).second) {
+            return fail("two answers to one request");
+          }
+          out->answers.push_back(std::move(answer));
         } else if (kind == "t" && f.size() == 3) {
           double seconds = 0.0;
           if (!out->header.isVariableFrameTime ||
@@ -318,10 +378,42 @@ std::string ReplayFile::HeaderText(const Header& header) {
         std::string("pref ") + (entry.isString ? "s " : "i ") + ReplayCodec::Hex(entry.key) + " " +
         (entry.isString ? ReplayCodec::Hex(entry.stringValue) : std::to_string(entry.intValue)));
   }
+  for (const StartFile& file : header.files) {
+    records.push_back("file " + ReplayCodec::Hex(file.path) + " " + ReplayCodec::Hex(file.bytes));
+  }
   records.push_back("start");
   std::string text;
   for (const std::string& record : records) text += ReplayCodec::Seal(record) + "\n";
   return text;
+}
+
+std::string ReplayFile::AnswerRecord(const HttpAnswer& answer) {
+  return "n " + std::to_string(answer.frame) + " " + std::to_string(answer.sequence) + " " +
+         answer.method + " " + ReplayCodec::Hex(answer.url) + " " +
+         std::to_string(answer.status) + " " + ReplayCodec::Hex(answer.contentType) + " " +
+         ReplayCodec::Hex(answer.error) + " " +
+         ReplayCodec::Hex(std::string_view(reinterpret_cast<const char*>(answer.body.data()),
+                                           answer.body.size()));
+}
+
+bool ReplayFile::IsSafePath(const std::string& path) {
+  if (path.empty() || path.size() > 255) return false;
+  for (unsigned char c : path) {
+    if (c < 0x20 || c == 0x7f || c == '\\') return false;
+  }
+  size_t start = 0;
+  bool isFirst = true;
+  while (start <= path.size()) {
+    size_t slash = path.find('/', start);
+    if (slash == std::string::npos) slash = path.size();
+    const std::string name = path.substr(start, slash - start);
+    if (name.empty() || name == "." || name == "..") return false;
+    // The store is restored from the pref records, never written over by a file.
+    if (isFirst && name.rfind(PlayerPrefs::kFileName, 0) == 0) return false;
+    isFirst = false;
+    start = slash + 1;
+  }
+  return true;
 }
 
 std::string ReplayFile::EventRecord(int frame, const InputEvent& event) {

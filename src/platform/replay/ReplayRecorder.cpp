@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/StateHash.h"
 #include "platform/core/Time.h"
+#include "platform/net/HttpClient.h"
 #include "platform/replay/ReplayCodec.h"
 #include "platform/ui/UISystem.h"
 
@@ -36,7 +37,33 @@ ReplayRecorder::ReplayRecorder(std::unique_ptr<InputSource> inner, const std::st
     out_.flush();
   }
   isWriting_ = static_cast<bool>(out_);
-  if (!isWriting_) Log::Warning("Replay: cannot write " + path + "; the session is not recorded");
+  if (!isWriting_) {
+    Log::Warning("Replay: cannot write " + path + "; the session is not recorded");
+    return;
+  }
+  std::weak_ptr<bool> alive = isAlive_;
+  HttpClient::Record([this, alive](const HttpAnswer& answer) {
+    if (!alive.expired()) WriteAnswer(answer);
+  });
+}
+
+void ReplayRecorder::WriteAnswer(HttpAnswer answer) {
+  if (isFinished_ || !isWriting_) return;
+  const size_t size = answer.body.size() + answer.url.size() + answer.error.size();
+  if (answer.body.size() > ReplayFile::kMaxAnswerBodyBytes ||
+      answer.url.size() > ReplayFile::kMaxUrlBytes ||
+      answerBytes_ + size > ReplayFile::kMaxAnswerBytes) {
+    Log::Warning("Replay: the answer of " + answer.url.substr(0, 200) + " (" +
+                 std::to_string(answer.body.size()) +
+                 " bytes) is more than a recording keeps; it is recorded as failed, and the "
+                 "replay differs from this session from there");
+    answer.url = answer.url.substr(0, ReplayFile::kMaxUrlBytes);
+    answer.status = 0;
+    answer.body.clear();
+    answer.error = "not kept by the recording: too large";
+  }
+  answerBytes_ += answer.body.size() + answer.url.size() + answer.error.size();
+  Write(ReplayFile::AnswerRecord(answer));
 }
 
 std::string ReplayRecorder::HashText() const {

@@ -8,6 +8,10 @@
 //   frame time is variable, a change of the application's background state or of the screen
 //   size, and once every second of game time the StateHash of the world at the end of the
 //   frame before.
+// - Every answer of the network that the engine publishes from then on is written with its
+//   frame (HttpClient::Record), so the replay can serve it in place of the network. An answer
+//   larger than the file keeps (ReplayFile::kMaxAnswerBodyBytes, kMaxAnswerBytes in all) is
+//   written as a failed one and logged: the replay of such a session differs from it there.
 // - Finish writes the end record with the final StateHash; a session that never gets there
 //   leaves a truncated file that still plays as far as it went. Every poll's lines are flushed,
 //   so a crash loses at most the frame it happened in.
@@ -45,6 +49,7 @@ class ReplayRecorder : public InputSource {
 
  private:
   void Write(const std::string& record);
+  void WriteAnswer(HttpAnswer answer);
 
   std::unique_ptr<InputSource> inner_;
   std::string path_;
@@ -61,6 +66,9 @@ class ReplayRecorder : public InputSource {
   double previousTime_ = 0.0;
   long long hashedSecond_ = 0;
   bool isFinished_ = false;
+  size_t answerBytes_ = 0;
+  // Held by the network's answer sink, which may outlive the recorder inside the engine.
+  std::shared_ptr<bool> isAlive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace engine

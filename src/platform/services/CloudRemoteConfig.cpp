@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/core/Time.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/MainThreadQueue.h"
 #include "platform/services/Services.h"
@@ -12,14 +13,14 @@ namespace engine {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 struct State {
   std::map<std::string, std::string> defaults;
   std::map<std::string, std::string> fetched;
   std::map<std::string, std::string> active;
   bool hasUnactivatedValues = false;
-  std::optional<Clock::time_point> lastFetch;
+  // Time::realtimeSinceStartup of the last successful fetch: the engine's real time, so a
+  // replayed session throttles exactly as the recorded one did.
+  std::optional<double> lastFetch;
   int generation = 0;
 };
 
@@ -48,7 +49,7 @@ TaskResult TakeFetched(const HttpRequest& request) {
   State& state = TheState();
   state.fetched = std::move(values);
   state.hasUnactivatedValues = true;
-  state.lastFetch = Clock::now();
+  state.lastFetch = Time::realtimeSinceStartup();
   return TaskResult::Success();
 }
 
@@ -61,7 +62,8 @@ void CloudRemoteConfig::SetDefaults(const std::map<std::string, std::string>& de
 void CloudRemoteConfig::FetchAsync(std::chrono::nanoseconds cacheExpiry,
                                    std::function<void(const TaskResult& result)> completion) {
   State& state = TheState();
-  if (state.lastFetch && Clock::now() - *state.lastFetch < cacheExpiry) {
+  const double expiry = std::chrono::duration<double>(cacheExpiry).count();
+  if (state.lastFetch && Time::realtimeSinceStartup() - *state.lastFetch < expiry) {
     Deliver(completion, TaskResult::Success());
     return;
   }

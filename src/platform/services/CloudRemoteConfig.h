@@ -5,7 +5,8 @@
 // Contract:
 // - FetchAsync completes on the main loop in a later frame. Offline, on a transfer error or on a
 //   body that is not a JSON object it completes faulted with the reason; the values fetched
-//   earlier stay. Within cacheExpiry (real time) of the last successful fetch it completes at
+//   earlier stay. Within cacheExpiry (the engine's real time,
+//   Time::realtimeSinceStartup) of the last successful fetch it completes at
 //   once with those values, without a request.
 // - GetValue: the active fetched value, else the default, else an empty static value.
 #include <chrono>

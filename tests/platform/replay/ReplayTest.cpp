@@ -242,7 +242,9 @@ TEST_F(ReplayTest, DamagedForeignAndOtherFilesAreRefusedWithAReason) {
   } cases[] = {
       {"not a replay", "hello world\n", "test", "not a brine replay"},
       {"empty", "", "test", "not a brine replay"},
-      {"another format", replace("BRINE-REPLAY", "BRINE-REPLAY 2"), "test", "format 2"},
+      {"an older format", replace("BRINE-REPLAY", "BRINE-REPLAY 1"), "test",
+       "format 1; this build reads format 2 only (record the session again"},
+      {"a newer format", replace("BRINE-REPLAY", "BRINE-REPLAY 3"), "test", "newer brine"},
       {"another build", Join(good), "0.9.9", "recorded by brine test"},
       {"a flipped byte", flipped, "test", "line "},
       {"cut inside the header", headerCut, "test", "inside its header"},

@@ -245,8 +245,9 @@ TEST_F(ServicesTest, CloudRemoteConfigReadsDefaultsUntilFetchedValuesAreActivate
 
   engine::Services::backendUrl.clear();
   result.reset();
-  // 8.64 ms is long gone after a few frames: the fetch goes out again and fails offline.
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  // The expiry counts the engine's real time: 8.64 ms are gone after one frame, so the fetch
+  // goes out again and fails offline.
+  Step();
   engine::CloudRemoteConfig::FetchAsync(engine::CloudRemoteConfig::Ticks(86400),
                                         [&](const engine::TaskResult& r) { result = r; });
   ASSERT_TRUE(StepUntil([&] { return result.has_value(); }));
