@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "backend/BackendFolder.h"
+#include "platform/core/Time.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/MainThreadQueue.h"
 #include "platform/net/Reachability.h"
@@ -195,3 +199,64 @@ TEST(HttpClientUrlTest, SplitsAndEncodes) {
 }
 
 }  // namespace
+
+// What a recorded session got from the network is what its replay gets, at the same frames and
+// in the same order, and the replay never reaches the network.
+TEST_F(HttpClientTest, RecordedAnswersPlayBackAtTheirFramesWithoutTheNetwork) {
+  served.Write("cloud/a.txt", "first");
+  served.Write("cloud/b.txt", "second");
+  std::vector<engine::HttpAnswer> recorded;
+  engine::HttpClient::Record([&](const engine::HttpAnswer& answer) {
+    // Handed over before the completion: the request is already done.
+    recorded.push_back(answer);
+  });
+  std::vector<std::string> order;
+  std::vector<int> doneFrames;
+  auto note = [&](const engine::HttpRequest& request) {
+    order.push_back(request.url());
+    doneFrames.push_back(engine::Time::frameCount());
+  };
+  auto first = engine::HttpClient::Get(served.url() + "/cloud/a.txt", note);
+  auto second = engine::HttpClient::Head(served.url() + "/cloud/b.txt", note);
+  StepUntilDone(*first);
+  StepUntilDone(*second);
+  ASSERT_EQ(recorded.size(), 2u);
+  for (const engine::HttpAnswer& answer : recorded) {
+    const bool isFirst = answer.sequence == 1;
+    SCOPED_TRACE(answer.url);
+    EXPECT_EQ(answer.method, isFirst ? "GET" : "HEAD");
+    EXPECT_EQ(answer.url, served.url() + (isFirst ? "/cloud/a.txt" : "/cloud/b.txt"));
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(std::string(answer.body.begin(), answer.body.end()), isFirst ? "first" : "");
+  }
+  const std::vector<std::string> recordedOrder = order;
+  const std::vector<int> recordedFrames = doneFrames;
+
+  // The replay: the server answers otherwise now, and two more requests come that the recording
+  // answered otherwise or not at all.
+  const std::string url = served.url();
+  served.Write("cloud/a.txt", "changed on the server");
+  served.Write("cloud/later.txt", "there");
+  RestartEngine();
+  engine::HttpAnswer moved = recorded[0];
+  moved.sequence = 3;
+  moved.frame = 2;
+  recorded.push_back(moved);
+  engine::HttpClient::PlayBack(recorded);
+  order.clear();
+  doneFrames.clear();
+  first = engine::HttpClient::Get(url + "/cloud/a.txt", note);
+  second = engine::HttpClient::Head(url + "/cloud/b.txt", note);
+  auto other = engine::HttpClient::Get(url + "/cloud/elsewhere.txt");
+  auto unanswered = engine::HttpClient::Get(url + "/cloud/later.txt");
+  Step(std::max(recordedFrames[0], recordedFrames[1]) + 2);
+  EXPECT_EQ(order, recordedOrder);
+  EXPECT_EQ(doneFrames, recordedFrames);
+  EXPECT_EQ(first->text(), "first");
+  EXPECT_EQ(first->status(), 200);
+  EXPECT_TRUE(second->isSuccess());
+  ASSERT_TRUE(other->isDone());
+  EXPECT_NE(other->error().find("the recording for " + url + "/cloud/a.txt"), std::string::npos)
+      << other->error();
+  EXPECT_FALSE(unanswered->isDone()) << "the recording ended before this one was answered";
+}

@@ -18,6 +18,7 @@
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
+#include "platform/net/HttpClient.h"
 #include "platform/replay/ReplayCodec.h"
 #include "platform/replay/ReplayFile.h"
 #include "platform/replay/ReplayPlayer.h"
@@ -197,6 +198,120 @@ TEST_F(ReplayTest, AnAlteredEventIsReportedAtTheFirstHashAfterIt) {
   const engine::ReplayPlayer::Result result = Replay();
   EXPECT_FALSE(result.isMatch());
   EXPECT_EQ(result.firstDifferingFrame, expected);
+}
+
+// The network's answers go into the file with their frames and request numbers; the data
+// folder's files with their paths; both read back byte for byte.
+TEST_F(ReplayTest, AnswersAndStartFilesAreKeptByteForByte) {
+  BuildScene();
+  auto& input = engine().GetSystem<engine::InputSystem>();
+  input.UseScriptedInput();
+  ReplayFile::Header header;
+  header.buildVersion = "test";
+  const std::string png("\x89PNG\r\n\x1a\n\0\xff", 10);
+  header.files = {{"shared_prefs/legacy.xml", "<map/>"}, {"MoreGames/Reef Runner.png", png}};
+  auto recorder =
+      std::make_unique<engine::ReplayRecorder>(input.TakeSource(), path.string(), header);
+  engine::ReplayRecorder* raw = recorder.get();
+  input.SetSource(std::move(recorder));
+  engine().RunFrame(1.0 / 60.0);
+  // A malformed address is answered (with its error) at the next frame, without a network.
+  engine::HttpClient::Get("gopher://nowhere");
+  for (int frame = 2; frame <= 4; ++frame) engine().RunFrame(1.0 / 60.0);
+  raw->Finish();
+
+  ReplayFile file;
+  std::string error;
+  ASSERT_TRUE(ReplayFile::Read(path.string(), "test", &file, &error)) << error;
+  ASSERT_EQ(file.header.files.size(), 2u);
+  EXPECT_EQ(file.header.files[0].path, "shared_prefs/legacy.xml");
+  EXPECT_EQ(file.header.files[1].path, "MoreGames/Reef Runner.png");
+  EXPECT_EQ(file.header.files[1].bytes, png);
+  ASSERT_EQ(file.answers.size(), 1u);
+  const engine::HttpAnswer& answer = file.answers[0];
+  EXPECT_EQ(answer.frame, 2);
+  EXPECT_EQ(answer.sequence, 1);
+  EXPECT_EQ(answer.method, "GET");
+  EXPECT_EQ(answer.url, "gopher://nowhere");
+  EXPECT_NE(answer.error.find("malformed URL"), std::string::npos) << answer.error;
+
+  engine::HttpAnswer body = answer;
+  body.error.clear();
+  body.status = 200;
+  body.body.assign(png.begin(), png.end());
+  body.contentType = "image/png";
+  std::vector<std::string> lines = Lines(ReadAll(path));
+  const size_t at = lines.size() - 1;
+  body.sequence = 2;
+  lines.insert(lines.begin() + static_cast<long>(at), ReplayCodec::Seal(ReplayFile::AnswerRecord(body)));
+  WriteAll(path, Join(lines));
+  ASSERT_TRUE(ReplayFile::Read(path.string(), "test", &file, &error)) << error;
+  ASSERT_EQ(file.answers.size(), 2u);
+  EXPECT_EQ(file.answers[1].body, body.body);
+  EXPECT_EQ(file.answers[1].contentType, "image/png");
+}
+
+// A replay writes the recorded files into its own folder: a path that could leave it, or land
+// on the store, is refused, and so is more than a recording keeps.
+TEST_F(ReplayTest, StartFilesAndAnswersThatCannotBeTrustedAreRefused) {
+  EXPECT_TRUE(ReplayFile::IsSafePath("MoreGames/Tide Racer.png"));
+  for (const char* path : {"", "/etc/passwd", "../outside", "a/../../b", "a//b", "a/./b",
+                           "back\\slash", "new\nline", "prefs.sqlite3", "prefs.sqlite3-wal"}) {
+    SCOPED_TRACE(path);
+    EXPECT_FALSE(ReplayFile::IsSafePath(path));
+  }
+  ReplayFile::Header header;
+  header.buildVersion = "test";
+  const std::string start = ReplayFile::HeaderText(header);
+  const std::string end = ReplayCodec::Seal("end 3 0000000000000000") + "\n";
+  auto fileRecord = [](const std::string& path, size_t size) {
+    return ReplayCodec::Seal("file " + ReplayCodec::Hex(path) + " " +
+                             ReplayCodec::Hex(std::string(size, 'x'))) + "\n";
+  };
+  // The header's records before "start", then more.
+  auto withHeader = [&](const std::string& records) {
+    const size_t at = start.rfind(ReplayCodec::Seal("start"));
+    return start.substr(0, at) + records + start.substr(at) + end;
+  };
+  auto withBody = [&](const std::string& records) { return start + records + end; };
+  engine::HttpAnswer answer;
+  answer.frame = 2;
+  answer.sequence = 1;
+  answer.method = "GET";
+  answer.url = "http://host/config.json";
+  const std::string oneAnswer = ReplayCodec::Seal(ReplayFile::AnswerRecord(answer)) + "\n";
+  engine::HttpAnswer huge = answer;
+  huge.body.resize(ReplayFile::kMaxAnswerBodyBytes + 1);
+  engine::HttpAnswer post = answer;
+  post.method = "POST";
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* reason;
+  } cases[] = {
+      {"a path out of the folder", withHeader(fileRecord("../../.bashrc", 4)), "may not write"},
+      {"the store itself", withHeader(fileRecord("prefs.sqlite3", 4)), "may not write"},
+      {"one file twice", withHeader(fileRecord("a.txt", 1) + fileRecord("a.txt", 1)), "two file"},
+      {"a huge file", withHeader(fileRecord("a.txt", ReplayFile::kMaxStartFileBytes + 1)),
+       "more of the data folder"},
+      {"two answers to one request", withBody(oneAnswer + oneAnswer), "two answers"},
+      {"a huge answer", withBody(ReplayCodec::Seal(ReplayFile::AnswerRecord(huge)) + "\n"),
+       "damaged network answer"},
+      {"another method", withBody(ReplayCodec::Seal(ReplayFile::AnswerRecord(post)) + "\n"),
+       "damaged network answer"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteAll(path, c.text);
+    ReplayFile file;
+    std::string error;
+    EXPECT_FALSE(ReplayFile::Read(path.string(), "test", &file, &error));
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+  WriteAll(path, withHeader(fileRecord("a.txt", 1)) );
+  ReplayFile file;
+  std::string error;
+  EXPECT_TRUE(ReplayFile::Read(path.string(), "test", &file, &error)) << error;
 }
 
 TEST_F(ReplayTest, ACutRecordingPlaysAsFarAsItGoes) {
