@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 #include <utility>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/OlderSaveCollector.h"
@@ -91,9 +92,22 @@ bool RestoreFiles(const std::vector<engine::ReplayFile::StartFile>& files,
   return true;
 }
 
-// What the menu, the splash or --mode did before the recorded session's first frame.
-bool Begin(engine::Engine& engine, const SessionStart& start, int framesBefore) {
+void RegisterChangedScenes(const ReplaySession::SceneChange& change) {
   RegisterScenes();
+  if (!change) return;
+  for (const std::string& name : engine::SceneManager::RegisteredSceneNames()) {
+    engine::SceneManager::RegisterScene(
+        name, [name, build = engine::SceneManager::BuilderOf(name), change] {
+          build();
+          change(name);
+        });
+  }
+}
+
+// What the menu, the splash or --mode did before the recorded session's first frame.
+bool Begin(engine::Engine& engine, const SessionStart& start, int framesBefore,
+           const ReplaySession::SceneChange& change) {
+  RegisterChangedScenes(change);
   if (start.isRunAtOnce) {
     if (!OlderSaveCollector::Collect(engine)) return false;
     Controller::SetGameType(static_cast<Constants::GameType>(start.gameType));
@@ -165,7 +179,7 @@ int Report(const engine::ReplayPlayer::Result& result, int recordedFrames, bool 
 
 }  // namespace
 
-int ReplaySession::Play(const CommandLineOptions& options) {
+int ReplaySession::Play(const CommandLineOptions& options, const SceneChange& change) {
   engine::ReplayFile file;
   std::string error;
   if (!engine::ReplayFile::Read(options.replayPath, BRINE_VERSION, &file, &error)) {
@@ -221,7 +235,7 @@ int ReplaySession::Play(const CommandLineOptions& options) {
   if (window) {
     engine::Engine engine(engine::EngineOptions{.isHeadless = false});
     ServeRecordedAnswers(file);
-    if (!Begin(engine, start, framesBefore)) {
+    if (!Begin(engine, start, framesBefore, change)) {
       status = 1;
     } else {
       engine::WindowedRunner runner(*window, engine);
@@ -246,7 +260,7 @@ int ReplaySession::Play(const CommandLineOptions& options) {
     engine::Engine engine(
         engine::EngineOptions{.isHeadless = true, .frameSeconds = file.header.frameSeconds});
     ServeRecordedAnswers(file);
-    if (!Begin(engine, start, framesBefore)) {
+    if (!Begin(engine, start, framesBefore, change)) {
       status = 1;
     } else {
       InstallPlayer(engine, std::move(file), true);

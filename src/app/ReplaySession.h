@@ -13,6 +13,7 @@
 // - At the end it prints the final state hash beside the recorded one and exits 0 when they
 //   match and every hash of the recording matched; otherwise it names the first frame whose
 //   hash differs and exits 1. A truncated recording plays as far as it goes and says so.
+#include <functional>
 #include <string>
 
 namespace brine {
@@ -21,7 +22,12 @@ struct CommandLineOptions;
 
 class ReplaySession {
  public:
-  static int Play(const CommandLineOptions& options);
+  // A change made to each scene right after its builder ran, before any of it wakes, as an edit
+  // of the scene's values would: a what-if replay (a tuning value changed) shows at which frame
+  // a recorded session parts from the changed rules. Empty: the scenes as they are.
+  using SceneChange = std::function<void(const std::string& sceneName)>;
+
+  static int Play(const CommandLineOptions& options, const SceneChange& change = {});
 };
 
 }  // namespace brine

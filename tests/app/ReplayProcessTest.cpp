@@ -118,8 +118,77 @@ TEST_F(ReplayProcessTest, EveryFixtureReplaysAsRecordedAndLeavesTheDataFolderAlo
   EXPECT_TRUE(fs::is_empty(data)) << "a replay plays in a temporary folder of its own";
 }
 
-// A rule changed in the middle of the battle, shown here by one stick deflection turned the
-// other way: the replay names the first hash after it as the first differing frame.
+// The menu fixture is an online session: the remote configuration came from a backend, and a
+// rewarded video was watched to its end. Its replay meets none of that backend (it is long
+// gone), yet plays the same, from the answers the recording kept.
+TEST_F(ReplayProcessTest, TheMenuFixtureWatchesARewardedVideoFromItsRecordedAnswers) {
+  const fs::path fixture = fs::path(BRINE_FIXTURES_DIR) / "replays" / "menu.rec";
+  engine::ReplayFile file;
+  std::string error;
+  ASSERT_TRUE(engine::ReplayFile::Read(fixture.string(), "", &file, &error)) << error;
+  EXPECT_FALSE(file.Option("backend").empty());
+  int videoFills = 0;
+  for (const engine::HttpAnswer& answer : file.answers) {
+    if (answer.url.find("/ads/a/rewardedVideo.json") != std::string::npos) ++videoFills;
+  }
+  EXPECT_GE(videoFills, 1) << "a fill of the rewarded video placement";
+  const auto replayed =
+      RunBrineWithErrors("--replay " + fixture.string() + " --headless --log-level info");
+  EXPECT_EQ(replayed.exitCode, 0) << replayed.output << kReRecord;
+  for (const char* line : {"RemoteConfig - New settings loaded this session",
+                           "Unity Ads - did start rewardedVideo",
+                           "Unity Ads - did finish rewardedVideo callback= set",
+                           "replay: matches the recording"}) {
+    EXPECT_NE(replayed.output.find(line), std::string::npos) << line << "\n" << replayed.output;
+  }
+}
+
+// What the session read from the data folder at its start goes into the recording: an older
+// save of the phone (which the migration takes over) and the cached remote configuration. The
+// replay starts from them in its own folder; without them it goes another way.
+TEST_F(ReplayProcessTest, TheOlderSaveAndTheCachesAreRecordedAndReplayedFrom) {
+  const fs::path data = folder / "data";
+  fs::create_directories(data / "shared_prefs");
+  WriteAll(data / "shared_prefs" / "legacy.xml",
+           "<?xml version='1.0' encoding='utf-8' standalone='yes' ?>\n<map>\n"
+           "  <string name=\"St%3Bsadlwpadoasp\">i%24240</string>\n"
+           "  <string name=\"Sqwedas\">i%2432</string>\n</map>\n");
+  WriteAll(data / "remote-config-cache.json", R"({"ShowStartingAd_Android": false})");
+  const fs::path recording = folder / "session.rec";
+  const auto recorded =
+      RunBrine("--headless --autoplay --platform android --mode wild --seed 3 --seconds 2 "
+               "--data-dir " + data.string() + " --record " + recording.string());
+  ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+  engine::ReplayFile file;
+  std::string error;
+  ASSERT_TRUE(engine::ReplayFile::Read(recording.string(), "", &file, &error)) << error;
+  std::vector<std::string> paths;
+  for (const auto& kept : file.header.files) paths.push_back(kept.path);
+  EXPECT_EQ(paths, (std::vector<std::string>{"shared_prefs/legacy.xml",
+                                             "remote-config-cache.json"}));
+  const auto before = TreeBytes(data);
+  const auto replayed = RunBrine("--replay " + recording.string() + " --headless --data-dir " +
+                                 data.string());
+  EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
+  EXPECT_NE(replayed.output.find("stamina 240"), std::string::npos) << replayed.output;
+
+  std::istringstream in(ReadAll(recording));
+  std::string withoutFiles;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("file ", 0) != 0) withoutFiles += line + "\n";
+  }
+  const fs::path stripped = folder / "stripped.rec";
+  WriteAll(stripped, withoutFiles);
+  const auto strippedReplay = RunBrine("--replay " + stripped.string() + " --headless");
+  EXPECT_EQ(strippedReplay.exitCode, 1) << strippedReplay.output;
+  EXPECT_NE(strippedReplay.output.find("DIFFERS from the recording"), std::string::npos)
+      << strippedReplay.output;
+  EXPECT_EQ(TreeBytes(data), before) << "the replays left the player's folder alone";
+}
+
+// An input changed in the middle of the battle (one stick deflection turned the other way): the
+// replay names the first hash after it as the first differing frame. A changed rule is
+// ReplayRuleChangeTest's.
 TEST_F(ReplayProcessTest, AChangedSessionIsReportedAtItsFirstDifferingFrame) {
   const fs::path source = fs::path(BRINE_FIXTURES_DIR) / "replays" / "battle.rec";
   engine::ReplayFile file;

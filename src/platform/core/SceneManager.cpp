@@ -27,6 +27,11 @@ void SceneManager::RegisterScene(const std::string& name, Builder builder) {
 
 bool SceneManager::HasScene(const std::string& name) { return Registry().count(name) > 0; }
 
+SceneManager::Builder SceneManager::BuilderOf(const std::string& name) {
+  const Builder* builder = FindBuilder(name);
+  return builder != nullptr ? *builder : Builder();
+}
+
 std::vector<std::string> SceneManager::RegisteredSceneNames() {
   std::vector<std::string> names;
   for (const auto& [name, builder] : Registry()) names.push_back(name);

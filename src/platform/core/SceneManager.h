@@ -17,6 +17,8 @@ class SceneManager {
   // A second registration under a name replaces the first.
   static void RegisterScene(const std::string& name, Builder builder);
   static bool HasScene(const std::string& name);
+  // A copy of the builder registered under name (to wrap it); empty when there is none.
+  static Builder BuilderOf(const std::string& name);
   static std::vector<std::string> RegisteredSceneNames();
   // Unknown names log and change nothing. The last request of a frame wins.
   static void LoadScene(const std::string& name);
