@@ -1,7 +1,8 @@
 // Recorded sessions: the files `brine --replay` is handed, from a player's bug report or a
 // download. Beyond not crashing: a file that is read holds only what the player can play —
 // frames in range, no frame with more events than a frame may carry, a frame time for every
-// frame of a variable-time recording that has one, and a frame count that covers every record.
+// frame of a variable-time recording that has one, a frame count that covers every record, files
+// whose paths stay inside a data folder, and network answers within the recording's caps.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +29,18 @@ void CheckReadFile(const ReplayFile& file) {
     fuzz::FuzzCheck::That(
         std::isfinite(seconds) && seconds >= 0.0 && seconds <= ReplayFile::kMaxFrameSeconds,
         "frame times are real frame lengths");
+  }
+  size_t fileBytes = 0;
+  for (const ReplayFile::StartFile& kept : file.header.files) {
+    fuzz::FuzzCheck::That(ReplayFile::IsSafePath(kept.path), "files stay inside the data folder");
+    fileBytes += kept.bytes.size();
+  }
+  fuzz::FuzzCheck::That(fileBytes <= ReplayFile::kMaxStartBytes, "files within the caps");
+  for (const engine::HttpAnswer& answer : file.answers) {
+    fuzz::FuzzCheck::That(answer.body.size() <= ReplayFile::kMaxAnswerBodyBytes &&
+                              answer.sequence >= 1 && answer.frame >= 1 &&
+                              answer.frame <= file.lastFrame,
+                          "answers within the caps, to requests and frames that can be");
   }
   for (int frame = 1; frame <= file.FrameCount() && frame <= 64; ++frame) {
     const double seconds = file.FrameSeconds(frame);
