@@ -4,7 +4,7 @@
 // into the recording's header, and the engine's input source is wrapped by an
 // engine::ReplayRecorder so that every event, the player's or the bots', is written with its
 // frame. Contract:
-// - ReadSave must run before the session touches the store: it reads the save through the
+// - ReadStoredState must run before the session touches the store: it reads the save through the
 //   store's read-only path, so the player's files stay exactly as they are.
 // - Install goes after the session's input source is in place (the window's, the bots'
 //   script, or none) and before its first frame; Finish after its last frame.

@@ -3,8 +3,9 @@
 // events of a ReplayFile, sets the application's background state and the screen size as they
 // were, and checks the world's StateHash wherever the recording kept one. Contract:
 // - Install it as the InputSystem's source before the first frame, on an engine started as the
-//   recording was (seed, platform, stored progress, first scene: the application's part); run
-//   each frame with FrameSeconds of its number.
+//   recording was (seed, platform, stored progress and files, first scene, and the network
+//   answered from the file's answers through HttpClient::PlayBack before any request: the
+//   application's part); run each frame with FrameSeconds of its number.
 // - An inner source (a window's) is still polled, so the window keeps answering and can be
 //   closed, but what it reports is dropped: the recording alone drives the game.
 // - Finish compares the final hash and sums up; the first frame whose hash differs is kept.
