@@ -11,8 +11,8 @@
 #include <sstream>
 #include <utility>
 
-#include "app/CommandLine.h"
 #include "ads/RemoteConfigManager.h"
+#include "app/CommandLine.h"
 #include "crosspromo/MoreGamesDownloader.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -61,7 +61,8 @@ StoredState SessionRecorder::ReadStoredState(const std::string& folder) {
   // No store yet is a fresh install: the session starts from nothing, and so does its replay.
   if (fs::exists(fs::path(folder) / engine::PlayerPrefs::kFileName, ignored)) {
     std::string why;
-    if (engine::PlayerPrefs::OpenReadOnly(folder, &why)) stored.prefs = engine::PlayerPrefs::Entries();
+    if (engine::PlayerPrefs::OpenReadOnly(folder, &why))
+      stored.prefs = engine::PlayerPrefs::Entries();
     engine::PlayerPrefs::Close();
   }
   std::vector<std::string> paths;
@@ -71,7 +72,8 @@ StoredState SessionRecorder::ReadStoredState(const std::string& folder) {
     if (!fs::is_directory(full, ignored)) continue;
     std::vector<std::string> inside;
     for (const auto& entry : fs::directory_iterator(full, ignored)) {
-      if (entry.is_regular_file(ignored)) inside.push_back(path + "/" + entry.path().filename().string());
+      if (entry.is_regular_file(ignored))
+        inside.push_back(path + "/" + entry.path().filename().string());
     }
     std::sort(inside.begin(), inside.end());
     paths.insert(paths.end(), inside.begin(), inside.end());
@@ -114,9 +116,8 @@ uint64_t SessionRecorder::SaveHash() {
 
 engine::ReplayFile::Header SessionRecorder::MakeHeader(const CommandLineOptions& options,
                                                        const SessionStart& start,
-                                                       StoredState stored,
-                                                       int windowWidth, int windowHeight,
-                                                       double frameSeconds) {
+                                                       StoredState stored, int windowWidth,
+                                                       int windowHeight, double frameSeconds) {
   engine::ReplayFile::Header header;
   header.buildVersion = BRINE_VERSION;
   header.seed = options.hasSeed ? options.seed : 0;

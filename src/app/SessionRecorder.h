@@ -65,8 +65,7 @@ class SessionRecorder {
 
   // windowWidth 0: headless, every frame frameSeconds long; otherwise the frame time is variable.
   static engine::ReplayFile::Header MakeHeader(const CommandLineOptions& options,
-                                               const SessionStart& start,
-                                               StoredState stored,
+                                               const SessionStart& start, StoredState stored,
                                                int windowWidth, int windowHeight,
                                                double frameSeconds);
   // Null, with a message on stderr, when the file cannot be written.

@@ -135,10 +135,9 @@ TEST_F(ReplayProcessTest, TheMenuFixtureWatchesARewardedVideoFromItsRecordedAnsw
   const auto replayed =
       RunBrineWithErrors("--replay " + fixture.string() + " --headless --log-level info");
   EXPECT_EQ(replayed.exitCode, 0) << replayed.output << kReRecord;
-  for (const char* line : {"RemoteConfig - New settings loaded this session",
-                           "Unity Ads - did start rewardedVideo",
-                           "Unity Ads - did finish rewardedVideo callback= set",
-                           "replay: matches the recording"}) {
+  for (const char* line :
+       {"RemoteConfig - New settings loaded this session", "Unity Ads - did start rewardedVideo",
+        "Unity Ads - did finish rewardedVideo callback= set", "replay: matches the recording"}) {
     EXPECT_NE(replayed.output.find(line), std::string::npos) << line << "\n" << replayed.output;
   }
 }
@@ -155,20 +154,21 @@ TEST_F(ReplayProcessTest, TheOlderSaveAndTheCachesAreRecordedAndReplayedFrom) {
            "  <string name=\"Sqwedas\">i%2432</string>\n</map>\n");
   WriteAll(data / "remote-config-cache.json", R"({"ShowStartingAd_Android": false})");
   const fs::path recording = folder / "session.rec";
-  const auto recorded =
-      RunBrine("--headless --autoplay --platform android --mode wild --seed 3 --seconds 2 "
-               "--data-dir " + data.string() + " --record " + recording.string());
+  const auto recorded = RunBrine(
+      "--headless --autoplay --platform android --mode wild --seed 3 --seconds 2 "
+      "--data-dir " +
+      data.string() + " --record " + recording.string());
   ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
   engine::ReplayFile file;
   std::string error;
   ASSERT_TRUE(engine::ReplayFile::Read(recording.string(), "", &file, &error)) << error;
   std::vector<std::string> paths;
   for (const auto& kept : file.header.files) paths.push_back(kept.path);
-  EXPECT_EQ(paths, (std::vector<std::string>{"shared_prefs/legacy.xml",
-                                             "remote-config-cache.json"}));
+  EXPECT_EQ(paths,
+            (std::vector<std::string>{"shared_prefs/legacy.xml", "remote-config-cache.json"}));
   const auto before = TreeBytes(data);
-  const auto replayed = RunBrine("--replay " + recording.string() + " --headless --data-dir " +
-                                 data.string());
+  const auto replayed =
+      RunBrine("--replay " + recording.string() + " --headless --data-dir " + data.string());
   EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
   EXPECT_NE(replayed.output.find("stamina 240"), std::string::npos) << replayed.output;
 

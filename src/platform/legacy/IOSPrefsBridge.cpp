@@ -35,8 +35,7 @@ void IOSPrefsBridge::FetchAll() {
 
 std::string IOSPrefsBridge::DeliveryFilePath() {
   if (!ConfiguredPath().empty()) return ConfiguredPath();
-  return (std::filesystem::path(Application::persistentDataPath()) / kDefaultFileName)
-      .string();
+  return (std::filesystem::path(Application::persistentDataPath()) / kDefaultFileName).string();
 }
 
 void IOSPrefsBridge::SetDeliveryFilePath(const std::string& path) { ConfiguredPath() = path; }

@@ -125,8 +125,7 @@ bool ReadHeaderRecord(const std::vector<std::string>& f, ReplayFile::Header* hea
       header->prefs.push_back(std::move(entry));
       return true;
     }
-  }
-  else if (name == "file" && f.size() == 3) {
+  } else if (name == "file" && f.size() == 3) {
     ReplayFile::StartFile file;
     if (!ReplayCodec::FromHex(f[1], &file.path) || !ReplayFile::IsSafePath(file.path)) {
       *why = "a file record with a path a replay may not write";
@@ -389,9 +388,8 @@ std::string ReplayFile::HeaderText(const Header& header) {
 
 std::string ReplayFile::AnswerRecord(const HttpAnswer& answer) {
   return "n " + std::to_string(answer.frame) + " " + std::to_string(answer.sequence) + " " +
-         answer.method + " " + ReplayCodec::Hex(answer.url) + " " +
-         std::to_string(answer.status) + " " + ReplayCodec::Hex(answer.contentType) + " " +
-         ReplayCodec::Hex(answer.error) + " " +
+         answer.method + " " + ReplayCodec::Hex(answer.url) + " " + std::to_string(answer.status) +
+         " " + ReplayCodec::Hex(answer.contentType) + " " + ReplayCodec::Hex(answer.error) + " " +
          ReplayCodec::Hex(std::string_view(reinterpret_cast<const char*>(answer.body.data()),
                                            answer.body.size()));
 }

@@ -243,7 +243,8 @@ TEST_F(ReplayTest, AnswersAndStartFilesAreKeptByteForByte) {
   std::vector<std::string> lines = Lines(ReadAll(path));
   const size_t at = lines.size() - 1;
   body.sequence = 2;
-  lines.insert(lines.begin() + static_cast<long>(at), ReplayCodec::Seal(ReplayFile::AnswerRecord(body)));
+  lines.insert(lines.begin() + static_cast<long>(at),
+               ReplayCodec::Seal(ReplayFile::AnswerRecord(body)));
   WriteAll(path, Join(lines));
   ASSERT_TRUE(ReplayFile::Read(path.string(), "test", &file, &error)) << error;
   ASSERT_EQ(file.answers.size(), 2u);
@@ -266,7 +267,8 @@ TEST_F(ReplayTest, StartFilesAndAnswersThatCannotBeTrustedAreRefused) {
   const std::string end = ReplayCodec::Seal("end 3 0000000000000000") + "\n";
   auto fileRecord = [](const std::string& path, size_t size) {
     return ReplayCodec::Seal("file " + ReplayCodec::Hex(path) + " " +
-                             ReplayCodec::Hex(std::string(size, 'x'))) + "\n";
+                             ReplayCodec::Hex(std::string(size, 'x'))) +
+           "\n";
   };
   // The header's records before "start", then more.
   auto withHeader = [&](const std::string& records) {
@@ -308,7 +310,7 @@ TEST_F(ReplayTest, StartFilesAndAnswersThatCannotBeTrustedAreRefused) {
     EXPECT_FALSE(ReplayFile::Read(path.string(), "test", &file, &error));
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
   }
-  WriteAll(path, withHeader(fileRecord("a.txt", 1)) );
+  WriteAll(path, withHeader(fileRecord("a.txt", 1)));
   ReplayFile file;
   std::string error;
   EXPECT_TRUE(ReplayFile::Read(path.string(), "test", &file, &error)) << error;
