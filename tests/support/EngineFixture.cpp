@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 
@@ -10,6 +11,8 @@ namespace engine_test {
 EngineFixture::EngineFixture() : EngineFixture(engine::EngineOptions{}) {}
 
 EngineFixture::EngineFixture(engine::EngineOptions options) {
+  // A programming error ends the test that made it, in release builds of the tests too.
+  engine::Assert::SetFatal(true);
   engine::Log::SetEchoToStderr(false);
   engine::Log::ClearCaptured();
   engine_ = std::make_unique<engine::Engine>(options);

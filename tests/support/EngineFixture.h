@@ -1,6 +1,7 @@
 #pragma once
-// A fresh headless engine per test: fixed 1/60 s frames, the log captured but not echoed, and
-// every engine-wide state (time, scenes, systems, objects) reset when the test ends.
+// A fresh headless engine per test: fixed 1/60 s frames, the log captured but not echoed, failed
+// assertions fatal, and every engine-wide state (time, scenes, systems, objects) reset when the
+// test ends.
 //   class MyTest : public engine_test::EngineFixture {};
 //   TEST_F(MyTest, ...) { LoadScene("S", [] { ... }); StepSeconds(1.0); ... }
 #include <gtest/gtest.h>

@@ -35,6 +35,8 @@ class Application {
   // The engine tells every active object's components "OnApplicationPause" with the new value
   // at the start of the next frame.
   static bool isPaused();
+  // The name components register to hear it, with a bool argument.
+  static constexpr const char* kPauseMessage = "OnApplicationPause";
   static void SetPaused(bool paused);
 
   // Opens a URL in the desktop's handler without a shell (fork + exec of xdg-open); false when the

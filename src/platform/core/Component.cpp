@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scheduler.h"
@@ -91,21 +92,13 @@ bool Component::IsCoroutineRunning(const std::string& name) const {
 }
 
 void Component::Invoke(const std::string& name, float delaySeconds) {
-  if (!methods_.Has(name)) {
-    Log::Write("Trying to Invoke method: " + gameObject_->name() + "." + name +
-               " couldn't be called (no method registered under that name)");
-    return;
-  }
+  if (!BRINE_ASSERT(methods_.Has(name), UnknownInvokeText(name))) return;
   double due = Time::timeAsDouble() + std::max(delaySeconds, 0.0f);
   Engine::Current().scheduler().AddInvoke(this, name, due, -1.0);
 }
 
 void Component::InvokeRepeating(const std::string& name, float delaySeconds, float repeatSeconds) {
-  if (!methods_.Has(name)) {
-    Log::Write("Trying to Invoke method: " + gameObject_->name() + "." + name +
-               " couldn't be called (no method registered under that name)");
-    return;
-  }
+  if (!BRINE_ASSERT(methods_.Has(name), UnknownInvokeText(name))) return;
   double rate = repeatSeconds;
   if (!(repeatSeconds >= kMinimumRepeatSeconds)) {
     Log::Write("InvokeRepeating " + name + ": repeat time " + std::to_string(repeatSeconds) +
@@ -114,6 +107,19 @@ void Component::InvokeRepeating(const std::string& name, float delaySeconds, flo
   }
   double due = Time::timeAsDouble() + std::max(delaySeconds, 0.0f);
   Engine::Current().scheduler().AddInvoke(this, name, due, rate);
+}
+
+void Component::RequireMethods(std::initializer_list<const char*> names) const {
+  for (const char* name : names) {
+    // Runs in constructors, before the component has an object to name.
+    BRINE_ASSERT(methods_.Has(name), std::string("method '") + name +
+                                         "' is scheduled by name but was never registered");
+  }
+}
+
+std::string Component::UnknownInvokeText(const std::string& name) const {
+  return "Trying to Invoke method: " + gameObject_->name() + "." + name +
+         " couldn't be called (no method registered under that name)";
 }
 
 void Component::CancelInvoke() { Engine::Current().scheduler().CancelAllInvokes(this); }
@@ -138,12 +144,13 @@ bool Component::CallMethod(const std::string& name, const std::any& arg) {
     case MethodRegistry::CallResult::kCalled:
       return true;
     case MethodRegistry::CallResult::kUnknownName:
-      Log::Write("No method '" + name + "' registered on '" + gameObject_->name() + "'");
+      BRINE_ASSERT(false, "no method '" + name + "' registered on '" + gameObject_->name() + "'");
       return false;
     case MethodRegistry::CallResult::kWrongArgument:
-      Log::Write("Method '" + name + "' on '" + gameObject_->name() + "' takes " +
-                 methods_.ArgumentTypeName(name) + " but was sent " +
-                 (arg.has_value() ? arg.type().name() : "nothing") + "; not called");
+      BRINE_ASSERT(false, "method '" + name + "' on '" + gameObject_->name() + "' takes " +
+                              methods_.ArgumentTypeName(name) + " but was sent " +
+                              (arg.has_value() ? arg.type().name() : "nothing") +
+                              "; not called");
       return false;
   }
   return false;

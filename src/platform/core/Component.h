@@ -13,12 +13,16 @@
 //   it still receives messages. Deactivating the object stops its timed sequences (not its named
 //   operations); destroying it cancels both.
 // - Methods callable by name are registered in the constructor:
-//     RegisterMethod("RemoveHelpLabel", &GameController::RemoveHelpLabel);
+//     RegisterMethod(kRemoveHelpLabel, &GameController::RemoveHelpLabel);
+//   with each name declared once as a constant of the class, used where it is scheduled or sent.
 //   Copies made by Instantiate keep the registry and call their own methods.
+// - Fields a scene builder must set are declared in DeclareRequiredFields; the engine checks them
+//   when a scene builder returns and reports each one left unset (see RequiredFieldAudit).
 // - Copying: Instantiate uses T's copy constructor. A component holding pointers to objects of
 //   its own hierarchy overrides RemapReferences to point them at the copies.
 #include <any>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -34,6 +38,7 @@
 namespace engine {
 
 class Collider;
+class RequiredFields;
 
 class Component : public Object {
  public:
@@ -71,8 +76,8 @@ class Component : public Object {
   void StopAllCoroutines();
   bool IsCoroutineRunning(const std::string& name) const;
 
-  // Calls the method registered under name after delaySeconds of game time. Unknown names log
-  // and schedule nothing.
+  // Calls the method registered under name after delaySeconds of game time. An unknown name is a
+  // programming error: it fails an assertion and schedules nothing.
   void Invoke(const std::string& name, float delaySeconds);
   // Then again every repeatSeconds (> 0; otherwise logged and called once).
   void InvokeRepeating(const std::string& name, float delaySeconds, float repeatSeconds);
@@ -85,8 +90,8 @@ class Component : public Object {
   void SendMessage(const std::string& name, const std::any& arg = {},
                    SendMessageOptions options = SendMessageOptions::kRequireReceiver) const;
   bool HasMethod(const std::string& name) const { return methods_.Has(name); }
-  // Calls this component's method now. Unknown names and argument mismatches log and return
-  // false.
+  // Calls this component's method now. Unknown names and argument mismatches fail an assertion
+  // and return false.
   bool CallMethod(const std::string& name, const std::any& arg = {});
   const MethodRegistry& methods() const { return methods_; }
 
@@ -99,6 +104,9 @@ class Component : public Object {
   void RegisterMethod(const std::string& name, void (C::*method)());
   template <class C, class A>
   void RegisterMethod(const std::string& name, void (C::*method)(A));
+  // After the registrations: the names this component schedules on itself (Invoke,
+  // InvokeRepeating) must all be registered; each one that is not fails an assertion.
+  void RequireMethods(std::initializer_list<const char*> names) const;
 
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -117,16 +125,20 @@ class Component : public Object {
   virtual void OnBecameInvisible() {}
   // Called on a copy made by Instantiate, before its Awake.
   virtual void RemapReferences(const CloneMap& /*map*/) {}
+  // Names the fields this component cannot work without, for the check at scene load.
+  virtual void DeclareRequiredFields(RequiredFields& /*fields*/) const {}
 
  private:
   friend class Engine;
   friend class GameObject;
   friend class Object;
+  friend class RequiredFieldAudit;
 
   using Cloner = std::unique_ptr<Component> (*)(const Component&);
 
   // Runs Awake / OnEnable / OnDisable as the object's activity and enabled flag now require.
   void RefreshLiveState();
+  std::string UnknownInvokeText(const std::string& name) const;
 
   GameObject* gameObject_ = nullptr;
   Cloner cloner_ = nullptr;

@@ -10,6 +10,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/RequiredFieldAudit.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Scheduler.h"
@@ -143,7 +144,7 @@ void Engine::AnnounceApplicationPause() {
   for (Scene* scene : {activeScene_.get(), keptScene_.get()}) {
     for (GameObject* root : scene->GetRootGameObjects()) {
       if (!root->activeInHierarchy()) continue;
-      root->BroadcastMessage("OnApplicationPause", paused,
+      root->BroadcastMessage(Application::kPauseMessage, paused,
                              SendMessageOptions::kDontRequireReceiver);
     }
   }
@@ -427,6 +428,8 @@ bool Engine::LoadSceneNow(const std::string& name) {
     Log::Error("Scene '" + name + "' builder failed: " + e.what() + "; keeping what it built");
   }
   isBuildingScene_ = false;
+  // Before Awake: a component that cannot work without a field must not start without it.
+  RequiredFieldAudit::Report(name, RequiredFieldAudit::Run(*activeScene_));
   std::vector<Component*> deferred = std::move(deferredAwakes_);
   deferredAwakes_.clear();
   for (Component* component : deferred) component->RefreshLiveState();

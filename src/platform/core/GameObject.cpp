@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Scheduler.h"
@@ -172,10 +173,20 @@ bool GameObject::SendToComponents(const std::string& name, const std::any& arg) 
   return isReceived;
 }
 
+bool GameObject::HasMethod(const std::string& name) const {
+  for (const auto& component : components_) {
+    if (component->isAlive() && component->HasMethod(name)) return true;
+  }
+  return false;
+}
+
 void GameObject::SendMessage(const std::string& name, const std::any& arg,
                              SendMessageOptions options) {
   bool isReceived = SendToComponents(name, arg);
-  if (!isReceived && options == SendMessageOptions::kRequireReceiver) {
+  if (isReceived || options != SendMessageOptions::kRequireReceiver) return;
+  // An inactive receiver is a state of play; a name nobody registered is a fault of the sender.
+  if (BRINE_ASSERT(HasMethod(name), "SendMessage " + name + ": no component of '" +
+                                        this->name() + "' registered it")) {
     Log::Write("SendMessage " + name + " has no receiver on '" + this->name() + "'");
   }
 }

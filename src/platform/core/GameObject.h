@@ -11,7 +11,8 @@
 //   or a path "root/child/grandchild".
 // - SendMessage calls the method registered under name on every component of the object,
 //   enabled or not; an inactive object receives nothing. With no receiver it logs unless
-//   kDontRequireReceiver is given.
+//   kDontRequireReceiver is given; when no component of the object registered the name at all,
+//   a required receiver is a programming error and fails an assertion.
 #include <any>
 #include <memory>
 #include <string>
@@ -83,6 +84,8 @@ class GameObject final : public Object {
 
   void SendMessage(const std::string& name, const std::any& arg = {},
                    SendMessageOptions options = SendMessageOptions::kRequireReceiver);
+  // Some live component registered name, whether the object is active or not.
+  bool HasMethod(const std::string& name) const;
   // This object and its active descendants.
   void BroadcastMessage(const std::string& name, const std::any& arg = {},
                         SendMessageOptions options = SendMessageOptions::kRequireReceiver);

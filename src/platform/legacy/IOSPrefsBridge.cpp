@@ -14,7 +14,6 @@ namespace engine {
 namespace {
 
 constexpr const char* kReceiverName = "BrinePlayerPrefs";
-constexpr const char* kMessageName = "FetchediOSPrefs";
 
 std::string& ConfiguredPath() {
   static std::string path;

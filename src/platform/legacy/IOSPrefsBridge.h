@@ -14,6 +14,9 @@ namespace engine {
 
 class IOSPrefsBridge {
  public:
+  // The message the receiver registers, with the text as a std::string argument.
+  static constexpr const char* kMessageName = "FetchediOSPrefs";
+
   static void FetchAll();
 
   // In the data folder.

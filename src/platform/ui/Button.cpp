@@ -4,6 +4,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/ui/TweenColor.h"
 #include "platform/ui/UIRoot.h"
@@ -39,6 +40,9 @@ void Button::AddOnClick(Component* target, const std::string& methodName) {
     Log::Write("Button '" + name() + "': click handler '" + methodName + "' has no target");
     return;
   }
+  BRINE_ASSERT(target->HasMethod(methodName), "Button '" + name() + "': click handler '" +
+                                                  methodName + "' is not a method of '" +
+                                                  target->name() + "'");
   onClick_.push_back({nullptr, target, nullptr, methodName});
 }
 

@@ -48,6 +48,7 @@ class Button : public Component, public PointerHandler {
   static Button* current() { return current_; }
 
   void AddOnClick(std::function<void()> handler);
+  // The target must have registered methodName already (an assertion checks it).
   void AddOnClick(Component* target, const std::string& methodName);
   void AddOnClick(GameObject* target, const std::string& methodName);
   void ClearOnClick() { onClick_.clear(); }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/RequiredFields.h"
 #include "platform/input/Input.h"
 
 namespace engine {
@@ -27,6 +28,16 @@ bool AnyMoveKeyHeld() {
 }  // namespace
 
 Joystick::Joystick() { isRaycastTarget = true; }
+
+void Joystick::DeclareRequiredFields(RequiredFields& fields) const {
+  // Optional, but a receiver that does not hear the stick is a wiring fault.
+  const GameObject* target = receiver;
+  if (target == nullptr) return;
+  for (const char* message : {kMoveStartMessage, kMoveMessage, kMoveEndMessage}) {
+    fields.RequireThat(std::string("receiver (hearing ") + message + ")",
+                       target->HasMethod(message));
+  }
+}
 
 Joystick::Joystick(const Joystick& other)
     : Widget(other),

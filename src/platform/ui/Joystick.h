@@ -9,7 +9,8 @@
 //   stick is taken (touched, key pressed, gamepad leaving its dead zone), "On_JoystickMove" in
 //   every later frame while it is held, "On_JoystickMoveEnd" when it is let go, with zero
 //   deflection. Hiding the joystick while held ends the move too, so a receiver never waits for
-//   an end that cannot come. Without a receiver nothing is sent.
+//   an end that cannot come. Without a receiver nothing is sent; a receiver must have registered
+//   all three messages when its scene finishes building (a required-field check).
 // - The joystick reads input whatever the time scale; receivers decide what a paused game does.
 // - Drawn as a base disc of the radius and a knob of knobRadius × radius that follows the
 //   deflection but travels only radius - knob radius, so at full deflection the knob touches the
@@ -58,6 +59,7 @@ class Joystick : public Widget, public PointerHandler {
 
  protected:
   void Update() override;
+  void DeclareRequiredFields(RequiredFields& fields) const override;
   void OnDisable() override;
   void RemapReferences(const CloneMap& map) override;
 

@@ -1,5 +1,6 @@
 #include "platform/ui/Tween.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -73,6 +74,10 @@ Tween* Tween::Prepare(GameObject* object, TweenKind kind, float seconds, EaseTyp
   tween->receiver_ = receiver;
   tween->hasOwnReceiver_ = receiver != nullptr;
   tween->message_ = message;
+  GameObject* told = receiver != nullptr ? receiver : object;
+  BRINE_ASSERT(message.empty() || told->HasMethod(message),
+               "Tween on '" + object->name() + "': '" + told->name() +
+                   "' registered no method '" + message + "' to call at the end");
   tween->isRunning_ = true;
   tween->SetEnabled(true);
   return tween;

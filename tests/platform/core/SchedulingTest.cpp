@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/Time.h"
+#include "support/AssertCatcher.h"
 #include "support/EngineFixture.h"
 
 namespace engine_test {
@@ -207,8 +208,11 @@ TEST_F(SchedulingTest, MessagesPassArgumentsAndReportMismatches) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     engine::Log::ClearCaptured();
+    // A mismatch is the sender's fault: an assertion, logged.
+    AssertCatcher caught;
     EXPECT_EQ(timer->CallMethod(c.method, c.arg), c.isCalled);
     EXPECT_EQ(engine::Log::Captured().empty(), c.isCalled);
+    EXPECT_EQ(caught.failures(), c.isCalled ? 0 : 1);
   }
   EXPECT_EQ(timer->score, 2);
   EXPECT_EQ(timer->label, "lit");
@@ -229,11 +233,18 @@ TEST_F(SchedulingTest, SendMessageReachesEveryReceiverAndLogsWhenNoneListens) {
   engine::Log::ClearCaptured();
   parent->SendMessage("Nobody", {}, engine::SendMessageOptions::kDontRequireReceiver);
   EXPECT_TRUE(engine::Log::Captured().empty());
+  // An inactive receiver is a state of play: a log line, no fault.
+  child->SetActive(false);
+  child->SendMessage("Tick");
+  EXPECT_TRUE(engine::Log::CapturedContains("has no receiver"));
+  // A name nobody registered is a typo of the sender's, caught; so is one scheduled by name, which
+  // is refused up front.
+  AssertCatcher caught;
   parent->SendMessage("Nobody");
   EXPECT_TRUE(engine::Log::CapturedContains("Nobody"));
-  // Unknown names scheduled by name are refused up front.
   first->Invoke("Nobody", 0.1f);
   EXPECT_FALSE(first->IsInvoking());
+  EXPECT_EQ(caught.failures(), 2);
 }
 
 TEST_F(SchedulingTest, ExceptionInASequenceEndsOnlyThatSequence) {
