@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -21,8 +22,8 @@ int32_t PriorityOf(const AdsManager::AdsData& record, bool isInterstitial) {
 }  // namespace
 
 AdsManager::AdsManager() {
-  RegisterMethod("OnNetworkBEvent", &AdsManager::OnNetworkBEvent);
-  RegisterMethod("OnApplicationPause", &AdsManager::OnApplicationPause);
+  RegisterMethod(engine::AdSdkB::kEventMethod, &AdsManager::OnNetworkBEvent);
+  RegisterMethod(engine::Application::kPauseMessage, &AdsManager::OnApplicationPause);
 }
 
 AdsManager::~AdsManager() = default;

@@ -6,15 +6,15 @@
 
 namespace brine {
 
-CameraMove::CameraMove() { RegisterMethod("MovementComplete", &CameraMove::MovementComplete); }
+CameraMove::CameraMove() { RegisterMethod(kMovementComplete, &CameraMove::MovementComplete); }
 
 void CameraMove::Start() {
   isAnimDone = false;
   engine::GameObject* self = gameObject();
   engine::Tween::MoveTo(self, targetPos, kMoveSeconds, engine::EaseType::kLinear, self,
-                        "MovementComplete");
+                        kMovementComplete);
   engine::Tween::RotateTo(self, targetAngles, kMoveSeconds, engine::EaseType::kLinear, self,
-                          "MovementComplete");
+                          kMovementComplete);
 }
 
 void CameraMove::MovementComplete() {

@@ -11,6 +11,9 @@ namespace brine {
 
 class CameraMove : public engine::Component {
  public:
+  // The names its methods are scheduled and sent by.
+  static constexpr const char* kMovementComplete = "MovementComplete";
+
   // Seconds of game time the glide takes.
   static constexpr float kMoveSeconds = 1.0f;
 

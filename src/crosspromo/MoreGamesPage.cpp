@@ -9,7 +9,7 @@
 
 namespace brine {
 
-MoreGamesPage::MoreGamesPage() { RegisterMethod("Hide", &MoreGamesPage::Hide); }
+MoreGamesPage::MoreGamesPage() { RegisterMethod(kHide, &MoreGamesPage::Hide); }
 
 void MoreGamesPage::Hide() { gameObject()->SetActive(false); }
 

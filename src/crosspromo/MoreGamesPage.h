@@ -20,6 +20,9 @@ class AppButton;
 
 class MoreGamesPage : public engine::Component {
  public:
+  // The names its methods are scheduled and sent by.
+  static constexpr const char* kHide = "Hide";
+
   MoreGamesPage();
 
   // Set by the scene. Copies of the template are activated, so the template itself may be kept

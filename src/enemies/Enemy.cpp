@@ -57,14 +57,16 @@ bool IsIdleOrFree(EnemyState state) {
 }  // namespace
 
 Enemy::Enemy() {
-  RegisterMethod("CheckForRemoval", &Enemy::CheckForRemoval);
-  RegisterMethod("DecreasePlayerHealth", &Enemy::DecreasePlayerHealth);
-  RegisterMethod("ContinueIdleAnimation", &Enemy::ContinueIdleAnimation);
-  RegisterMethod("RepeatIdleAnimation", &Enemy::RepeatIdleAnimation);
-  RegisterMethod("HideRenderer", &Enemy::HideRenderer);
-  RegisterMethod("Provoked", &Enemy::Provoked);
-  RegisterMethod("Stop", &Enemy::Stop);
-  RegisterMethod("Remove", &Enemy::Remove);
+  RegisterMethod(kCheckForRemoval, &Enemy::CheckForRemoval);
+  RegisterMethod(kDecreasePlayerHealth, &Enemy::DecreasePlayerHealth);
+  RegisterMethod(kContinueIdleAnimation, &Enemy::ContinueIdleAnimation);
+  RegisterMethod(kRepeatIdleAnimation, &Enemy::RepeatIdleAnimation);
+  RegisterMethod(kHideRenderer, &Enemy::HideRenderer);
+  RegisterMethod(kProvoked, &Enemy::Provoked);
+  RegisterMethod(kStop, &Enemy::Stop);
+  RegisterMethod(kRemove, &Enemy::Remove);
+  RequireMethods({kCheckForRemoval, kDecreasePlayerHealth, kContinueIdleAnimation,
+                  kRepeatIdleAnimation, kHideRenderer});
 }
 
 void Enemy::RemapReferences(const engine::CloneMap& map) {
@@ -156,7 +158,7 @@ void Enemy::Init() {
   }
   if (isHandedBack) return;
   const float period = canAttack ? kPredatorRemovalPeriod : kPreyRemovalPeriod;
-  InvokeRepeating("CheckForRemoval", period, period);
+  InvokeRepeating(kCheckForRemoval, period, period);
 }
 
 bool Enemy::CanProvoke() const {
@@ -174,7 +176,7 @@ void Enemy::Provoked(bool isForced) {
     targetDir = player->forward();
   }
   state = EnemyState::kEnemyRunning;
-  CancelInvoke("ContinueIdleAnimation");
+  CancelInvoke(kContinueIdleAnimation);
   CrossFade(runningAnimName);
   SetFlyingColliderHeight();
 }
@@ -276,7 +278,7 @@ void Enemy::CheckForAttack() {
     transform()->SetForward(
         Vector3::Slerp(transform()->forward(), targetDir, kTurnFactor * engine::Time::deltaTime()));
   } else if (d >= 2.0f * r && state == EnemyState::kEnemyAttacking) {
-    CancelInvoke("DecreasePlayerHealth");
+    CancelInvoke(kDecreasePlayerHealth);
     if (isColliderTriggerEnemy) {
       Provoked(true);
     } else {
@@ -292,10 +294,10 @@ void Enemy::StartAttacking() {
       attack->speed = attackAnimSpeed;
     }
   }
-  CancelInvoke("ContinueIdleAnimation");
+  CancelInvoke(kContinueIdleAnimation);
   CrossFade(attackAnimName);
   SetNormalColliderHeight();
-  CancelInvoke("DecreasePlayerHealth");
+  CancelInvoke(kDecreasePlayerHealth);
   LookRequest();
   float period = ClipLength(attackAnimName) * 0.5f;
   if (period <= 0.0f) {
@@ -303,7 +305,7 @@ void Enemy::StartAttacking() {
                        "'; it bites every " + std::to_string(kFallbackBitePeriod) + " s");
     period = kFallbackBitePeriod;
   }
-  InvokeRepeating("DecreasePlayerHealth", period, period);
+  InvokeRepeating(kDecreasePlayerHealth, period, period);
   FreezeRotationUnlessSeaGull();
   if (attackSource) attackSource->Play();
 }
@@ -423,14 +425,14 @@ void Enemy::Die(bool shouldPlaySound) {
 
   engine::Animation* animation = Anim();
   if (animation && !deathAnimName.empty() && animation->clip(deathAnimName)) {
-    CancelInvoke("ContinueIdleAnimation");
+    CancelInvoke(kContinueIdleAnimation);
     CrossFade(deathAnimName);
     SetNormalColliderHeight();
   } else if (dieEffect) {
     if (engine::Collider* collider = MainCollider()) collider->SetIsTrigger(true);
     if (dieEffect->activeSelf()) dieEffect->SetActive(false);
     dieEffect->SetActive(true);
-    Invoke("HideRenderer", kDieEffectHideDelay);
+    Invoke(kHideRenderer, kDieEffectHideDelay);
   }
   gameObject()->SetTag("Untagged");
   if (canDrown) {
@@ -519,8 +521,8 @@ void Enemy::PlayIdleAnimation() {
   CrossFade(idleAnimName[0]);
   SetNormalColliderHeight();
   if (idleAnimName.size() >= 2) {
-    CancelInvoke("ContinueIdleAnimation");
-    Invoke("ContinueIdleAnimation", ClipLength(idleAnimName[0]));
+    CancelInvoke(kContinueIdleAnimation);
+    Invoke(kContinueIdleAnimation, ClipLength(idleAnimName[0]));
   }
 }
 
@@ -528,7 +530,7 @@ void Enemy::ContinueIdleAnimation() {
   if (!IsIdleOrFree(state) || idleAnimName.size() < 2) return;
   CrossFade(idleAnimName[1]);
   SetNormalColliderHeight();
-  Invoke("RepeatIdleAnimation", ClipLength(idleAnimName[1]));
+  Invoke(kRepeatIdleAnimation, ClipLength(idleAnimName[1]));
 }
 
 void Enemy::SetWaterYPos() {

@@ -44,6 +44,16 @@ class EnergyBar;
 
 class Enemy : public engine::Component {
  public:
+  // The names its methods are scheduled and sent by.
+  static constexpr const char* kCheckForRemoval = "CheckForRemoval";
+  static constexpr const char* kDecreasePlayerHealth = "DecreasePlayerHealth";
+  static constexpr const char* kContinueIdleAnimation = "ContinueIdleAnimation";
+  static constexpr const char* kRepeatIdleAnimation = "RepeatIdleAnimation";
+  static constexpr const char* kHideRenderer = "HideRenderer";
+  static constexpr const char* kProvoked = "Provoked";
+  static constexpr const char* kStop = "Stop";
+  static constexpr const char* kRemove = "Remove";
+
   // A bar below this much health turns red.
   static constexpr int32_t kLowHealth = 36;
   // Seconds between removal checks.

@@ -7,8 +7,8 @@
 namespace brine {
 
 EnemyCreatorPlace::EnemyCreatorPlace() {
-  RegisterMethod("ProvokeSmallEnemies", &EnemyCreatorPlace::ProvokeSmallEnemies);
-  RegisterMethod("ProvokeBigEnemy", &EnemyCreatorPlace::ProvokeBigEnemy);
+  RegisterMethod(kProvokeSmallEnemies, &EnemyCreatorPlace::ProvokeSmallEnemies);
+  RegisterMethod(kProvokeBigEnemy, &EnemyCreatorPlace::ProvokeBigEnemy);
 }
 
 void EnemyCreatorPlace::RemapReferences(const engine::CloneMap& map) {

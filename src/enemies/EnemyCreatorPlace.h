@@ -13,6 +13,10 @@ class Enemy;
 
 class EnemyCreatorPlace : public engine::Component {
  public:
+  // The names its methods are scheduled and sent by.
+  static constexpr const char* kProvokeSmallEnemies = "ProvokeSmallEnemies";
+  static constexpr const char* kProvokeBigEnemy = "ProvokeBigEnemy";
+
   EnemyCreatorPlace();
 
   std::vector<engine::Ref<Enemy>> smallEnemies;

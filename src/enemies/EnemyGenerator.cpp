@@ -44,7 +44,8 @@ const std::array<EnemyGenerator::Slot, 5>& EnemyGenerator::Slots() {
 }
 
 EnemyGenerator::EnemyGenerator() {
-  RegisterMethod("PlaceRegularEnemies", &EnemyGenerator::PlaceRegularEnemies);
+  RegisterMethod(kPlaceRegularEnemies, &EnemyGenerator::PlaceRegularEnemies);
+  RequireMethods({kPlaceRegularEnemies});
 }
 
 void EnemyGenerator::RemapReferences(const engine::CloneMap& map) {
@@ -73,7 +74,7 @@ void EnemyGenerator::Init(Constants::ExtraType /*extra*/, int32_t /*extraCount*/
   if (Controller::GetGameType() == Constants::GameType::kGameTypeBattles) return;
   MakePool();
   PlaceEnemies(true);
-  InvokeRepeating("PlaceRegularEnemies", kPlacementPeriod, kPlacementPeriod);
+  InvokeRepeating(kPlaceRegularEnemies, kPlacementPeriod, kPlacementPeriod);
 }
 
 void EnemyGenerator::MakePool() {

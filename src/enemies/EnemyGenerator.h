@@ -26,6 +26,9 @@ class Enemy;
 
 class EnemyGenerator : public engine::Component {
  public:
+  // The names its methods are scheduled and sent by.
+  static constexpr const char* kPlaceRegularEnemies = "PlaceRegularEnemies";
+
   static constexpr int kKindCount = 9;
   static constexpr float kDropHeight = 200.0f;
   static constexpr float kPlacementPeriod = 5.0f;

@@ -53,8 +53,8 @@ engine::Transform* OrcaTransform() {
 }  // namespace
 
 FamilyMember::FamilyMember() {
-  RegisterMethod("ReturnBack", &FamilyMember::ReturnBack);
-  RegisterMethod("BecomeIdle", &FamilyMember::BecomeIdle);
+  RegisterMethod(kReturnBack, &FamilyMember::ReturnBack);
+  RegisterMethod(kBecomeIdle, &FamilyMember::BecomeIdle);
 }
 
 void FamilyMember::Start() {

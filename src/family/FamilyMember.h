@@ -35,6 +35,10 @@ class Enemy;
 
 class FamilyMember : public engine::Component {
  public:
+  // The names its methods are scheduled and sent by.
+  static constexpr const char* kReturnBack = "ReturnBack";
+  static constexpr const char* kBecomeIdle = "BecomeIdle";
+
   // A helping point closer than this is reached: the member holds the creature.
   static constexpr float kAttackDistance = 6.0f;
   // Within this distance of the helping point the member slows to kNearSpeedFactor.

@@ -62,7 +62,7 @@ bool ParseDecimal(std::string_view text, int32_t* out) {
 }  // namespace
 
 BrinePlayerPrefs::BrinePlayerPrefs() {
-  RegisterMethod("FetchediOSPrefs", &BrinePlayerPrefs::ReceiveiOSPrefs);
+  RegisterMethod(engine::IOSPrefsBridge::kMessageName, &BrinePlayerPrefs::ReceiveiOSPrefs);
 }
 
 void BrinePlayerPrefs::OnDestroy() {

@@ -8,8 +8,8 @@
 namespace brine {
 
 BrineSlider::BrineSlider() {
-  RegisterMethod("AssignSlider", &BrineSlider::AssignSlider);
-  RegisterMethod("UpdateSlider", &BrineSlider::UpdateSlider);
+  RegisterMethod(kAssignSlider, &BrineSlider::AssignSlider);
+  RegisterMethod(kUpdateSlider, &BrineSlider::UpdateSlider);
 }
 
 void BrineSlider::Start() { AssignSlider(); }

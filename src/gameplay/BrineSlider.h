@@ -14,6 +14,10 @@ namespace brine {
 
 class BrineSlider : public engine::Component {
  public:
+  // The names its methods are scheduled and sent by.
+  static constexpr const char* kAssignSlider = "AssignSlider";
+  static constexpr const char* kUpdateSlider = "UpdateSlider";
+
   BrineSlider();
 
   BrineSliderEvent SliderEmpty;

@@ -1,10 +1,13 @@
 #include "gameplay/FocusPause.h"
 
 #include "gameplay/GameController.h"
+#include "platform/core/Application.h"
 
 namespace brine {
 
-FocusPause::FocusPause() { RegisterMethod("OnApplicationPause", &FocusPause::OnApplicationPause); }
+FocusPause::FocusPause() {
+  RegisterMethod(engine::Application::kPauseMessage, &FocusPause::OnApplicationPause);
+}
 
 void FocusPause::OnApplicationPause(bool paused) {
   GameController* run = GameController::SharedController();

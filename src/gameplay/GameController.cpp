@@ -18,6 +18,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/rendering/Camera.h"
 #include "platform/rendering/RenderSettings.h"
+#include "platform/ui/Joystick.h"
 #include "player/BrinePlayer.h"
 
 namespace brine {
@@ -68,24 +69,25 @@ GameController::~GameController() {
 }
 
 void GameController::RegisterMethods() {
-  RegisterMethod("RemoveHelpLabel", &GameController::RemoveHelpLabel);
-  RegisterMethod("ShowGameWon", &GameController::ShowGameWon);
-  RegisterMethod("ShowAllFamily", &GameController::ShowAllFamily);
-  RegisterMethod("ShowAllBosses", &GameController::ShowAllBosses);
-  RegisterMethod("On_JoystickMoveStart", &GameController::On_JoystickMoveStart);
-  RegisterMethod("On_JoystickMove", &GameController::On_JoystickMove);
-  RegisterMethod("On_JoystickMoveEnd", &GameController::On_JoystickMoveEnd);
-  RegisterMethod("SliderEmpty", &GameController::SliderEmpty);
-  RegisterMethod("CallEnemyGenerator", &GameController::CallEnemyGenerator);
-  RegisterMethod("AskForHelp", &GameController::AskForHelp);
-  RegisterMethod("HomePressed", &GameController::HomePressed);
-  RegisterMethod("RestartPressed", &GameController::RestartPressed);
-  RegisterMethod("UpgradesPressed", &GameController::UpgradesPressed);
-  RegisterMethod("AdventuresPlayClicked", &GameController::AdventuresPlayClicked);
-  RegisterMethod("PauseGame", &GameController::PauseGame);
-  RegisterMethod("SetSky", &GameController::SetSky);
-  RegisterMethod("PlayBackgroundSound", &GameController::PlayBackgroundSound);
-  RegisterMethod("LoadLevel", &GameController::LoadLevel);
+  RegisterMethod(kRemoveHelpLabel, &GameController::RemoveHelpLabel);
+  RegisterMethod(kShowGameWon, &GameController::ShowGameWon);
+  RegisterMethod(kShowAllFamily, &GameController::ShowAllFamily);
+  RegisterMethod(kShowAllBosses, &GameController::ShowAllBosses);
+  RegisterMethod(engine::Joystick::kMoveStartMessage, &GameController::On_JoystickMoveStart);
+  RegisterMethod(engine::Joystick::kMoveMessage, &GameController::On_JoystickMove);
+  RegisterMethod(engine::Joystick::kMoveEndMessage, &GameController::On_JoystickMoveEnd);
+  RegisterMethod(kSliderEmpty, &GameController::SliderEmpty);
+  RegisterMethod(kCallEnemyGenerator, &GameController::CallEnemyGenerator);
+  RegisterMethod(kAskForHelp, &GameController::AskForHelp);
+  RegisterMethod(kHomePressed, &GameController::HomePressed);
+  RegisterMethod(kRestartPressed, &GameController::RestartPressed);
+  RegisterMethod(kUpgradesPressed, &GameController::UpgradesPressed);
+  RegisterMethod(kAdventuresPlayClicked, &GameController::AdventuresPlayClicked);
+  RegisterMethod(kPauseGame, &GameController::PauseGame);
+  RegisterMethod(kSetSky, &GameController::SetSky);
+  RegisterMethod(kPlayBackgroundSound, &GameController::PlayBackgroundSound);
+  RegisterMethod(kLoadLevel, &GameController::LoadLevel);
+  RequireMethods({kRemoveHelpLabel, kShowGameWon, kShowAllFamily, kShowAllBosses});
 }
 
 void GameController::OnEnable() {
@@ -349,12 +351,12 @@ void GameController::AskForHelp() {
                                                               : "You don't have any Family yet";
     helpLabel->gameObject()->SetActive(true);
   }
-  CancelInvoke("RemoveHelpLabel");
-  Invoke("RemoveHelpLabel", kHelpLabelSeconds);
+  CancelInvoke(kRemoveHelpLabel);
+  Invoke(kRemoveHelpLabel, kHelpLabelSeconds);
 }
 
 void GameController::RemoveHelpLabel() {
-  CancelInvoke("RemoveHelpLabel");
+  CancelInvoke(kRemoveHelpLabel);
   if (helpLabel) helpLabel->gameObject()->SetActive(false);
 }
 
@@ -390,9 +392,9 @@ void GameController::ShowBossAlert() {
   ShowAchNotification("You beat a Boss!!");
 }
 
-void GameController::ShowGameWonAlert() { Invoke("ShowGameWon", kAlertDelaySeconds); }
-void GameController::ShowAllFamilyAlert() { Invoke("ShowAllFamily", kAlertDelaySeconds); }
-void GameController::ShowAllBosesAlert() { Invoke("ShowAllBosses", kAlertDelaySeconds); }
+void GameController::ShowGameWonAlert() { Invoke(kShowGameWon, kAlertDelaySeconds); }
+void GameController::ShowAllFamilyAlert() { Invoke(kShowAllFamily, kAlertDelaySeconds); }
+void GameController::ShowAllBosesAlert() { Invoke(kShowAllBosses, kAlertDelaySeconds); }
 
 void GameController::ShowGameWon() {
   if (soundManager) soundManager->PlayFamilySound();

@@ -40,6 +40,23 @@ class SoundManager;
 
 class GameController : public engine::Component, public GameWonAnnouncer {
  public:
+  // The names its methods are scheduled and sent by.
+  static constexpr const char* kRemoveHelpLabel = "RemoveHelpLabel";
+  static constexpr const char* kShowGameWon = "ShowGameWon";
+  static constexpr const char* kShowAllFamily = "ShowAllFamily";
+  static constexpr const char* kShowAllBosses = "ShowAllBosses";
+  static constexpr const char* kSliderEmpty = "SliderEmpty";
+  static constexpr const char* kCallEnemyGenerator = "CallEnemyGenerator";
+  static constexpr const char* kAskForHelp = "AskForHelp";
+  static constexpr const char* kHomePressed = "HomePressed";
+  static constexpr const char* kRestartPressed = "RestartPressed";
+  static constexpr const char* kUpgradesPressed = "UpgradesPressed";
+  static constexpr const char* kAdventuresPlayClicked = "AdventuresPlayClicked";
+  static constexpr const char* kPauseGame = "PauseGame";
+  static constexpr const char* kSetSky = "SetSky";
+  static constexpr const char* kPlayBackgroundSound = "PlayBackgroundSound";
+  static constexpr const char* kLoadLevel = "LoadLevel";
+
   GameController();
   GameController(const GameController&) = delete;
   ~GameController() override;

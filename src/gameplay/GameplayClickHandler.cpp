@@ -23,16 +23,16 @@ GameController* Run() {
 }  // namespace
 
 GameplayClickHandler::GameplayClickHandler() {
-  RegisterMethod("AttackClicked", &GameplayClickHandler::AttackClicked);
-  RegisterMethod("PauseClicked", &GameplayClickHandler::PauseClicked);
-  RegisterMethod("ResumeClicked", &GameplayClickHandler::ResumeClicked);
-  RegisterMethod("HomeClicked", &GameplayClickHandler::HomeClicked);
-  RegisterMethod("RestartClicked", &GameplayClickHandler::RestartClicked);
-  RegisterMethod("AdventuresPlayClicked", &GameplayClickHandler::AdventuresPlayClicked);
-  RegisterMethod("UpgradesClicked", &GameplayClickHandler::UpgradesClicked);
-  RegisterMethod("CameraClicked", &GameplayClickHandler::CameraClicked);
-  RegisterMethod("CallClicked", &GameplayClickHandler::CallClicked);
-  RegisterMethod("ShowMoreGames", &GameplayClickHandler::ShowMoreGames);
+  RegisterMethod(kAttackClicked, &GameplayClickHandler::AttackClicked);
+  RegisterMethod(kPauseClicked, &GameplayClickHandler::PauseClicked);
+  RegisterMethod(kResumeClicked, &GameplayClickHandler::ResumeClicked);
+  RegisterMethod(kHomeClicked, &GameplayClickHandler::HomeClicked);
+  RegisterMethod(kRestartClicked, &GameplayClickHandler::RestartClicked);
+  RegisterMethod(kAdventuresPlayClicked, &GameplayClickHandler::AdventuresPlayClicked);
+  RegisterMethod(kUpgradesClicked, &GameplayClickHandler::UpgradesClicked);
+  RegisterMethod(kCameraClicked, &GameplayClickHandler::CameraClicked);
+  RegisterMethod(kCallClicked, &GameplayClickHandler::CallClicked);
+  RegisterMethod(kShowMoreGames, &GameplayClickHandler::ShowMoreGames);
 }
 
 void GameplayClickHandler::AttackClicked() {

@@ -9,6 +9,18 @@ namespace brine {
 
 class GameplayClickHandler : public engine::Component {
  public:
+  // The names its methods are scheduled and sent by.
+  static constexpr const char* kAttackClicked = "AttackClicked";
+  static constexpr const char* kPauseClicked = "PauseClicked";
+  static constexpr const char* kResumeClicked = "ResumeClicked";
+  static constexpr const char* kHomeClicked = "HomeClicked";
+  static constexpr const char* kRestartClicked = "RestartClicked";
+  static constexpr const char* kAdventuresPlayClicked = "AdventuresPlayClicked";
+  static constexpr const char* kUpgradesClicked = "UpgradesClicked";
+  static constexpr const char* kCameraClicked = "CameraClicked";
+  static constexpr const char* kCallClicked = "CallClicked";
+  static constexpr const char* kShowMoreGames = "ShowMoreGames";
+
   GameplayClickHandler();
 
   void AttackClicked();

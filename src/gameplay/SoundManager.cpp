@@ -16,12 +16,12 @@ engine::GameObject* MainCameraObject() {
 }  // namespace
 
 SoundManager::SoundManager() {
-  RegisterMethod("PlayBackgroundSound", &SoundManager::PlayBackgroundSound);
-  RegisterMethod("PlayBattleStartSound", &SoundManager::PlayBattleStartSound);
-  RegisterMethod("PlayWinSound", &SoundManager::PlayWinSound);
-  RegisterMethod("PlayLoseSound", &SoundManager::PlayLoseSound);
-  RegisterMethod("PlayFamilySound", &SoundManager::PlayFamilySound);
-  RegisterMethod("PlayBossSound", &SoundManager::PlayBossSound);
+  RegisterMethod(kPlayBackgroundSound, &SoundManager::PlayBackgroundSound);
+  RegisterMethod(kPlayBattleStartSound, &SoundManager::PlayBattleStartSound);
+  RegisterMethod(kPlayWinSound, &SoundManager::PlayWinSound);
+  RegisterMethod(kPlayLoseSound, &SoundManager::PlayLoseSound);
+  RegisterMethod(kPlayFamilySound, &SoundManager::PlayFamilySound);
+  RegisterMethod(kPlayBossSound, &SoundManager::PlayBossSound);
 }
 
 engine::AudioSource* SoundManager::GetAudioSource(const engine::AudioClipPtr& clip) {

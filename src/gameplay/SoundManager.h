@@ -11,6 +11,14 @@ namespace brine {
 
 class SoundManager : public engine::Component {
  public:
+  // The names its methods are scheduled and sent by.
+  static constexpr const char* kPlayBackgroundSound = "PlayBackgroundSound";
+  static constexpr const char* kPlayBattleStartSound = "PlayBattleStartSound";
+  static constexpr const char* kPlayWinSound = "PlayWinSound";
+  static constexpr const char* kPlayLoseSound = "PlayLoseSound";
+  static constexpr const char* kPlayFamilySound = "PlayFamilySound";
+  static constexpr const char* kPlayBossSound = "PlayBossSound";
+
   // Volume of the source of every jingle.
   static constexpr float kTempSourceVolume = 0.75f;
 

@@ -6,7 +6,10 @@
 
 namespace brine {
 
-MainModel::MainModel() { RegisterMethod("SwitchAnimation", &MainModel::SwitchAnimation); }
+MainModel::MainModel() {
+  RegisterMethod(kSwitchAnimation, &MainModel::SwitchAnimation);
+  RequireMethods({kSwitchAnimation});
+}
 
 void MainModel::Start() {
   if (!anim) anim = GetComponentInChildren<engine::Animation>(true);
@@ -29,7 +32,7 @@ void MainModel::Play() {
   const float wait = WaitFor(animName);
   if (wait < 0.0f) return;
   anim->CrossFade(animName, kCrossFadeSeconds);
-  Invoke("SwitchAnimation", wait);
+  Invoke(kSwitchAnimation, wait);
 }
 
 float MainModel::WaitFor(const std::string& animName) const {

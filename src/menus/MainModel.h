@@ -18,6 +18,9 @@ namespace brine {
 
 class MainModel : public engine::Component {
  public:
+  // The names its methods are scheduled and sent by.
+  static constexpr const char* kSwitchAnimation = "SwitchAnimation";
+
   // The animLengths value that means "the clip's own length".
   static constexpr float kClipLength = -1.0f;
   // Seconds of game time of each cross-fade.

@@ -36,7 +36,7 @@ void SetText(engine::Label* label, int32_t value) {
 
 }  // namespace
 
-Menu::Menu() { RegisterMethod("MovementComplete", &Menu::MovementComplete); }
+Menu::Menu() { RegisterMethod(kMovementComplete, &Menu::MovementComplete); }
 
 void Menu::Start() {
   ReportMissingReferences();
@@ -292,7 +292,7 @@ void Menu::Slide(Transform* panel, Vector2 target) {
   if (panel == nullptr) return;
   const engine::Vector3 localTarget(target.x, target.y, panel->localPosition().z);
   engine::Tween::MoveTo(panel->gameObject(), localTarget, kSlideSeconds,
-                        engine::EaseType::kEaseInOutQuad, gameObject(), "MovementComplete");
+                        engine::EaseType::kEaseInOutQuad, gameObject(), kMovementComplete);
 }
 
 void Menu::MovementComplete() {

@@ -33,6 +33,9 @@ class Popup;
 
 class Menu : public engine::Component {
  public:
+  // The names its methods are scheduled and sent by.
+  static constexpr const char* kMovementComplete = "MovementComplete";
+
   static constexpr const char* kGamePlaySceneName = "GamePlayScene";
   static constexpr float kSlideSeconds = 0.5f;
   // Stat level from which its upgrade control goes away.

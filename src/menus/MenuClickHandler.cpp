@@ -16,32 +16,32 @@ constexpr size_t kTwoDigitNameLength = 14;
 }  // namespace
 
 MenuClickHandler::MenuClickHandler() {
-  RegisterMethod("WildPlayClicked", &MenuClickHandler::WildPlayClicked);
-  RegisterMethod("FamilyClicked", &MenuClickHandler::FamilyClicked);
-  RegisterMethod("FamilyBackClicked", &MenuClickHandler::FamilyBackClicked);
-  RegisterMethod("KillsClicked", &MenuClickHandler::KillsClicked);
-  RegisterMethod("KillsBackClicked", &MenuClickHandler::KillsBackClicked);
-  RegisterMethod("UpgradesClicked", &MenuClickHandler::UpgradesClicked);
-  RegisterMethod("UpgradesBackClicked", &MenuClickHandler::UpgradesBackClicked);
-  RegisterMethod("AdventuresBackClicked", &MenuClickHandler::AdventuresBackClicked);
-  RegisterMethod("BattlesBackClicked", &MenuClickHandler::BattlesBackClicked);
-  RegisterMethod("StrengthUpgradeClicked", &MenuClickHandler::StrengthUpgradeClicked);
-  RegisterMethod("SpeedUpgradeClicked", &MenuClickHandler::SpeedUpgradeClicked);
-  RegisterMethod("StaminaUpgradeClicked", &MenuClickHandler::StaminaUpgradeClicked);
-  RegisterMethod("LevelButtonClicked", &MenuClickHandler::LevelButtonClicked);
-  RegisterMethod("UpgradesPopupClicked", &MenuClickHandler::UpgradesPopupClicked);
-  RegisterMethod("ShowRewardedVideo", &MenuClickHandler::ShowRewardedVideo);
-  RegisterMethod("HowToPlayClicked", &MenuClickHandler::HowToPlayClicked);
-  RegisterMethod("HowToPlayBackClicked", &MenuClickHandler::HowToPlayBackClicked);
-  RegisterMethod("BossPressed", &MenuClickHandler::BossPressed);
-  RegisterMethod("BossBackPressed", &MenuClickHandler::BossBackPressed);
-  RegisterMethod("Battle1Clicked", &MenuClickHandler::Battle1Clicked);
-  RegisterMethod("Battle2Clicked", &MenuClickHandler::Battle2Clicked);
-  RegisterMethod("Battle3Clicked", &MenuClickHandler::Battle3Clicked);
-  RegisterMethod("Battle4Clicked", &MenuClickHandler::Battle4Clicked);
-  RegisterMethod("Battle5Clicked", &MenuClickHandler::Battle5Clicked);
-  RegisterMethod("Battle6Clicked", &MenuClickHandler::Battle6Clicked);
-  RegisterMethod("MoreGamesClocked", &MenuClickHandler::MoreGamesClocked);
+  RegisterMethod(kWildPlayClicked, &MenuClickHandler::WildPlayClicked);
+  RegisterMethod(kFamilyClicked, &MenuClickHandler::FamilyClicked);
+  RegisterMethod(kFamilyBackClicked, &MenuClickHandler::FamilyBackClicked);
+  RegisterMethod(kKillsClicked, &MenuClickHandler::KillsClicked);
+  RegisterMethod(kKillsBackClicked, &MenuClickHandler::KillsBackClicked);
+  RegisterMethod(kUpgradesClicked, &MenuClickHandler::UpgradesClicked);
+  RegisterMethod(kUpgradesBackClicked, &MenuClickHandler::UpgradesBackClicked);
+  RegisterMethod(kAdventuresBackClicked, &MenuClickHandler::AdventuresBackClicked);
+  RegisterMethod(kBattlesBackClicked, &MenuClickHandler::BattlesBackClicked);
+  RegisterMethod(kStrengthUpgradeClicked, &MenuClickHandler::StrengthUpgradeClicked);
+  RegisterMethod(kSpeedUpgradeClicked, &MenuClickHandler::SpeedUpgradeClicked);
+  RegisterMethod(kStaminaUpgradeClicked, &MenuClickHandler::StaminaUpgradeClicked);
+  RegisterMethod(kLevelButtonClicked, &MenuClickHandler::LevelButtonClicked);
+  RegisterMethod(kUpgradesPopupClicked, &MenuClickHandler::UpgradesPopupClicked);
+  RegisterMethod(kShowRewardedVideo, &MenuClickHandler::ShowRewardedVideo);
+  RegisterMethod(kHowToPlayClicked, &MenuClickHandler::HowToPlayClicked);
+  RegisterMethod(kHowToPlayBackClicked, &MenuClickHandler::HowToPlayBackClicked);
+  RegisterMethod(kBossPressed, &MenuClickHandler::BossPressed);
+  RegisterMethod(kBossBackPressed, &MenuClickHandler::BossBackPressed);
+  RegisterMethod(kBattle1Clicked, &MenuClickHandler::Battle1Clicked);
+  RegisterMethod(kBattle2Clicked, &MenuClickHandler::Battle2Clicked);
+  RegisterMethod(kBattle3Clicked, &MenuClickHandler::Battle3Clicked);
+  RegisterMethod(kBattle4Clicked, &MenuClickHandler::Battle4Clicked);
+  RegisterMethod(kBattle5Clicked, &MenuClickHandler::Battle5Clicked);
+  RegisterMethod(kBattle6Clicked, &MenuClickHandler::Battle6Clicked);
+  RegisterMethod(kMoreGamesClocked, &MenuClickHandler::MoreGamesClocked);
 }
 
 Menu* MenuClickHandler::MenuFor(const char* operation) const {
@@ -53,44 +53,44 @@ Menu* MenuClickHandler::MenuFor(const char* operation) const {
 }
 
 void MenuClickHandler::WildPlayClicked() {
-  if (Menu* target = MenuFor("WildPlayClicked")) target->StartWildPlay();
+  if (Menu* target = MenuFor(kWildPlayClicked)) target->StartWildPlay();
 }
 void MenuClickHandler::FamilyClicked() {
-  if (Menu* target = MenuFor("FamilyClicked")) target->ShowFamilyMenu();
+  if (Menu* target = MenuFor(kFamilyClicked)) target->ShowFamilyMenu();
 }
 void MenuClickHandler::FamilyBackClicked() {
-  if (Menu* target = MenuFor("FamilyBackClicked")) target->HideFamilyMenu();
+  if (Menu* target = MenuFor(kFamilyBackClicked)) target->HideFamilyMenu();
 }
 void MenuClickHandler::KillsClicked() {
-  if (Menu* target = MenuFor("KillsClicked")) target->ShowKillsMenu();
+  if (Menu* target = MenuFor(kKillsClicked)) target->ShowKillsMenu();
 }
 void MenuClickHandler::KillsBackClicked() {
-  if (Menu* target = MenuFor("KillsBackClicked")) target->HideKillsMenu();
+  if (Menu* target = MenuFor(kKillsBackClicked)) target->HideKillsMenu();
 }
 void MenuClickHandler::UpgradesClicked() {
-  if (Menu* target = MenuFor("UpgradesClicked")) target->ShowUpgradesMenu(false);
+  if (Menu* target = MenuFor(kUpgradesClicked)) target->ShowUpgradesMenu(false);
 }
 void MenuClickHandler::UpgradesBackClicked() {
-  if (Menu* target = MenuFor("UpgradesBackClicked")) target->HideUpgradesMenu();
+  if (Menu* target = MenuFor(kUpgradesBackClicked)) target->HideUpgradesMenu();
 }
 void MenuClickHandler::AdventuresBackClicked() {
-  if (Menu* target = MenuFor("AdventuresBackClicked")) target->HideAdventuresMenu();
+  if (Menu* target = MenuFor(kAdventuresBackClicked)) target->HideAdventuresMenu();
 }
 void MenuClickHandler::BattlesBackClicked() {
-  if (Menu* target = MenuFor("BattlesBackClicked")) target->HideBattlesMenu();
+  if (Menu* target = MenuFor(kBattlesBackClicked)) target->HideBattlesMenu();
 }
 void MenuClickHandler::StrengthUpgradeClicked() {
-  if (Menu* target = MenuFor("StrengthUpgradeClicked")) target->UpgradeStength();
+  if (Menu* target = MenuFor(kStrengthUpgradeClicked)) target->UpgradeStength();
 }
 void MenuClickHandler::SpeedUpgradeClicked() {
-  if (Menu* target = MenuFor("SpeedUpgradeClicked")) target->UpgradeSpeed();
+  if (Menu* target = MenuFor(kSpeedUpgradeClicked)) target->UpgradeSpeed();
 }
 void MenuClickHandler::StaminaUpgradeClicked() {
-  if (Menu* target = MenuFor("StaminaUpgradeClicked")) target->UpgradeStamina();
+  if (Menu* target = MenuFor(kStaminaUpgradeClicked)) target->UpgradeStamina();
 }
 
 void MenuClickHandler::LevelButtonClicked() {
-  Menu* target = MenuFor("LevelButtonClicked");
+  Menu* target = MenuFor(kLevelButtonClicked);
   if (target == nullptr) return;
   const engine::Button* clicked = engine::Button::current();
   if (clicked == nullptr)
@@ -99,22 +99,22 @@ void MenuClickHandler::LevelButtonClicked() {
 }
 
 void MenuClickHandler::UpgradesPopupClicked() {
-  if (Menu* target = MenuFor("UpgradesPopupClicked")) target->HideUpgradesPopup();
+  if (Menu* target = MenuFor(kUpgradesPopupClicked)) target->HideUpgradesPopup();
 }
 void MenuClickHandler::ShowRewardedVideo() {
-  if (Menu* target = MenuFor("ShowRewardedVideo")) target->ShowRewardedVideo();
+  if (Menu* target = MenuFor(kShowRewardedVideo)) target->ShowRewardedVideo();
 }
 void MenuClickHandler::HowToPlayClicked() {
-  if (Menu* target = MenuFor("HowToPlayClicked")) target->ShowHowToPlayMenu();
+  if (Menu* target = MenuFor(kHowToPlayClicked)) target->ShowHowToPlayMenu();
 }
 void MenuClickHandler::HowToPlayBackClicked() {
-  if (Menu* target = MenuFor("HowToPlayBackClicked")) target->HideHowToPlayMenu();
+  if (Menu* target = MenuFor(kHowToPlayBackClicked)) target->HideHowToPlayMenu();
 }
 void MenuClickHandler::BossPressed() {
-  if (Menu* target = MenuFor("BossPressed")) target->ShowBossMenu();
+  if (Menu* target = MenuFor(kBossPressed)) target->ShowBossMenu();
 }
 void MenuClickHandler::BossBackPressed() {
-  if (Menu* target = MenuFor("BossBackPressed")) target->HideBossMenu();
+  if (Menu* target = MenuFor(kBossBackPressed)) target->HideBossMenu();
 }
 
 int32_t MenuClickHandler::AdventureNumberFromName(const std::string& buttonName) {

@@ -1,6 +1,6 @@
 #pragma once
 // Turns the menu's button presses into Menu operations. Every operation is registered under its
-// own name, so a scene binds a button with Button::AddOnClick(handler, "WildPlayClicked").
+// own name, so a scene binds a button with Button::AddOnClick(handler, kWildPlayClicked).
 // The battle buttons and the more-games button reach nothing through here: the scene binds the
 // battle buttons to the menu directly.
 #include <cstdint>
@@ -15,6 +15,34 @@ class Menu;
 
 class MenuClickHandler : public engine::Component {
  public:
+  // The names its methods are scheduled and sent by.
+  static constexpr const char* kWildPlayClicked = "WildPlayClicked";
+  static constexpr const char* kFamilyClicked = "FamilyClicked";
+  static constexpr const char* kFamilyBackClicked = "FamilyBackClicked";
+  static constexpr const char* kKillsClicked = "KillsClicked";
+  static constexpr const char* kKillsBackClicked = "KillsBackClicked";
+  static constexpr const char* kUpgradesClicked = "UpgradesClicked";
+  static constexpr const char* kUpgradesBackClicked = "UpgradesBackClicked";
+  static constexpr const char* kAdventuresBackClicked = "AdventuresBackClicked";
+  static constexpr const char* kBattlesBackClicked = "BattlesBackClicked";
+  static constexpr const char* kStrengthUpgradeClicked = "StrengthUpgradeClicked";
+  static constexpr const char* kSpeedUpgradeClicked = "SpeedUpgradeClicked";
+  static constexpr const char* kStaminaUpgradeClicked = "StaminaUpgradeClicked";
+  static constexpr const char* kLevelButtonClicked = "LevelButtonClicked";
+  static constexpr const char* kUpgradesPopupClicked = "UpgradesPopupClicked";
+  static constexpr const char* kShowRewardedVideo = "ShowRewardedVideo";
+  static constexpr const char* kHowToPlayClicked = "HowToPlayClicked";
+  static constexpr const char* kHowToPlayBackClicked = "HowToPlayBackClicked";
+  static constexpr const char* kBossPressed = "BossPressed";
+  static constexpr const char* kBossBackPressed = "BossBackPressed";
+  static constexpr const char* kBattle1Clicked = "Battle1Clicked";
+  static constexpr const char* kBattle2Clicked = "Battle2Clicked";
+  static constexpr const char* kBattle3Clicked = "Battle3Clicked";
+  static constexpr const char* kBattle4Clicked = "Battle4Clicked";
+  static constexpr const char* kBattle5Clicked = "Battle5Clicked";
+  static constexpr const char* kBattle6Clicked = "Battle6Clicked";
+  static constexpr const char* kMoreGamesClocked = "MoreGamesClocked";
+
   MenuClickHandler();
 
   engine::Ref<Menu> menu;

@@ -6,7 +6,7 @@
 
 namespace brine {
 
-MenuEnemy::MenuEnemy() { RegisterMethod("Run", &MenuEnemy::Run); }
+MenuEnemy::MenuEnemy() { RegisterMethod(kRun, &MenuEnemy::Run); }
 
 void MenuEnemy::Start() {
   if (!anim) anim = GetComponentInChildren<engine::Animation>(true);

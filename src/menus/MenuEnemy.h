@@ -17,6 +17,9 @@ class PathMover;
 
 class MenuEnemy : public engine::Component {
  public:
+  // The names its methods are scheduled and sent by.
+  static constexpr const char* kRun = "Run";
+
   static constexpr float kCrossFadeSeconds = 0.3f;
 
   MenuEnemy();

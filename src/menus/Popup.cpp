@@ -5,7 +5,7 @@
 
 namespace brine {
 
-Popup::Popup() { RegisterMethod("Hide", &Popup::Hide); }
+Popup::Popup() { RegisterMethod(kHide, &Popup::Hide); }
 
 void Popup::Init(const std::string& text) {
   if (engine::Label* label = messageLabel) label->text = text;

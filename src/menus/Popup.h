@@ -15,6 +15,9 @@ namespace brine {
 
 class Popup : public engine::Component {
  public:
+  // The names its methods are scheduled and sent by.
+  static constexpr const char* kHide = "Hide";
+
   Popup();
 
   engine::Ref<engine::Label> messageLabel;

@@ -31,12 +31,12 @@ void ShowLevel(engine::Label* label, engine::Transform* bars, int percent) {
 }  // namespace
 
 SettingsPanel::SettingsPanel() {
-  RegisterMethod("Show", &SettingsPanel::Show);
-  RegisterMethod("Hide", &SettingsPanel::Hide);
-  RegisterMethod("MusicUp", &SettingsPanel::MusicUp);
-  RegisterMethod("MusicDown", &SettingsPanel::MusicDown);
-  RegisterMethod("EffectsUp", &SettingsPanel::EffectsUp);
-  RegisterMethod("EffectsDown", &SettingsPanel::EffectsDown);
+  RegisterMethod(kShow, &SettingsPanel::Show);
+  RegisterMethod(kHide, &SettingsPanel::Hide);
+  RegisterMethod(kMusicUp, &SettingsPanel::MusicUp);
+  RegisterMethod(kMusicDown, &SettingsPanel::MusicDown);
+  RegisterMethod(kEffectsUp, &SettingsPanel::EffectsUp);
+  RegisterMethod(kEffectsDown, &SettingsPanel::EffectsDown);
 }
 
 void SettingsPanel::Show() {

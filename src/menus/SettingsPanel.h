@@ -21,6 +21,14 @@ namespace brine {
 
 class SettingsPanel : public engine::Component {
  public:
+  // The names its methods are scheduled and sent by.
+  static constexpr const char* kShow = "Show";
+  static constexpr const char* kHide = "Hide";
+  static constexpr const char* kMusicUp = "MusicUp";
+  static constexpr const char* kMusicDown = "MusicDown";
+  static constexpr const char* kEffectsUp = "EffectsUp";
+  static constexpr const char* kEffectsDown = "EffectsDown";
+
   // Writes both volumes (percent, 0-100); false with the reason in *error.
   using VolumeStore = std::function<bool(int musicPercent, int effectsPercent, std::string* error)>;
   static constexpr int kStepPercent = 10;

@@ -16,8 +16,8 @@ void SetText(engine::Label* label, const std::string& text) {
 }  // namespace
 
 TwoButtonPopup::TwoButtonPopup() {
-  RegisterMethod("OnNegativePressed", &TwoButtonPopup::OnNegativePressed);
-  RegisterMethod("OnPositivePressed", &TwoButtonPopup::OnPositivePressed);
+  RegisterMethod(kOnNegativePressed, &TwoButtonPopup::OnNegativePressed);
+  RegisterMethod(kOnPositivePressed, &TwoButtonPopup::OnPositivePressed);
 }
 
 void TwoButtonPopup::Show(const std::string& message, const std::string& negativeText,

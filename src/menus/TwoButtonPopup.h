@@ -19,6 +19,10 @@ namespace brine {
 
 class TwoButtonPopup : public engine::Component {
  public:
+  // The names its methods are scheduled and sent by.
+  static constexpr const char* kOnNegativePressed = "OnNegativePressed";
+  static constexpr const char* kOnPositivePressed = "OnPositivePressed";
+
   TwoButtonPopup();
 
   engine::Ref<engine::Label> messageText;

@@ -48,11 +48,12 @@ bool IsContactTag(const engine::GameObject* object) {
 }  // namespace
 
 BrinePlayer::BrinePlayer() {
-  RegisterMethod("SendBackFamilyMembers", &BrinePlayer::SendBackFamilyMembers);
-  RegisterMethod("CameraRotationComplete", &BrinePlayer::CameraRotationComplete);
-  RegisterMethod("Attack", &BrinePlayer::Attack);
-  RegisterMethod("Die", &BrinePlayer::Die);
-  RegisterMethod("TakeDamage", &BrinePlayer::TakeDamage);
+  RegisterMethod(kSendBackFamilyMembers, &BrinePlayer::SendBackFamilyMembers);
+  RegisterMethod(kCameraRotationComplete, &BrinePlayer::CameraRotationComplete);
+  RegisterMethod(kAttack, &BrinePlayer::Attack);
+  RegisterMethod(kDie, &BrinePlayer::Die);
+  RegisterMethod(kTakeDamage, &BrinePlayer::TakeDamage);
+  RequireMethods({kSendBackFamilyMembers});
 }
 
 void BrinePlayer::Start() {
@@ -359,8 +360,8 @@ void BrinePlayer::Die() {
   StopRunningSound();
   IncreaseDrag();
   PlayOnce(deathClip, kDeathSoundVolume);
-  CancelInvoke("SendBackFamilyMembers");
-  Invoke("SendBackFamilyMembers", kSendBackDelay);
+  CancelInvoke(kSendBackFamilyMembers);
+  Invoke(kSendBackFamilyMembers, kSendBackDelay);
 }
 
 void BrinePlayer::SendBackFamilyMembers() {

@@ -37,6 +37,13 @@ class FamilyMember;
 
 class BrinePlayer : public engine::Component {
  public:
+  // The names its methods are scheduled and sent by.
+  static constexpr const char* kSendBackFamilyMembers = "SendBackFamilyMembers";
+  static constexpr const char* kCameraRotationComplete = "CameraRotationComplete";
+  static constexpr const char* kAttack = "Attack";
+  static constexpr const char* kDie = "Die";
+  static constexpr const char* kTakeDamage = "TakeDamage";
+
   // Volumes of the orca's sources; scenes fit the clips' levels to them.
   static constexpr float kAttackSourceVolume = 0.5f;
   static constexpr float kRunningSourceVolume = 0.65f;

@@ -160,10 +160,14 @@ void GameplayUi::BuildHud(GameObject* receiver, GameplayClickHandler* handler) {
   joystickObject->SetActive(false);
 
   // Right thumb: attack biggest and lowest, the family call above it.
-  attackButton = AddButton("AttackButton", root, 520.0f, -240.0f, 150.0f, "AttackClicked", handler);
-  callButton = AddButton("CallButton", root, 390.0f, -130.0f, 100.0f, "CallClicked", handler);
-  cameraButton = AddButton("CameraButton", root, 470.0f, 290.0f, 80.0f, "CameraClicked", handler);
-  pauseButton = AddButton("PauseButton", root, 575.0f, 290.0f, 80.0f, "PauseClicked", handler);
+  attackButton = AddButton("AttackButton", root, 520.0f, -240.0f, 150.0f,
+                           GameplayClickHandler::kAttackClicked, handler);
+  callButton = AddButton("CallButton", root, 390.0f, -130.0f, 100.0f,
+                         GameplayClickHandler::kCallClicked, handler);
+  cameraButton = AddButton("CameraButton", root, 470.0f, 290.0f, 80.0f,
+                           GameplayClickHandler::kCameraClicked, handler);
+  pauseButton = AddButton("PauseButton", root, 575.0f, 290.0f, 80.0f,
+                          GameplayClickHandler::kPauseClicked, handler);
   BuildDesktopHints();
 }
 
@@ -203,9 +207,12 @@ void GameplayUi::BuildPanels(GameplayClickHandler* handler) {
   pausePanel = AddPanel("PausePanel", root, false, 80);
   AddLabel("PausedLabel", pausePanel, UIAnchor::kCenter, {0.0f, 150.0f}, {500.0f, 80.0f}, "Paused",
            56.0f);
-  AddButton("ResumeButton", pausePanel, -180.0f, -40.0f, 120.0f, "ResumeClicked", handler);
-  AddButton("HomeButton", pausePanel, 0.0f, -40.0f, 120.0f, "HomeClicked", handler);
-  AddButton("RestartButton", pausePanel, 180.0f, -40.0f, 120.0f, "RestartClicked", handler);
+  AddButton("ResumeButton", pausePanel, -180.0f, -40.0f, 120.0f,
+            GameplayClickHandler::kResumeClicked, handler);
+  AddButton("HomeButton", pausePanel, 0.0f, -40.0f, 120.0f, GameplayClickHandler::kHomeClicked,
+            handler);
+  AddButton("RestartButton", pausePanel, 180.0f, -40.0f, 120.0f,
+            GameplayClickHandler::kRestartClicked, handler);
 
   gameOverPanel = AddPanel("GameOverPanel", root, false, 80);
   gameOverLabel = AddLabel("GameOverLabel", gameOverPanel, UIAnchor::kCenter, {0.0f, 230.0f},
@@ -215,9 +222,12 @@ void GameplayUi::BuildPanels(GameplayClickHandler* handler) {
                                            {0.0f, -300.0f}, {420.0f, 220.0f});
   sprite->spriteName = "GameOver";
   gameOverSprite = sprite->gameObject()->transform();
-  AddButton("HomeButton", gameOverPanel, -180.0f, -200.0f, 120.0f, "HomeClicked", handler);
-  AddButton("RestartButton", gameOverPanel, 0.0f, -200.0f, 120.0f, "RestartClicked", handler);
-  AddButton("UpgradesButton", gameOverPanel, 180.0f, -200.0f, 120.0f, "UpgradesClicked", handler);
+  AddButton("HomeButton", gameOverPanel, -180.0f, -200.0f, 120.0f,
+            GameplayClickHandler::kHomeClicked, handler);
+  AddButton("RestartButton", gameOverPanel, 0.0f, -200.0f, 120.0f,
+            GameplayClickHandler::kRestartClicked, handler);
+  AddButton("UpgradesButton", gameOverPanel, 180.0f, -200.0f, 120.0f,
+            GameplayClickHandler::kUpgradesClicked, handler);
 }
 
 void GameplayUi::BuildAdventuresPanel(GameplayClickHandler* handler) {
@@ -237,12 +247,12 @@ void GameplayUi::BuildAdventuresPanel(GameplayClickHandler* handler) {
     star->spriteName = "Star";
     adventuresPanel->stars.push_back(star);
   }
-  adventuresPanel->homeButton =
-      AddButton("HomeButton", panel, -180.0f, -200.0f, 120.0f, "HomeClicked", handler);
-  adventuresPanel->restartButton =
-      AddButton("RestartButton", panel, 0.0f, -200.0f, 120.0f, "RestartClicked", handler);
-  adventuresPanel->playButton =
-      AddButton("PlayButton", panel, 180.0f, -200.0f, 120.0f, "AdventuresPlayClicked", handler);
+  adventuresPanel->homeButton = AddButton("HomeButton", panel, -180.0f, -200.0f, 120.0f,
+                                          GameplayClickHandler::kHomeClicked, handler);
+  adventuresPanel->restartButton = AddButton("RestartButton", panel, 0.0f, -200.0f, 120.0f,
+                                             GameplayClickHandler::kRestartClicked, handler);
+  adventuresPanel->playButton = AddButton("PlayButton", panel, 180.0f, -200.0f, 120.0f,
+                                          GameplayClickHandler::kAdventuresPlayClicked, handler);
   panel->SetActive(false);
 }
 

@@ -66,22 +66,28 @@ GameObject* MenuSceneBuilder::AddScreen(const std::string& name, float x, const 
 void MenuSceneBuilder::BuildMainPanel() {
   GameObject* panel = AddScreen("MainMenu", 0.0f, "BRINE", nullptr);
   menu->mainMenuTransform = panel->transform();
-  AddButton("WildPlayButton", panel, 0.0f, 150.0f, "Wild play", "WildPlayClicked", "Play");
+  AddButton("WildPlayButton", panel, 0.0f, 150.0f, "Wild play", MenuClickHandler::kWildPlayClicked,
+            "Play");
   Menu* target = menu;
   AddButton("BattlesButton", panel, 0.0f, 70.0f, "Battles", nullptr, "Battle")
       ->AddOnClick([target] { target->ShowBattlesMenu(); });
   AddButton("AdventuresButton", panel, 0.0f, -10.0f, "Adventures", nullptr, "Adventure")
       ->AddOnClick([target] { target->ShowAdventuresMenu(); });
-  AddButton("UpgradesButton", panel, -400.0f, 70.0f, "Upgrades", "UpgradesClicked", "Shop");
-  AddButton("KillsButton", panel, -400.0f, -10.0f, "Kills", "KillsClicked", "Kills");
-  AddButton("FamilyButton", panel, 400.0f, 70.0f, "Family", "FamilyClicked", "Family");
-  AddButton("BossButton", panel, 400.0f, -10.0f, "Bosses", "BossPressed", "Boss");
-  AddButton("HowToPlayButton", panel, 400.0f, -90.0f, "How to play", "HowToPlayClicked",
-            "Question");
+  AddButton("UpgradesButton", panel, -400.0f, 70.0f, "Upgrades", MenuClickHandler::kUpgradesClicked,
+            "Shop");
+  AddButton("KillsButton", panel, -400.0f, -10.0f, "Kills", MenuClickHandler::kKillsClicked,
+            "Kills");
+  AddButton("FamilyButton", panel, 400.0f, 70.0f, "Family", MenuClickHandler::kFamilyClicked,
+            "Family");
+  AddButton("BossButton", panel, 400.0f, -10.0f, "Bosses", MenuClickHandler::kBossPressed, "Boss");
+  AddButton("HowToPlayButton", panel, 400.0f, -90.0f, "How to play",
+            MenuClickHandler::kHowToPlayClicked, "Question");
   const MoreGamesPanel page = moreGames;
-  AddButton("MoreGamesButton", panel, -400.0f, -90.0f, "More games", "MoreGamesClocked", "Games")
+  AddButton("MoreGamesButton", panel, -400.0f, -90.0f, "More games",
+            MenuClickHandler::kMoreGamesClocked, "Games")
       ->AddOnClick([page] { page.Show(); });
-  AddButton("VideoButton", panel, 0.0f, -170.0f, "Free meat", "ShowRewardedVideo", "Video");
+  AddButton("VideoButton", panel, 0.0f, -170.0f, "Free meat", MenuClickHandler::kShowRewardedVideo,
+            "Video");
   SettingsPanel* volumes = settings.panel;
   AddButton("SettingsButton", panel, 400.0f, -170.0f, "Settings", nullptr, "SoundOn")
       ->AddOnClick([volumes] { volumes->Show(); });
@@ -99,7 +105,8 @@ void MenuSceneBuilder::BuildMainPanel() {
 }
 
 void MenuSceneBuilder::BuildKillsPanel() {
-  GameObject* panel = AddScreen("KillsMenu", menu->XNegValue, "Kills", "KillsBackClicked");
+  GameObject* panel =
+      AddScreen("KillsMenu", menu->XNegValue, "Kills", MenuClickHandler::kKillsBackClicked);
   menu->killsMenuTransform = panel->transform();
   MenuUiKit::Text("TotalCaption", panel, {-100.0f, 210.0f}, {300.0f, 50.0f}, "Total", 36.0f);
   menu->totalKillsLabel =
@@ -161,17 +168,19 @@ void MenuSceneBuilder::BuildStatRow(GameObject* panel, const std::string& stat, 
 }
 
 void MenuSceneBuilder::BuildUpgradesPanel() {
-  GameObject* panel = AddScreen("UpgradesMenu", menu->XNegValue, "Upgrades", "UpgradesBackClicked");
+  GameObject* panel = AddScreen("UpgradesMenu", menu->XNegValue, "Upgrades",
+                                MenuClickHandler::kUpgradesBackClicked);
   menu->upgradesMenuTransform = panel->transform();
-  BuildStatRow(panel, "Strength", 150.0f, "StrengthUpgradeClicked");
-  BuildStatRow(panel, "Speed", 30.0f, "SpeedUpgradeClicked");
-  BuildStatRow(panel, "Stamina", -90.0f, "StaminaUpgradeClicked");
-  AddButton("VideoButton", panel, 0.0f, -230.0f, "Free meat", "ShowRewardedVideo", "Video");
+  BuildStatRow(panel, "Strength", 150.0f, MenuClickHandler::kStrengthUpgradeClicked);
+  BuildStatRow(panel, "Speed", 30.0f, MenuClickHandler::kSpeedUpgradeClicked);
+  BuildStatRow(panel, "Stamina", -90.0f, MenuClickHandler::kStaminaUpgradeClicked);
+  AddButton("VideoButton", panel, 0.0f, -230.0f, "Free meat", MenuClickHandler::kShowRewardedVideo,
+            "Video");
 }
 
 void MenuSceneBuilder::BuildAdventuresPanel() {
-  GameObject* panel =
-      AddScreen("AdventuresMenu", menu->XPosValue, "Adventures", "AdventuresBackClicked");
+  GameObject* panel = AddScreen("AdventuresMenu", menu->XPosValue, "Adventures",
+                                MenuClickHandler::kAdventuresBackClicked);
   menu->adventuresMenuTransform = panel->transform();
   GameObject* grid = SceneObjects::Child("LevelButtons", panel);
   menu->levelButtons = grid->transform();
@@ -180,7 +189,7 @@ void MenuSceneBuilder::BuildAdventuresPanel() {
     const float y = (n <= 6) ? 120.0f : -100.0f;
     engine::Button* button = MenuUiKit::CaptionedButton("LevelButton_" + std::to_string(n), grid,
                                                         {x, y}, {150.0f, 150.0f}, "");
-    button->AddOnClick(clickHandler, "LevelButtonClicked");
+    button->AddOnClick(clickHandler, MenuClickHandler::kLevelButtonClicked);
     buttons.push_back(button);
     GameObject* face = button->gameObject();
     auto* level = face->AddComponent<LevelButton>();
@@ -198,7 +207,8 @@ void MenuSceneBuilder::BuildAdventuresPanel() {
 }
 
 void MenuSceneBuilder::BuildBattlesPanel() {
-  GameObject* panel = AddScreen("BattlesMenu", menu->XPosValue, "Battles", "BattlesBackClicked");
+  GameObject* panel =
+      AddScreen("BattlesMenu", menu->XPosValue, "Battles", MenuClickHandler::kBattlesBackClicked);
   menu->battlesMenuTransform = panel->transform();
   const char* kinds[] = {"Clown fish", "Puffer fish", "Sea horse", "Octopus", "Stingray",
                          "Sea gull",   "Shark",       "Turtle",    "Dolphin"};
@@ -214,7 +224,8 @@ void MenuSceneBuilder::BuildBattlesPanel() {
 }
 
 void MenuSceneBuilder::BuildFamilyPanel() {
-  GameObject* panel = AddScreen("FamilyMenu", menu->XPosValue, "Family", "FamilyBackClicked");
+  GameObject* panel =
+      AddScreen("FamilyMenu", menu->XPosValue, "Family", MenuClickHandler::kFamilyBackClicked);
   menu->familyMenuTransform = panel->transform();
   auto* family = panel->AddComponent<FamilyPanel>();
   for (int i = 1; i <= kFamilyMembers; ++i) {
@@ -234,8 +245,8 @@ void MenuSceneBuilder::BuildFamilyPanel() {
 }
 
 void MenuSceneBuilder::BuildHowToPlayPanel() {
-  GameObject* panel =
-      AddScreen("HowToPlayMenu", menu->XPosValue, "How to play", "HowToPlayBackClicked");
+  GameObject* panel = AddScreen("HowToPlayMenu", menu->XPosValue, "How to play",
+                                MenuClickHandler::kHowToPlayBackClicked);
   menu->howToPlayMenuTransform = panel->transform();
   MenuUiKit::Text("Rules", panel, {0.0f, 0.0f}, {1000.0f, 360.0f},
                   "Steer with the stick and bite with the button.\n"
@@ -246,7 +257,8 @@ void MenuSceneBuilder::BuildHowToPlayPanel() {
 }
 
 void MenuSceneBuilder::BuildBossPanel() {
-  GameObject* panel = AddScreen("BossMenu", menu->XPosValue, "Bosses", "BossBackPressed");
+  GameObject* panel =
+      AddScreen("BossMenu", menu->XPosValue, "Bosses", MenuClickHandler::kBossBackPressed);
   menu->bossTransform = panel->transform();
   auto* bosses = panel->AddComponent<BossScript>();
   const std::vector<engine::Animation*>& figures = backdrop.bossAnimations;
@@ -308,7 +320,8 @@ void MenuSceneBuilder::BuildPopup() {
       MenuUiKit::Text("Message", face->gameObject(), {0.0f, 40.0f}, {600.0f, 260.0f}, "", 32.0f);
   // Beside the face rather than under it, where whoever drives the menu finds the popup's
   // buttons; later siblings draw above, so it still sits on the face.
-  AddButton("PopupButton", dim->gameObject(), 0.0f, -140.0f, "OK", "UpgradesPopupClicked");
+  AddButton("PopupButton", dim->gameObject(), 0.0f, -140.0f, "OK",
+            MenuClickHandler::kUpgradesPopupClicked);
   menu->upgradesPopup = popup;
   dim->gameObject()->SetActive(false);
 }

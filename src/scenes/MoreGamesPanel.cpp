@@ -61,7 +61,7 @@ MoreGamesPanel MoreGamesPanel::Build(GameObject* uiRoot) {
 
   built.closeButton = MenuUiKit::CaptionedButton("CloseButton", panel, {-500.0f, 300.0f},
                                                  {240.0f, 64.0f}, "Close", "Close");
-  built.closeButton->AddOnClick(built.page, "Hide");
+  built.closeButton->AddOnClick(built.page, MoreGamesPage::kHide);
 
   panel->SetActive(false);
   return built;

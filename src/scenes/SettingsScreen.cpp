@@ -26,7 +26,7 @@ void SettingsScreen::BuildRow(GameObject* page, const std::string& name, float y
   const bool isMusic = name == "Music";
   engine::Button* down =
       MenuUiKit::CaptionedButton(name + "Down", page, {-250.0f, y}, kStepButtonSize, "-");
-  down->AddOnClick(panel, isMusic ? "MusicDown" : "EffectsDown");
+  down->AddOnClick(panel, isMusic ? SettingsPanel::kMusicDown : SettingsPanel::kEffectsDown);
   // A bare panel rather than a plain object: it is part of the page, not of the world.
   GameObject* bars = MenuUiKit::Add<engine::Panel>(name + "Bars", page, engine::UIAnchor::kCenter,
                                                    {0.0f, y}, {360.0f, 50.0f})
@@ -38,7 +38,7 @@ void SettingsScreen::BuildRow(GameObject* page, const std::string& name, float y
   }
   engine::Button* up =
       MenuUiKit::CaptionedButton(name + "Up", page, {250.0f, y}, kStepButtonSize, "+");
-  up->AddOnClick(panel, isMusic ? "MusicUp" : "EffectsUp");
+  up->AddOnClick(panel, isMusic ? SettingsPanel::kMusicUp : SettingsPanel::kEffectsUp);
   // A lone sign reads small at the caption size of a word.
   for (engine::Button* step : {down, up}) {
     if (engine::Transform* caption = step->transform()->Find("Caption")) {
@@ -77,7 +77,7 @@ SettingsScreen SettingsScreen::Build(GameObject* uiRoot, SettingsPanel::VolumeSt
                   "Kept for the next time you play.", 28.0f);
   built.backButton = MenuUiKit::CaptionedButton("BackButton", page, {-500.0f, 300.0f},
                                                 {240.0f, 64.0f}, "Back", "Back");
-  built.backButton->AddOnClick(built.panel, "Hide");
+  built.backButton->AddOnClick(built.panel, SettingsPanel::kHide);
   page->SetActive(false);
   return built;
 }
