@@ -5,6 +5,7 @@
 #include "crosspromo/MoreGamesDownloader.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/RequiredFields.h"
 #include "platform/core/Transform.h"
 
 namespace brine {
@@ -38,6 +39,11 @@ void MoreGamesPage::BuildButtons() {
     place->SetLocalPosition({position.x, position.y, 0.0f});
     button->gameObject()->SetActive(true);
   }
+}
+
+void MoreGamesPage::DeclareRequiredFields(engine::RequiredFields& fields) const {
+  fields.Require("appButtonTemplate", appButtonTemplate);
+  fields.Require("buttonsParent", buttonsParent);
 }
 
 }  // namespace brine

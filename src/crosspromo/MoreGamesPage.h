@@ -33,6 +33,7 @@ class MoreGamesPage : public engine::Component {
   void Hide();
 
  protected:
+  void DeclareRequiredFields(engine::RequiredFields& fields) const override;
   void OnEnable() override;
   void RemapReferences(const engine::CloneMap& map) override;
 

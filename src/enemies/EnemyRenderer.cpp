@@ -1,6 +1,7 @@
 #include "enemies/EnemyRenderer.h"
 
 #include "enemies/Enemy.h"
+#include "platform/core/RequiredFields.h"
 
 namespace brine {
 
@@ -8,6 +9,10 @@ void EnemyRenderer::RemapReferences(const engine::CloneMap& map) { parent = map.
 
 void EnemyRenderer::OnBecameInvisible() {
   if (parent) parent->Remove();
+}
+
+void EnemyRenderer::DeclareRequiredFields(engine::RequiredFields& fields) const {
+  fields.Require("parent", parent);
 }
 
 }  // namespace brine

@@ -14,6 +14,7 @@ class EnemyRenderer : public engine::Component {
   engine::Ref<Enemy> parent;
 
  protected:
+  void DeclareRequiredFields(engine::RequiredFields& fields) const override;
   void OnBecameInvisible() override;
   void RemapReferences(const engine::CloneMap& map) override;
 };

@@ -3,6 +3,7 @@
 #include "enemies/EnemyCreatorPlace.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/RequiredFields.h"
 #include "platform/physics/SphereCollider.h"
 
 namespace brine {
@@ -21,6 +22,10 @@ void EnemyTrigger::OnTriggerEnter(engine::Collider* other) {
     creatorPlace->ProvokeSmallEnemies();
   }
   if (auto* volume = GetComponent<engine::SphereCollider>()) volume->SetEnabled(false);
+}
+
+void EnemyTrigger::DeclareRequiredFields(engine::RequiredFields& fields) const {
+  fields.Require("creatorPlace", creatorPlace);
 }
 
 }  // namespace brine

@@ -16,6 +16,7 @@ class EnemyTrigger : public engine::Component {
   Constants::EnemyTriggerType type = Constants::EnemyTriggerType::kEnemyTriggerSmall;
 
  protected:
+  void DeclareRequiredFields(engine::RequiredFields& fields) const override;
   void OnTriggerEnter(engine::Collider* other) override;
   void RemapReferences(const engine::CloneMap& map) override;
 };

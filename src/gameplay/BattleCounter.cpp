@@ -5,6 +5,7 @@
 #include "gamedata/Controller.h"
 #include "gameplay/GameController.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/RequiredFields.h"
 #include "platform/ui/Label.h"
 
 namespace brine {
@@ -37,5 +38,9 @@ void BattleCounter::Show(int kills) {
 }
 
 void BattleCounter::RemapReferences(const engine::CloneMap& map) { label = map.Remap(label); }
+
+void BattleCounter::DeclareRequiredFields(engine::RequiredFields& fields) const {
+  fields.Require("label", label);
+}
 
 }  // namespace brine

@@ -1,8 +1,8 @@
 #pragma once
 // The battle counter of the gameplay screen: in a battle it shows the battle's creature kind and
 // the rewarded kills counted so far out of the kills that win (for instance "Shark battle: 1/3"),
-// read from the run controller each frame, after the updates, and written only when the count changes. In any other
-// run it hides its own object when it starts and costs nothing afterwards.
+// read from the run controller each frame, after the updates, and written only when the count
+// changes. In any other run it hides its own object when it starts and costs nothing afterwards.
 // Lives on the label's own object; the scene sets label and caption.
 #include <string>
 
@@ -25,6 +25,7 @@ class BattleCounter : public engine::Component {
   std::string TextFor(int kills) const;
 
  protected:
+  void DeclareRequiredFields(engine::RequiredFields& fields) const override;
   void Start() override;
   // Late, so a kill made in this frame's updates is on the label the frame draws.
   void LateUpdate() override;

@@ -4,6 +4,7 @@
 
 #include "gameplay/GameController.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/RequiredFields.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Label.h"
 #include "player/BrinePlayer.h"
@@ -38,6 +39,11 @@ void BitePrompt::Show(bool shown) {
     text->SetEnabled(shown);
     text->transform()->SetLocalScale(engine::Vector3(1.0f, 1.0f, 1.0f));
   }
+}
+
+void BitePrompt::DeclareRequiredFields(engine::RequiredFields& fields) const {
+  fields.Require("label", label);
+  fields.Require("player", player);
 }
 
 }  // namespace brine

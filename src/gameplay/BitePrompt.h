@@ -28,6 +28,7 @@ class BitePrompt : public engine::Component {
   bool IsShown() const { return isShown_; }
 
  protected:
+  void DeclareRequiredFields(engine::RequiredFields& fields) const override;
   void Start() override;
   // After the frame's updates, so a run that ended or a creature that died this frame counts.
   void LateUpdate() override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
+#include "platform/core/RequiredFields.h"
 #include "platform/core/Time.h"
 
 namespace brine {
@@ -50,6 +51,11 @@ void BrineSlider::SetValue(int32_t curValue, int32_t maxValue) {
     return;
   }
   slider->SetValue(static_cast<float>(curValue) / static_cast<float>(maxValue));
+}
+
+void BrineSlider::DeclareRequiredFields(engine::RequiredFields& fields) const {
+  // Its own object's bar serves when none is given (AssignSlider).
+  fields.RequireThat("slider", slider || GetComponent<engine::ProgressBar>() != nullptr);
 }
 
 }  // namespace brine

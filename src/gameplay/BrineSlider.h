@@ -36,6 +36,7 @@ class BrineSlider : public engine::Component {
   void SetValue(int32_t curValue, int32_t maxValue);
 
  protected:
+  void DeclareRequiredFields(engine::RequiredFields& fields) const override;
   void Start() override;
 };
 

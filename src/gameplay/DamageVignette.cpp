@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/RequiredFields.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Widget.h"
@@ -54,6 +55,10 @@ void DamageVignette::OnDisable() {
 void DamageVignette::Finish() {
   remaining_ = 0.0f;
   if (gameObject()->activeSelf()) gameObject()->SetActive(false);
+}
+
+void DamageVignette::DeclareRequiredFields(engine::RequiredFields& fields) const {
+  fields.Require("barFill", barFill);
 }
 
 }  // namespace brine

@@ -33,6 +33,7 @@ class DamageVignette : public RunFeedbackListener {
   bool IsFlashing() const { return remaining_ > 0.0f; }
 
  protected:
+  void DeclareRequiredFields(engine::RequiredFields& fields) const override;
   void Update() override;
   void OnDisable() override;
 

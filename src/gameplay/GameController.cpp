@@ -12,6 +12,7 @@
 #include "menus/AdventuresPanel.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/core/RequiredFields.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -492,6 +493,27 @@ void GameController::Move(engine::Vector2 movingVal, float yAxis) {
   if (!player) return;
   player->Move(movingVal, yAxis >= kRunningDeflection ? Constants::PlayerState::kPlayerRunning
                                                       : Constants::PlayerState::kPlayerWalking);
+}
+
+void GameController::DeclareRequiredFields(engine::RequiredFields& fields) const {
+  fields.Require("player", player);
+  fields.Require("enemyGenerator", enemyGenerator);
+  fields.Require("soundManager", soundManager);
+  fields.Require("staminaSlider", staminaSlider);
+  fields.Require("adventuresPanel", adventuresPanel);
+  fields.Require("pausePanel", pausePanel);
+  fields.Require("gameOverPanel", gameOverPanel);
+  fields.Require("messagePanel", messagePanel);
+  fields.Require("loadingPanel", loadingPanel);
+  fields.Require("joystick", joystick);
+  fields.Require("currencyLabel", currencyLabel);
+  fields.Require("gameOverLabel", gameOverLabel);
+  fields.Require("helpLabel", helpLabel);
+  fields.Require("msgLabel", msgLabel);
+  fields.Require("gameOverSpriteTransform", gameOverSpriteTransform);
+  fields.Require("daySkybox", daySkybox);
+  fields.Require("nightSkybox", nightSkybox);
+  fields.Require("terrain", terrain);
 }
 
 }  // namespace brine

@@ -165,6 +165,7 @@ class GameController : public engine::Component, public GameWonAnnouncer {
   void Move(engine::Vector2 movingVal, float yAxis);
 
  protected:
+  void DeclareRequiredFields(engine::RequiredFields& fields) const override;
   void OnEnable() override;
   void OnDisable() override;
   void Start() override;

@@ -6,6 +6,7 @@
 #include "gameplay/CameraShake.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/RequiredFields.h"
 #include "platform/core/Time.h"
 #include "platform/rendering/Renderer.h"
 
@@ -49,6 +50,11 @@ void HitFeedback::Update() {
   std::erase_if(flashes_, [](const Flash& flash) {
     return flash.remaining <= 0.0f || flash.renderer.get() == nullptr;
   });
+}
+
+void HitFeedback::DeclareRequiredFields(engine::RequiredFields& fields) const {
+  fields.Require("cameraShake", cameraShake);
+  fields.Require("thudSource", thudSource);
 }
 
 }  // namespace brine

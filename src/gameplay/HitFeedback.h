@@ -46,6 +46,7 @@ class HitFeedback : public RunFeedbackListener {
   int flashingCount() const { return static_cast<int>(flashes_.size()); }
 
  protected:
+  void DeclareRequiredFields(engine::RequiredFields& fields) const override;
   void Update() override;
 
  private:

@@ -6,6 +6,7 @@
 
 #include "enemies/Enemy.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/RequiredFields.h"
 #include "platform/core/Time.h"
 #include "platform/rendering/Camera.h"
 #include "platform/ui/Label.h"
@@ -98,6 +99,11 @@ void RewardPopup::Update() {
   const float scale = 1.0f + (popScale - 1.0f) * std::clamp(grow, 0.0f, 1.0f);
   meat->transform()->SetLocalScale(engine::Vector3(scale, scale, 1.0f));
   if (t >= 1.0f) popElapsed_ = -1.0f;
+}
+
+void RewardPopup::DeclareRequiredFields(engine::RequiredFields& fields) const {
+  fields.Require("labels", labels);
+  fields.Require("meatLabel", meatLabel);
 }
 
 }  // namespace brine

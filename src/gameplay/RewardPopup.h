@@ -47,6 +47,7 @@ class RewardPopup : public RunFeedbackListener {
   int flyingCount() const;
 
  protected:
+  void DeclareRequiredFields(engine::RequiredFields& fields) const override;
   void Update() override;
 
  private:

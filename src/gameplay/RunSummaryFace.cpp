@@ -7,6 +7,7 @@
 #include "gameplay/GameController.h"
 #include "menus/Menu.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/RequiredFields.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Widget.h"
@@ -116,6 +117,12 @@ void RunSummaryFace::Update() {
     scale += shopPulse * 0.5f * (1.0f + std::sin(kTwoPi * shopPulseRate * elapsed_));
   }
   shop->transform()->SetLocalScale(engine::Vector3(scale, scale, 1.0f));
+}
+
+void RunSummaryFace::DeclareRequiredFields(engine::RequiredFields& fields) const {
+  fields.Require("meatLabel", meatLabel);
+  fields.Require("killsLabel", killsLabel);
+  fields.Require("upgradeLabel", upgradeLabel);
 }
 
 }  // namespace brine

@@ -48,6 +48,7 @@ class RunSummaryFace : public RunFeedbackListener {
   void Refresh();
 
  protected:
+  void DeclareRequiredFields(engine::RequiredFields& fields) const override;
   void OnEnable() override;
   void Update() override;
 

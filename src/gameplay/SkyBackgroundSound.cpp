@@ -2,6 +2,7 @@
 
 #include "gameplay/SoundManager.h"
 #include "platform/core/Log.h"
+#include "platform/core/RequiredFields.h"
 #include "platform/rendering/RenderSettings.h"
 
 namespace brine {
@@ -25,6 +26,11 @@ void SkyBackgroundSound::Start() { Play(!IsNightShown()); }
 void SkyBackgroundSound::Update() {
   const bool isDay = !IsNightShown();
   if (hasStarted_ && isDay != isDay_) Play(isDay);
+}
+
+void SkyBackgroundSound::DeclareRequiredFields(engine::RequiredFields& fields) const {
+  fields.Require("soundManager", soundManager);
+  fields.Require("nightSkybox", nightSkybox);
 }
 
 }  // namespace brine

@@ -26,6 +26,7 @@ class SkyBackgroundSound : public engine::Component {
   bool isPlayingDay() const { return isDay_; }
 
  protected:
+  void DeclareRequiredFields(engine::RequiredFields& fields) const override;
   void Start() override;
   void Update() override;
 

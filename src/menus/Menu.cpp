@@ -14,6 +14,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/RequiredFields.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -336,6 +337,31 @@ void Menu::ReportMissingReferences() const {
       engine::Log::Write("Menu: missing reference killCounterLabels " + std::to_string(i));
     }
   }
+}
+
+void Menu::DeclareRequiredFields(engine::RequiredFields& fields) const {
+  fields.Require("mainMenuTransform", mainMenuTransform);
+  fields.Require("killsMenuTransform", killsMenuTransform);
+  fields.Require("upgradesMenuTransform", upgradesMenuTransform);
+  fields.Require("adventuresMenuTransform", adventuresMenuTransform);
+  fields.Require("loadingMenuTransform", loadingMenuTransform);
+  fields.Require("battlesMenuTransform", battlesMenuTransform);
+  fields.Require("familyMenuTransform", familyMenuTransform);
+  fields.Require("howToPlayMenuTransform", howToPlayMenuTransform);
+  fields.Require("bossTransform", bossTransform);
+  fields.Require("strengthBarGroup", strengthBarGroup);
+  fields.Require("speedBarGroup", speedBarGroup);
+  fields.Require("staminaBarGroup", staminaBarGroup);
+  fields.Require("upgradesPopup", upgradesPopup);
+  fields.Require("levelButtons", levelButtons);
+  fields.Require("totalKillsLabel", totalKillsLabel);
+  fields.Require("strengthUpgradePriceLabel", strengthUpgradePriceLabel);
+  fields.Require("speedUpgradePriceLabel", speedUpgradePriceLabel);
+  fields.Require("staminaUpgradePriceLabel", staminaUpgradePriceLabel);
+  fields.Require("availableCurrencyLabel", availableCurrencyLabel);
+  fields.Require("totalCurrencyLabel", totalCurrencyLabel);
+  fields.Require("rewardVideoLabel", rewardVideoLabel);
+  fields.Require("killCounterLabels", killCounterLabels);
 }
 
 }  // namespace brine

@@ -128,6 +128,7 @@ class Menu : public engine::Component {
   void MovementComplete();
 
  protected:
+  void DeclareRequiredFields(engine::RequiredFields& fields) const override;
   void Start() override;
   void Update() override;
 

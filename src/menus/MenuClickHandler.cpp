@@ -4,6 +4,7 @@
 
 #include "menus/Menu.h"
 #include "platform/core/Log.h"
+#include "platform/core/RequiredFields.h"
 #include "platform/ui/Button.h"
 
 namespace brine {
@@ -125,6 +126,10 @@ int32_t MenuClickHandler::AdventureNumberFromName(const std::string& buttonName)
   int32_t number = 0;
   const auto [end, error] = std::from_chars(first, last, number);
   return error == std::errc() && end == last ? number : 0;
+}
+
+void MenuClickHandler::DeclareRequiredFields(engine::RequiredFields& fields) const {
+  fields.Require("menu", menu);
 }
 
 }  // namespace brine

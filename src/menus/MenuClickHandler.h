@@ -79,6 +79,9 @@ class MenuClickHandler : public engine::Component {
   // not read as a decimal number.
   static int32_t AdventureNumberFromName(const std::string& buttonName);
 
+ protected:
+  void DeclareRequiredFields(engine::RequiredFields& fields) const override;
+
  private:
   // The scene's menu, or null with a log line naming the operation that needed it.
   Menu* MenuFor(const char* operation) const;

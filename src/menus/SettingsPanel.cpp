@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/RequiredFields.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Label.h"
 
@@ -65,6 +66,13 @@ void SettingsPanel::ChangeVolume(engine::AudioBus bus, int steps) {
 void SettingsPanel::Refresh() {
   ShowLevel(musicLabel, musicBars, VolumePercent(engine::AudioBus::kMusic));
   ShowLevel(effectsLabel, effectsBars, VolumePercent(engine::AudioBus::kEffects));
+}
+
+void SettingsPanel::DeclareRequiredFields(engine::RequiredFields& fields) const {
+  fields.Require("musicLabel", musicLabel);
+  fields.Require("effectsLabel", effectsLabel);
+  fields.Require("musicBars", musicBars);
+  fields.Require("effectsBars", effectsBars);
 }
 
 }  // namespace brine

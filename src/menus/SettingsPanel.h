@@ -55,6 +55,9 @@ class SettingsPanel : public engine::Component {
   static int VolumePercent(engine::AudioBus bus);
   // Labels and bars from the buses.
   void Refresh();
+
+ protected:
+  void DeclareRequiredFields(engine::RequiredFields& fields) const override;
 };
 
 }  // namespace brine

@@ -129,10 +129,10 @@ TEST_F(BrinePlayerMovementTest, ForcedIdleReplaysIdleFromAnyStateButDeath) {
 
 TEST_F(BrinePlayerMovementTest, LimitsAndMinimumHeightAreRestoredInTheSameFrame) {
   BrinePlayer* player = nullptr;
-  Build([&] {
-    player = MakeOrca();
-    MakeController(player);
-  });
+  Build([&] { player = MakeOrca(); });
+  // After the build: a stand-in that only lends its fields, not a wired run controller, which
+  // the scene's required-field check would rightly refuse.
+  MakeController(player);
   struct Case {
     Vector3 pushedTo;
     Vector3 expected;

@@ -18,9 +18,11 @@
 #include "gamedata/Controller.h"
 #include "gameplay/GameController.h"
 #include "gamesupport/RealGameplaySceneFixture.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/RequiredFieldAudit.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/StateHash.h"
@@ -43,6 +45,7 @@
 #include "scenes/GameScenes.h"
 #include "scenes/SeaWorld.h"
 #include "scenes/SpawnerRig.h"
+#include "support/AssertCatcher.h"
 
 namespace brine {
 namespace {
@@ -96,6 +99,34 @@ TEST_F(GamePlaySceneTest, EveryGameTypeStartsWithoutAComplaintInTheLog) {
       EXPECT_TRUE(isFacadeStart) << line;
     }
   }
+}
+
+TEST_F(GamePlaySceneTest, EveryGameTypeWiresEveryRequiredField) {
+  for (GameType type :
+       {GameType::kGameTypeNormal, GameType::kGameTypeBattles, GameType::kGameTypeAdventures}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    Controller::battleType = EnemyType::kEnemyShark;
+    // The load itself fails an assertion on a gap; the audit names what is read.
+    LoadGameplay(type);
+    for (const engine::MissingField& gap :
+         engine::RequiredFieldAudit::Run(engine::Engine::Current().activeScene())) {
+      ADD_FAILURE() << gap.Describe();
+    }
+  }
+}
+
+TEST_F(GamePlaySceneTest, ABuilderThatForgetsAWireIsCaughtWhenTheSceneIsBuilt) {
+  engine::SceneManager::RegisterScene(kGameplaySceneName, [this] {
+    built = GamePlaySceneBuilder::Build();
+    // As if WireController had lost its line for the help label.
+    built.controller->helpLabel = nullptr;
+  });
+  engine_test::AssertCatcher caught;
+  LoadGameplay(GameType::kGameTypeNormal);
+  EXPECT_EQ(caught.failures(), 1);
+  EXPECT_TRUE(engine::Log::CapturedContains(
+      "Scene 'GamePlayScene' was built with a required field unset: 'GameController': "
+      "brine::GameController.helpLabel is not set"));
 }
 
 TEST_F(GamePlaySceneTest, ObjectsCarryTheTagsNamesAndLayersTheGameLooksUp) {

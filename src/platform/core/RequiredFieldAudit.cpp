@@ -65,13 +65,16 @@ std::vector<MissingField> RequiredFieldAudit::Run(const Scene& scene) {
 
 bool RequiredFieldAudit::Report(const std::string& sceneName,
                                 const std::vector<MissingField>& missing) {
+  std::string all;
   for (const MissingField& gap : missing) {
-    Log::Error("Scene '" + sceneName + "' was built with a required field unset: " +
-               gap.Describe());
+    Log::Error("Scene '" + sceneName +
+               "' was built with a required field unset: " + gap.Describe());
+    all += "\n  " + gap.Describe();
   }
+  // The list again in the failure itself: a test that dies on it shows what to wire.
   return BRINE_ASSERT(missing.empty(), "scene '" + sceneName + "' was built with " +
                                            std::to_string(missing.size()) +
-                                           " required field(s) unset (listed above)");
+                                           " required field(s) unset:" + all);
 }
 
 }  // namespace engine
