@@ -6,6 +6,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/math/Vector2.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/MovingJoystick.h"
 #include "platform/ui/UIRoot.h"
 #include "platform/ui/Widget.h"
@@ -17,9 +18,9 @@ class MessageRecorder : public engine::Component {
  public:
   MessageRecorder() {
     RegisterMethod("MovementComplete", &MessageRecorder::MovementComplete);
-    RegisterMethod("On_JoystickMoveStart", &MessageRecorder::OnMoveStart);
-    RegisterMethod("On_JoystickMove", &MessageRecorder::OnMove);
-    RegisterMethod("On_JoystickMoveEnd", &MessageRecorder::OnMoveEnd);
+    RegisterMethod(engine::Joystick::kMoveStartMessage, &MessageRecorder::OnMoveStart);
+    RegisterMethod(engine::Joystick::kMoveMessage, &MessageRecorder::OnMove);
+    RegisterMethod(engine::Joystick::kMoveEndMessage, &MessageRecorder::OnMoveEnd);
     RegisterMethod("Clicked", &MessageRecorder::Clicked);
   }
 
