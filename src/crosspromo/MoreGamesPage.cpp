@@ -3,6 +3,7 @@
 #include "crosspromo/AppButton.h"
 #include "crosspromo/MoreGamesData.h"
 #include "crosspromo/MoreGamesDownloader.h"
+#include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/RequiredFields.h"
@@ -22,8 +23,9 @@ void MoreGamesPage::RemapReferences(const engine::CloneMap& map) {
 }
 
 void MoreGamesPage::BuildButtons() {
-  if (!buttonsParent || !appButtonTemplate) {
-    engine::Log::Write("MoreGamesPage: no button template or buttons parent set on " + name());
+  // Both required fields, checked at the scene's load.
+  if (!BRINE_ASSERT(buttonsParent && appButtonTemplate,
+                    "MoreGamesPage: no button template or buttons parent set on " + name())) {
     return;
   }
   if (buttonsParent->childCount() > 0) return;

@@ -1,6 +1,7 @@
 #include "enemies/EnemyTrigger.h"
 
 #include "enemies/EnemyCreatorPlace.h"
+#include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/RequiredFields.h"
@@ -14,12 +15,13 @@ void EnemyTrigger::RemapReferences(const engine::CloneMap& map) {
 
 void EnemyTrigger::OnTriggerEnter(engine::Collider* other) {
   if (!other || !other->gameObject()->CompareTag("Player")) return;
-  if (!creatorPlace) {
-    engine::Log::Write("EnemyTrigger - '" + name() + "' has no creator place to wake");
-  } else if (type == Constants::EnemyTriggerType::kEnemyTriggerBig) {
-    creatorPlace->ProvokeBigEnemy();
-  } else {
-    creatorPlace->ProvokeSmallEnemies();
+  // A required field, and a place lives as long as its trigger.
+  if (BRINE_ASSERT(creatorPlace, "EnemyTrigger - '" + name() + "' has no creator place to wake")) {
+    if (type == Constants::EnemyTriggerType::kEnemyTriggerBig) {
+      creatorPlace->ProvokeBigEnemy();
+    } else {
+      creatorPlace->ProvokeSmallEnemies();
+    }
   }
   if (auto* volume = GetComponent<engine::SphereCollider>()) volume->SetEnabled(false);
 }

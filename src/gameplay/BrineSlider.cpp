@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/core/RequiredFields.h"
 #include "platform/core/Time.h"
@@ -41,9 +42,9 @@ void BrineSlider::UpdateSliderValue(float val) { changingVal = std::max(changing
 
 void BrineSlider::SetValue(int32_t curValue, int32_t maxValue) {
   AssignSlider();
-  if (!slider) {
-    engine::Log::Write("BrineSlider - no progress bar to show " + std::to_string(curValue) + "/" +
-                       std::to_string(maxValue));
+  // Checked at the scene's load: a bar of its own or one given.
+  if (!BRINE_ASSERT(slider, "BrineSlider - no progress bar to show " + std::to_string(curValue) +
+                                "/" + std::to_string(maxValue))) {
     return;
   }
   if (maxValue == 0) {

@@ -5,8 +5,9 @@
 //   registers itself (and as the progress store's announcer) and the registration is released
 //   when it is destroyed with its scene.
 // - Owns the run state, the run's meat, the battle kill count and the adventure's remaining
-//   targets. Scene references are tunable fields set by the scene builder; every one may be
-//   missing, in which case the step that needs it is skipped with a log line.
+//   targets. Scene references are tunable fields set by the scene builder; all but the radar are
+//   required, checked when the scene is built. A step whose reference is gone by the time it
+//   runs (its object destroyed first as the scene unloads) is skipped.
 // - Timed sequences ("HideLoadingPanel", "HideMessagePanel", "EnableComps", "ShowLabel") and
 //   named operations ("RemoveHelpLabel", "ShowGameWon", "ShowAllFamily", "ShowAllBosses") run in
 //   game time, so pausing (time scale 0) freezes them all.

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "menus/Menu.h"
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/core/RequiredFields.h"
 #include "platform/ui/Button.h"
@@ -47,9 +48,8 @@ MenuClickHandler::MenuClickHandler() {
 
 Menu* MenuClickHandler::MenuFor(const char* operation) const {
   Menu* target = menu.get();
-  if (target == nullptr) {
-    engine::Log::Write(std::string("MenuClickHandler: ") + operation + " without a menu");
-  }
+  // A required field; the menu lives as long as the scene's buttons that reach it.
+  BRINE_ASSERT(target, std::string("MenuClickHandler: ") + operation + " without a menu");
   return target;
 }
 
