@@ -12,6 +12,7 @@
 #include "menus/Popup.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Application.h"
+#include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/RequiredFields.h"
@@ -248,7 +249,8 @@ void Menu::UpdateData() {
 }
 
 void Menu::UpdateLevelButtons() {
-  if (!levelButtons) return;
+  // Required fields, checked when the scene is built.
+  if (!BRINE_ASSERT(levelButtons, "Menu: no level buttons to fill")) return;
   for (int n = 1; n - 1 < levelButtons->childCount(); ++n) {
     Transform* child = levelButtons->Find("LevelButton_" + std::to_string(n));
     LevelButton* button = child != nullptr ? child->GetComponent<LevelButton>() : nullptr;
@@ -259,7 +261,7 @@ void Menu::UpdateLevelButtons() {
 }
 
 void Menu::UpdatePriceLabel(engine::Label* priceLabel, int32_t level, int32_t price) {
-  if (priceLabel == nullptr) return;
+  if (!BRINE_ASSERT(priceLabel, "Menu: an upgrade has no price label")) return;
   if (level < kMaxStatLevel) {
     priceLabel->text = std::to_string(price);
   } else if (Transform* control = priceLabel->transform()->parent()) {
@@ -268,7 +270,7 @@ void Menu::UpdatePriceLabel(engine::Label* priceLabel, int32_t level, int32_t pr
 }
 
 void Menu::UpdateBars(Transform* barsParent, int32_t currentValue) {
-  if (barsParent == nullptr) return;
+  if (!BRINE_ASSERT(barsParent, "Menu: an upgrade has no bar group")) return;
   for (int i = 1; i - 1 < barsParent->childCount(); ++i) {
     if (Transform* bar = barsParent->Find("Bar_" + std::to_string(i))) {
       bar->gameObject()->SetActive(currentValue >= i);
