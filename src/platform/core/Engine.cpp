@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/core/Application.h"
+#include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/RequiredFieldAudit.h"
@@ -405,8 +406,9 @@ void Engine::LoadPendingScene() {
 }
 
 bool Engine::LoadSceneNow(const std::string& name) {
-  if (isBuildingScene_) {
-    Log::Write("SceneManager: cannot load '" + name + "' while a scene builder runs");
+  // A builder asking for a load is a fault of ours; LoadScene from a builder waits instead.
+  if (!BRINE_ASSERT(!isBuildingScene_,
+                    "SceneManager: cannot load '" + name + "' while a scene builder runs")) {
     return false;
   }
   const SceneManager::Builder* found = SceneManager::FindBuilder(name);

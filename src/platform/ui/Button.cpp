@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "platform/audio/AudioSource.h"
-#include "platform/core/GameObject.h"
 #include "platform/core/Assert.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/ui/TweenColor.h"
 #include "platform/ui/UIRoot.h"
@@ -36,8 +36,8 @@ void Button::AddOnClick(std::function<void()> handler) {
 }
 
 void Button::AddOnClick(Component* target, const std::string& methodName) {
-  if (!target) {
-    Log::Write("Button '" + name() + "': click handler '" + methodName + "' has no target");
+  if (!BRINE_ASSERT(target,
+                    "Button '" + name() + "': click handler '" + methodName + "' has no target")) {
     return;
   }
   BRINE_ASSERT(target->HasMethod(methodName), "Button '" + name() + "': click handler '" +
@@ -47,8 +47,8 @@ void Button::AddOnClick(Component* target, const std::string& methodName) {
 }
 
 void Button::AddOnClick(GameObject* target, const std::string& methodName) {
-  if (!target) {
-    Log::Write("Button '" + name() + "': click handler '" + methodName + "' has no target");
+  if (!BRINE_ASSERT(target,
+                    "Button '" + name() + "': click handler '" + methodName + "' has no target")) {
     return;
   }
   onClick_.push_back({nullptr, nullptr, target, methodName});
