@@ -7,6 +7,7 @@
 #include "crosspromo/MoreGamesDownloader.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/core/RequiredFields.h"
 #include "platform/image/ImageLoader.h"
 #include "platform/image/Texture2D.h"
 #include "platform/ui/Button.h"
@@ -54,6 +55,10 @@ void AppButton::LoadIcon(const std::string& appName) {
         if (engine::Sprite* sprite = self->GetComponent<engine::Sprite>())
           sprite->texture = texture;
       });
+}
+
+void AppButton::DeclareRequiredFields(engine::RequiredFields& fields) const {
+  fields.Require("appNameText", appNameText);
 }
 
 }  // namespace brine

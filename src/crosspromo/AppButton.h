@@ -29,6 +29,7 @@ class AppButton : public engine::Component {
             const std::string& googlePackageName, const std::string& amazonPackageName);
 
  protected:
+  void DeclareRequiredFields(engine::RequiredFields& fields) const override;
   void RemapReferences(const engine::CloneMap& map) override;
 
  private:

@@ -3,6 +3,7 @@
 #include "gamedata/Controller.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/RequiredFields.h"
 
 namespace brine {
 
@@ -34,6 +35,11 @@ void EffectsHandler::PlaceRain() {
   } else if (n >= 2 && n % 6 == 0) {
     ActivateOne(snowEffects, "snow");
   }
+}
+
+void EffectsHandler::DeclareRequiredFields(engine::RequiredFields& fields) const {
+  fields.Require("rainEffects", rainEffects);
+  fields.Require("snowEffects", snowEffects);
 }
 
 }  // namespace brine

@@ -19,6 +19,7 @@ class EffectsHandler : public engine::Component {
   void PlaceRain();
 
  protected:
+  void DeclareRequiredFields(engine::RequiredFields& fields) const override;
   void Start() override;
 };
 

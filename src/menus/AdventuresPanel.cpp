@@ -1,6 +1,7 @@
 #include "menus/AdventuresPanel.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/RequiredFields.h"
 
 namespace brine {
 
@@ -42,5 +43,15 @@ void AdventuresPanel::Init(Constants::AdventuresPanelType type, const std::strin
 bool AdventuresPanel::IsShown() const { return gameObject()->activeSelf(); }
 
 void AdventuresPanel::Hide() { gameObject()->SetActive(false); }
+
+void AdventuresPanel::DeclareRequiredFields(engine::RequiredFields& fields) const {
+  fields.Require("titleLabel", titleLabel);
+  fields.Require("headingLabel", headingLabel);
+  fields.Require("descriptionLabel", descriptionLabel);
+  fields.Require("stars", stars);
+  fields.Require("restartButton", restartButton);
+  fields.Require("homeButton", homeButton);
+  fields.Require("playButton", playButton);
+}
 
 }  // namespace brine

@@ -34,6 +34,9 @@ class AdventuresPanel : public engine::Component {
   // The panel object is active.
   bool IsShown() const;
   void Hide();
+
+ protected:
+  void DeclareRequiredFields(engine::RequiredFields& fields) const override;
 };
 
 }  // namespace brine

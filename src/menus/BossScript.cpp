@@ -4,6 +4,7 @@
 #include "platform/animation/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
+#include "platform/core/RequiredFields.h"
 
 namespace brine {
 
@@ -45,6 +46,15 @@ void BossScript::RemapReferences(const engine::CloneMap& map) {
   dolphinAnimation = map.Remap(dolphinAnimation);
   sharkAnimation = map.Remap(sharkAnimation);
   octaAnimation = map.Remap(octaAnimation);
+}
+
+void BossScript::DeclareRequiredFields(engine::RequiredFields& fields) const {
+  fields.Require("orcaAnimation", orcaAnimation);
+  fields.Require("seaGullAnimation", seaGullAnimation);
+  fields.Require("stingrayAnimation", stingrayAnimation);
+  fields.Require("dolphinAnimation", dolphinAnimation);
+  fields.Require("sharkAnimation", sharkAnimation);
+  fields.Require("octaAnimation", octaAnimation);
 }
 
 }  // namespace brine

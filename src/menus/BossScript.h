@@ -1,8 +1,9 @@
 #pragma once
 // The boss display of the bosses panel: six boss figures, each replaying its death animation (with
 // the sound of its own audio source) once that boss has been beaten, or its idle animation until
-// then. The menu calls UpdateAnimations before sliding the panel in. A figure the scene left unset
-// is skipped with a log line.
+// then. The menu calls UpdateAnimations before sliding the panel in. Every figure is a required
+// field, checked when the scene is built; one missing all the same (a release build goes on past
+// the failed check) is skipped with a log line.
 #include <string>
 
 #include "platform/core/Component.h"
@@ -43,6 +44,7 @@ class BossScript : public engine::Component {
   void UpdateAnimations();
 
  protected:
+  void DeclareRequiredFields(engine::RequiredFields& fields) const override;
   void RemapReferences(const engine::CloneMap& map) override;
 
  private:

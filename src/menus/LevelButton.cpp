@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/RequiredFields.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 
@@ -30,6 +31,12 @@ void LevelButton::RemapReferences(const engine::CloneMap& map) {
   for (auto& star : starSprites) star = map.Remap(star);
   lockSprite = map.Remap(lockSprite);
   numberLabel = map.Remap(numberLabel);
+}
+
+void LevelButton::DeclareRequiredFields(engine::RequiredFields& fields) const {
+  fields.Require("starSprites", starSprites);
+  fields.Require("lockSprite", lockSprite);
+  fields.Require("numberLabel", numberLabel);
 }
 
 }  // namespace brine

@@ -28,6 +28,7 @@ class LevelButton : public engine::Component {
   void Init(int32_t levelNumber, bool isUnlocked, int32_t stars);
 
  protected:
+  void DeclareRequiredFields(engine::RequiredFields& fields) const override;
   void RemapReferences(const engine::CloneMap& map) override;
 };
 

@@ -4,6 +4,7 @@
 #include "menus/PathMover.h"
 #include "platform/animation/Animation.h"
 #include "platform/core/Log.h"
+#include "platform/core/RequiredFields.h"
 
 namespace brine {
 
@@ -38,6 +39,10 @@ void MenuPlayer::RemapReferences(const engine::CloneMap& map) {
   enemy = map.Remap(enemy);
   anim = map.Remap(anim);
   pathMover = map.Remap(pathMover);
+}
+
+void MenuPlayer::DeclareRequiredFields(engine::RequiredFields& fields) const {
+  fields.Require("enemy", enemy);
 }
 
 }  // namespace brine

@@ -30,6 +30,7 @@ class MenuPlayer : public engine::Component {
   engine::Ref<PathMover> pathMover;
 
  protected:
+  void DeclareRequiredFields(engine::RequiredFields& fields) const override;
   void Start() override;
   void RemapReferences(const engine::CloneMap& map) override;
 

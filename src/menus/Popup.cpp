@@ -1,6 +1,7 @@
 #include "menus/Popup.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/RequiredFields.h"
 #include "platform/ui/Label.h"
 
 namespace brine {
@@ -17,5 +18,9 @@ void Popup::Hide() { gameObject()->SetActive(false); }
 bool Popup::IsPopupActive() const { return gameObject()->activeSelf(); }
 
 void Popup::RemapReferences(const engine::CloneMap& map) { messageLabel = map.Remap(messageLabel); }
+
+void Popup::DeclareRequiredFields(engine::RequiredFields& fields) const {
+  fields.Require("messageLabel", messageLabel);
+}
 
 }  // namespace brine

@@ -28,6 +28,7 @@ class Popup : public engine::Component {
   bool IsPopupActive() const;
 
  protected:
+  void DeclareRequiredFields(engine::RequiredFields& fields) const override;
   void RemapReferences(const engine::CloneMap& map) override;
 };
 
