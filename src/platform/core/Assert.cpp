@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/core/Log.h"
 
@@ -21,12 +22,20 @@ constexpr bool kFatalByDefault = true;
 std::atomic<bool> isFailureFatal{kFatalByDefault};
 std::atomic<int> failures{0};
 
+// The path from the source tree's src/ folder on: the build machine's folders say nothing to a
+// reader of a player's log.
+std::string SourcePath(const char* file) {
+  const std::string path(file);
+  const size_t at = path.rfind("/src/");
+  return at == std::string::npos ? path : path.substr(at + 1);
+}
+
 }  // namespace
 
 bool Assert::Fail(const char* condition, const std::string& message, const char* file,
                   int line) {
   failures.fetch_add(1);
-  const std::string text = std::string(file) + ":" + std::to_string(line) + ": assertion '" +
+  const std::string text = SourcePath(file) + ":" + std::to_string(line) + ": assertion '" +
                            condition + "' failed: " + message;
   Log::Error(text);
   if (isFailureFatal.load()) {
