@@ -7,6 +7,8 @@
 #include "gamedata/BrinePlayerPrefs.h"
 #include "gamedata/Controller.h"
 #include "gameplay/GameController.h"
+#include "gameplay/SlopeRule.h"
+#include "gameplay/SwimmerAnimation.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/audio/AudioSource.h"
@@ -45,6 +47,9 @@ constexpr BossMark kBossMarks[] = {
     {"octopus_Big", &Controller::UnlockSharkBoss},
     {"turtle_anim_fbxBig", &Controller::UnlockOctoBoss},
 };
+
+// Creatures tilt on "Terrain" only, on the default ray layers.
+const SlopeRule kSlopeRule{engine::Physics::DefaultRaycastLayers, false, Enemy::kSlopeFactor};
 
 bool IsRunningOrAttacking(EnemyState state) {
   return state == EnemyState::kEnemyRunning || state == EnemyState::kEnemyAttacking;
@@ -368,23 +373,8 @@ void Enemy::CheckForRemoval() {
 }
 
 void Enemy::RotateOnSlope() {
-  engine::Collider* collider = MainCollider();
-  if (!collider) return;
-  const engine::Bounds bounds = collider->bounds();
-  engine::RaycastHit hit;
-  if (!engine::Physics::Raycast(bounds.center, Vector3::down, &hit, bounds.extents.y * 2.0f)) {
-    return;
-  }
-  engine::Transform* self = transform();
-  if (hit.collider && hit.collider->gameObject()->CompareTag("Terrain")) {
-    const Quaternion current = self->rotation();
-    const Quaternion q = Quaternion::FromToRotation(self->up(), hit.normal) * current;
-    const Vector3 angles = q.eulerAngles();
-    const Quaternion goal = Quaternion::Euler(angles.x, angles.y, current.z);
-    self->SetRotation(Quaternion::Lerp(current, goal, kSlopeFactor * engine::Time::deltaTime()));
-  } else {
-    const Vector3 angles = self->localEulerAngles();
-    self->SetLocalEulerAngles(Vector3(0.0f, angles.y, 0.0f));
+  if (const engine::Collider* collider = MainCollider()) {
+    kSlopeRule.Apply(transform(), *collider, &ground_, engine::Time::deltaTime());
   }
 }
 
@@ -585,15 +575,11 @@ void Enemy::OnCollisionExit(const engine::Collision& collision) {
 }
 
 void Enemy::CrossFade(const std::string& clipName) {
-  engine::Animation* animation = Anim();
-  if (!animation || clipName.empty() || !animation->clip(clipName)) return;
-  animation->CrossFade(clipName);
+  SwimmerAnimation::CrossFade(Anim(), clipName, SwimmerAnimation::Replay::kRestart);
 }
 
 float Enemy::ClipLength(const std::string& clipName) const {
-  engine::Animation* animation = Anim();
-  const engine::AnimationClip* clip = animation ? animation->clip(clipName) : nullptr;
-  return clip ? clip->length : 0.0f;
+  return SwimmerAnimation::ClipLength(Anim(), clipName);
 }
 
 float Enemy::DistanceToPlayer() {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "gamedata/Constants.h"
+#include "gameplay/GroundProbe.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vector3.h"
@@ -212,6 +213,8 @@ class Enemy : public engine::Component {
   engine::Renderer* FirstRenderer() const;
 
   float lineCastOffset_ = 0.0f;
+  // The ground under the creature, for the slope.
+  GroundProbe ground_;
 };
 
 }  // namespace brine

@@ -5,7 +5,10 @@
 #include "enemies/Enemy.h"
 #include "gamedata/Controller.h"
 #include "gameplay/GameController.h"
+#include "gameplay/SlopeRule.h"
 #include "gameplay/SurfaceRules.h"
+#include "gameplay/SwimmerAnimation.h"
+#include "gameplay/SwimmerBounds.h"
 #include "platform/animation/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -43,6 +46,9 @@ float HelpingSideOffset(int32_t familyNumber) {
       return 0.0f;
   }
 }
+
+// Members hug water as they hug land, on the default ray layers.
+const SlopeRule kSlopeRule{engine::Physics::DefaultRaycastLayers, true, FamilyMember::kSlopeEasing};
 
 engine::Transform* OrcaTransform() {
   const GameController* controller = GameController::SharedController();
@@ -115,26 +121,14 @@ bool FamilyMember::IsMovingState() const {
 }
 
 void FamilyMember::AlignToSlope(float dt) {
-  if (!GetComponent<engine::Collider>()) return;
-  engine::RaycastHit hit;
-  if (!engine::Physics::Raycast(BoundsCenter(), Vector3::down, &hit, 2.0f * BoundsExtents().y)) {
-    return;
+  if (const engine::Collider* collider = GetComponent<engine::Collider>()) {
+    kSlopeRule.Apply(myTransform, *collider, &ground_, dt);
   }
-  if (hit.transform && IsContactTag(hit.transform->gameObject())) {
-    const Quaternion rotation = myTransform->rotation();
-    const Quaternion q = Quaternion::FromToRotation(myTransform->up(), hit.normal) * rotation;
-    const Vector3 qAngles = q.eulerAngles();
-    // The quaternion's z component taken as degrees, not the Euler roll: kept as the game has it.
-    const Quaternion goal = Quaternion::Euler(qAngles.x, qAngles.y, rotation.z);
-    myTransform->SetRotation(Quaternion::Lerp(rotation, goal, kSlopeEasing * dt));
-    return;
-  }
-  const Vector3 local = myTransform->localEulerAngles();
-  myTransform->SetLocalEulerAngles(Vector3(0.0f, local.y, 0.0f));
 }
 
 void FamilyMember::CheckObstacles() {
-  const Vector3 origin = BoundsCenter() - Vector3(0.0f, BoundsExtents().y / 2.0f, 0.0f);
+  const engine::Bounds bounds = SwimmerBounds::Of(*this);
+  const Vector3 origin = bounds.center - Vector3(0.0f, bounds.extents.y / 2.0f, 0.0f);
   engine::RaycastHit hit;
   if (engine::Physics::Raycast(origin, myTransform->forward(), &hit, kObstacleRayLength)) {
     engine::GameObject* other = hit.collider ? hit.collider->gameObject() : nullptr;
@@ -376,27 +370,12 @@ void FamilyMember::RemapReferences(const engine::CloneMap& map) {
   speakSource = map.Remap(speakSource);
 }
 
-Vector3 FamilyMember::BoundsCenter() const {
-  if (const engine::Collider* collider = GetComponent<engine::Collider>()) {
-    return collider->bounds().center;
-  }
-  return myTransform->position();
-}
-
-Vector3 FamilyMember::BoundsExtents() const {
-  if (const engine::Collider* collider = GetComponent<engine::Collider>()) {
-    return collider->bounds().extents;
-  }
-  return Vector3::zero;
-}
-
 engine::Animation* FamilyMember::ModelAnimation() const {
   return model ? model->GetComponent<engine::Animation>() : nullptr;
 }
 
 void FamilyMember::GetAllAnimations() {
-  animations.clear();
-  if (engine::Animation* animation = ModelAnimation()) animations = animation->ClipNames();
+  SwimmerAnimation::CollectClipNames(ModelAnimation(), &animations);
   if (animations.size() <= static_cast<size_t>(kAnimAttack)) {
     engine::Log::Write("FamilyMember " + std::to_string(familyNumber) + ": the model holds " +
                        std::to_string(animations.size()) +
@@ -405,12 +384,10 @@ void FamilyMember::GetAllAnimations() {
 }
 
 float FamilyMember::PlayAnimation(int index) {
-  engine::Animation* animation = ModelAnimation();
-  if (!animation || index < 0 || static_cast<size_t>(index) >= animations.size()) return 0.0f;
-  const std::string& clipName = animations[static_cast<size_t>(index)];
-  if (!animation->IsPlaying(clipName)) animation->CrossFade(clipName, kAnimationFade);
-  const engine::AnimationClip* clip = animation->clip(clipName);
-  return clip ? clip->length : 0.0f;
+  const std::string* clipName = SwimmerAnimation::ClipAt(animations, index);
+  if (!clipName) return 0.0f;
+  return SwimmerAnimation::CrossFade(ModelAnimation(), *clipName,
+                                     SwimmerAnimation::Replay::kKeepGoing);
 }
 
 }  // namespace brine

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "gamedata/Constants.h"
+#include "gameplay/GroundProbe.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vector3.h"
@@ -62,7 +63,6 @@ class FamilyMember : public engine::Component {
   static constexpr float kJumpRayHeight = 200.0f;
   // Each attacking physics step deals the strength stat times this, truncated.
   static constexpr float kBiteStrengthFactor = 0.05f;
-  static constexpr float kAnimationFade = 0.3f;
 
   static constexpr int kAnimIdle = 0;
   static constexpr int kAnimSwim = 1;
@@ -119,6 +119,8 @@ class FamilyMember : public engine::Component {
   void ChangeDirection(engine::Vector3 obstaclePosition);
   void SetHelpingPosition();
   void GoBackHome();
+  // The ground sample under the member (how often it is cast, for tests and benchmarks).
+  const GroundProbe& groundProbe() const { return ground_; }
   // Cross-fades to animations[index] unless it is playing; that clip's length in seconds, or 0
   // when the index or the animation component is missing (reported once, at the start).
   float PlayAnimation(int index);
@@ -147,11 +149,12 @@ class FamilyMember : public engine::Component {
   bool IsTargetGone() const;
   Enemy* TargetEnemy() const;
   engine::Vector3 HelpingPoint() const;
-  engine::Vector3 BoundsCenter() const;
-  engine::Vector3 BoundsExtents() const;
   void Freeze(bool isFreezingPosition);
   engine::Animation* ModelAnimation() const;
   bool IsMovingState() const;
+
+  // The ground under the member, for the slope.
+  GroundProbe ground_;
 };
 
 }  // namespace brine

@@ -7,7 +7,10 @@
 #include "family/FamilyMember.h"
 #include "gamedata/Controller.h"
 #include "gameplay/GameController.h"
+#include "gameplay/SlopeRule.h"
 #include "gameplay/SurfaceRules.h"
+#include "gameplay/SwimmerAnimation.h"
+#include "gameplay/SwimmerBounds.h"
 #include "platform/animation/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -35,6 +38,9 @@ constexpr int kAnimDamage = 5;
 constexpr int kAnimDeath = 6;
 
 constexpr float kStartingSoundDelay = 0.5f;
+
+// The orca's ray sees every layer and only "Terrain" tilts it.
+const SlopeRule kSlopeRule{engine::Physics::AllLayers, false, BrinePlayer::kSlopeEasing};
 
 // Help directions in family-member order.
 const std::array<Vector3, 4> kHelpDirections = {
@@ -205,25 +211,9 @@ void BrinePlayer::Look(float dt) {
 }
 
 void BrinePlayer::RotateOnSlope(float dt) {
-  const engine::Collider* collider = GetComponent<engine::Collider>();
-  if (!collider) return;
-  const engine::Bounds bounds = collider->bounds();
-  engine::RaycastHit hit;
-  if (!engine::Physics::Raycast(bounds.center, Vector3::down, &hit, 2.0f * bounds.extents.y,
-                                engine::Physics::AllLayers)) {
-    return;
+  if (const engine::Collider* collider = GetComponent<engine::Collider>()) {
+    kSlopeRule.Apply(myTransform, *collider, &ground_, dt);
   }
-  if (hit.transform && hit.transform->CompareTag("Terrain")) {
-    const Quaternion rotation = myTransform->rotation();
-    const Quaternion q = Quaternion::FromToRotation(myTransform->up(), hit.normal) * rotation;
-    const Vector3 qAngles = q.eulerAngles();
-    // The quaternion's z component taken as degrees, not the Euler roll: kept as the game has it.
-    const Quaternion goal = Quaternion::Euler(qAngles.x, qAngles.y, rotation.z);
-    myTransform->SetRotation(Quaternion::Lerp(rotation, goal, kSlopeEasing * dt));
-    return;
-  }
-  const Vector3 local = myTransform->localEulerAngles();
-  myTransform->SetLocalEulerAngles(Vector3(0.0f, local.y, 0.0f));
 }
 
 void BrinePlayer::FixedUpdate() { DoPhysics(); }
@@ -267,17 +257,10 @@ void BrinePlayer::RemapReferences(const engine::CloneMap& map) {
   myRigidBody = map.Remap(myRigidBody);
 }
 
-engine::Vector3 BrinePlayer::BoundsCenter() const {
-  if (const engine::Collider* collider = GetComponent<engine::Collider>()) {
-    return collider->bounds().center;
-  }
-  return myTransform ? myTransform->position() : transform()->position();
-}
-
 std::vector<Enemy*> BrinePlayer::EnemiesWithin(float radius) const {
   std::vector<Enemy*> found;
   for (engine::Collider* collider :
-       engine::Physics::OverlapSphere(BoundsCenter(), radius, enemyLayer)) {
+       engine::Physics::OverlapSphere(SwimmerBounds::Of(*this).center, radius, enemyLayer)) {
     if (Enemy* enemy = collider->gameObject()->GetComponent<Enemy>()) found.push_back(enemy);
   }
   return found;
@@ -414,9 +397,7 @@ engine::Animation* BrinePlayer::ModelAnimation() const {
 }
 
 void BrinePlayer::GetAllAnimations() {
-  if (engine::Animation* animation = ModelAnimation()) {
-    for (const std::string& clipName : animation->ClipNames()) animations.push_back(clipName);
-  }
+  SwimmerAnimation::CollectClipNames(ModelAnimation(), &animations);
   if (animations.size() <= static_cast<size_t>(kAnimDeath)) {
     engine::Log::Write("BrinePlayer: the model holds " + std::to_string(animations.size()) +
                        " animations, 7 expected (idle, walk, run, two bites, damage, death)");
@@ -425,15 +406,13 @@ void BrinePlayer::GetAllAnimations() {
 
 float BrinePlayer::PlayAnimation(int index) {
   engine::Animation* animation = ModelAnimation();
-  if (!animation || index < 0 || static_cast<size_t>(index) >= animations.size()) {
+  const std::string* clipName = SwimmerAnimation::ClipAt(animations, index);
+  if (!animation || !clipName) {
     engine::Log::Write("BrinePlayer: no animation " + std::to_string(index) + " to play");
     // A zero length still lets the timed returns to idle run.
     return 0.0f;
   }
-  const std::string& clipName = animations[static_cast<size_t>(index)];
-  animation->CrossFade(clipName, kAnimationFade);
-  const engine::AnimationClip* clip = animation->clip(clipName);
-  return clip ? clip->length : 0.0f;
+  return SwimmerAnimation::CrossFade(animation, *clipName, SwimmerAnimation::Replay::kRestart);
 }
 
 engine::AudioSource* BrinePlayer::GetAudioSource(const engine::AudioClipPtr& clip, float volume,

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "gamedata/Constants.h"
+#include "gameplay/GroundProbe.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Coroutine.h"
@@ -68,7 +69,6 @@ class BrinePlayer : public engine::Component {
   // Added to the damage animation's length before the orca may act again, seconds.
   static constexpr float kDamageExtraTime = 0.05f;
   static constexpr float kSendBackDelay = 1.0f;
-  static constexpr float kAnimationFade = 0.3f;
 
   BrinePlayer();
   BrinePlayer(const BrinePlayer& other) = default;
@@ -156,6 +156,8 @@ class BrinePlayer : public engine::Component {
   void StopRunningSound();
   // Timed sequence, started by the run controller's loading sequence.
   engine::Coroutine PlayStartingSound();
+  // The ground sample under the orca (how often it is cast, for tests and benchmarks).
+  const GroundProbe& groundProbe() const { return ground_; }
 
  protected:
   void Start() override;
@@ -173,13 +175,14 @@ class BrinePlayer : public engine::Component {
   void RotateOnSlope(float dt);
   // Every creature collider within radius of the collider bounds' centre, once per collider.
   std::vector<Enemy*> EnemiesWithin(float radius) const;
-  engine::Vector3 BoundsCenter() const;
   void PlayOnce(const engine::AudioClipPtr& clip, float volume);
   engine::Animation* ModelAnimation() const;
   bool IsMoving() const;
 
   // The stored speed stat for this run; -1 until the first move reads it.
   int32_t runSpeed_ = -1;
+  // The ground under the orca, for the slope.
+  GroundProbe ground_;
 };
 
 }  // namespace brine

@@ -440,4 +440,20 @@ TEST_F(FamilyMemberTest, TheMemberNeverSinksBelowTheSeaAndItsModelTakesTheLandHe
   EXPECT_NEAR(member->model->transform()->localPosition().y, member->terrainModelYPos, 0.01f);
 }
 
+// A member waiting on the water does not move: its ground is cast for once, not every frame,
+// and it stays level as before.
+TEST_F(FamilyMemberTest, AWaitingMemberCastsForItsGroundOnce) {
+  GameplayFamily::Member locked;
+  StartRun([&] {
+    locked = AddMember(1, {40.0f, GameplayFamily::RestingY(), 40.0f});
+    locked.member->transform()->SetEulerAngles({0.0f, 70.0f, 0.0f});
+  });
+  FamilyMember* member = locked.member;
+  const int casts = member->groundProbe().castCount();
+  const engine::Quaternion rotation = member->transform()->rotation();
+  StepSeconds(2.0);
+  EXPECT_EQ(member->groundProbe().castCount(), casts);
+  EXPECT_EQ(member->transform()->rotation(), rotation);
+}
+
 }  // namespace

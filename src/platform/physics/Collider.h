@@ -40,6 +40,9 @@ class Collider : public Component {
   // True when the world point lies inside the shape (on its surface included). Height fields
   // have no inside.
   virtual bool ContainsPoint(Vector3 worldPoint) const = 0;
+  // Changes whenever the shape does (a new size, centre or height field): with the transform's
+  // worldPoseVersion it tells a kept query result that the collider is still as it was.
+  uint64_t shapeRevision() const { return shapeRevision_; }
 
  protected:
   Collider() = default;
