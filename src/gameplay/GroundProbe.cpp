@@ -27,7 +27,7 @@ bool GroundProbe::IsKeptAnswerValid(engine::Vector3 origin, float length, int la
   }
   const engine::Collider* ground = ground_.get();
   return ground && TakesPart(*ground) &&
-         ground->transform()->worldPoseVersion() == groundPoseVersion_ &&
+         ground->transform()->poseRevision() == groundPoseRevision_ &&
          ground->shapeRevision() == groundShapeRevision_;
 }
 
@@ -54,7 +54,8 @@ bool GroundProbe::Cast(engine::Vector3 origin, float length, int layerMask, floa
   doQueriesHitTriggers_ = engine::Physics::queriesHitTriggers();
   hit_ = found;
   ground_ = found.collider;
-  groundPoseVersion_ = found.collider->transform()->worldPoseVersion();
+  // The pose revision, not the version: a body the physics step moved changes only the former.
+  groundPoseRevision_ = found.collider->transform()->poseRevision();
   groundShapeRevision_ = found.collider->shapeRevision();
   return true;
 }

@@ -3,7 +3,8 @@
 // changed. A swimmer at rest asks the same ray every frame; it is cast once and its answer kept
 // while the ray is the same to the bit (origin, length, layers, the physics world's trigger
 // setting) and the ground it found is the same collider, still taking part in the world,
-// neither moved nor reshaped (a new height field, size or trigger flag). The answer is kept
+// neither moved (by code or by the physics step) nor reshaped (a new height field, size or
+// trigger flag). The answer is kept
 // only when that ground lies no deeper than the bottom of the swimmer's bounds, the ground it
 // rests on: the ray to it runs inside the swimmer's own body, where no other solid collider
 // can come without pushing into it, so the kept answer is the one a new cast would give.
@@ -47,7 +48,7 @@ class GroundProbe {
   bool doQueriesHitTriggers_ = false;
   engine::RaycastHit hit_;
   engine::Ref<engine::Collider> ground_;
-  uint64_t groundPoseVersion_ = 0;
+  uint64_t groundPoseRevision_ = 0;
   uint64_t groundShapeRevision_ = 0;
   int castCount_ = 0;
 };

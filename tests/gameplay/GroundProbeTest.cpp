@@ -14,6 +14,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "support/EngineFixture.h"
 
 namespace brine {
@@ -25,12 +26,16 @@ constexpr float kHalfHeight = 1.0f;
 
 class GroundProbeTest : public engine_test::EngineFixture {
  protected:
-  void SetUp() override {
+  void SetUp() override { Build(); }
+
+  // The scene anew, with nothing kept by the probe.
+  void Build() {
     LoadScene("Ground", [this] {
       ground = Block("Ground", {0.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 20.0f});
       // A body 2 m high whose bottom rests on the ground's top face.
       body = Block("Body", {0.0f, kHalfHeight, 0.0f}, {2.0f, 2.0f * kHalfHeight, 2.0f});
     });
+    probe = GroundProbe();
   }
 
   static engine::GameObject* Block(const std::string& name, Vector3 center, Vector3 size) {
@@ -84,6 +89,13 @@ TEST_F(GroundProbeTest, EveryChangeThatCouldChangeTheAnswerCastsAgain) {
        [&] {
          ground->transform()->SetPosition({0.0f, -0.6f, 0.0f});
        }},
+      {"the ground, a body, moved by the physics step",
+       [&] {
+         ground->AddComponent<engine::Rigidbody>();
+         // Falling away under gravity.
+         Step(5);
+         ASSERT_LT(ground->transform()->position().y, -0.5f);
+       }},
       {"the ground reshaped",
        [&] {
          ground->GetComponent<engine::BoxCollider>()->SetSize({20.0f, 0.8f, 20.0f});
@@ -95,8 +107,11 @@ TEST_F(GroundProbeTest, EveryChangeThatCouldChangeTheAnswerCastsAgain) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.change);
+    Build();
+    ExpectSameAnswerAsANewRay();
     ExpectSameAnswerAsANewRay();
     const int casts = probe.castCount();
+    ASSERT_EQ(casts, 1) << "the resting answer is kept before the change";
     c.make();
     ExpectSameAnswerAsANewRay();
     EXPECT_EQ(probe.castCount(), casts + 1);

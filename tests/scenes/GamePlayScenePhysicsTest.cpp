@@ -5,9 +5,11 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "enemies/Enemy.h"
 #include "enemies/EnemyGenerator.h"
+#include "family/FamilyMember.h"
 #include "gamedata/Controller.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameplayClickHandler.h"
@@ -152,6 +154,38 @@ TEST_F(GamePlayScenePhysicsTest, ASleepingCreatureWakesWhenGameCodeMovesIt) {
   StepSeconds(0.2);
   EXPECT_NEAR(creature->transform()->position().x, there.x, 1e-3f) << "not pulled back";
   EXPECT_NEAR(creature->transform()->position().y, rest.y, 0.05f) << "resting on the water";
+}
+
+// Members at rest, locked on the open water or unlocked at home: their bodies sleep, and their
+// ground is not cast for again while nothing moves them.
+void ExpectMembersSleepAndKeepTheirGround(const FamilyRig& family, engine::Engine& engine) {
+  ASSERT_EQ(family.members.size(), 4u);
+  std::vector<int> casts;
+  for (const FamilyRig::Member& made : family.members) {
+    SCOPED_TRACE(made.member->name());
+    ASSERT_EQ(made.member->state, Constants::FamilyMemberState::kFamilyMemberIdle);
+    EXPECT_TRUE(engine.GetSystem<engine::PhysicsWorld>().IsSleeping(made.member->myRigidBody));
+    casts.push_back(made.member->groundProbe().castCount());
+  }
+  engine.StepSeconds(1.0);
+  for (size_t i = 0; i < casts.size(); ++i) {
+    SCOPED_TRACE(family.members[i].member->name());
+    EXPECT_EQ(family.members[i].member->groundProbe().castCount(), casts[i]);
+  }
+}
+
+TEST_F(GamePlayScenePhysicsTest, WaitingFamilyMembersSleepAndKeepTheirGround) {
+  StartRun();
+  StepSeconds(3.0);
+  ExpectMembersSleepAndKeepTheirGround(built.family, engine());
+}
+
+TEST_F(GamePlayScenePhysicsTest, FamilyMembersAtHomeSleepAndKeepTheirGround) {
+  for (int number = 1; number <= 4; ++number) Controller::UnlockFamilyMember(number);
+  StartRun();
+  StepSeconds(3.0);
+  for (const FamilyRig::Member& made : built.family.members) ASSERT_TRUE(made.member->CanHelp());
+  ExpectMembersSleepAndKeepTheirGround(built.family, engine());
 }
 
 }  // namespace
