@@ -373,8 +373,12 @@ TEST_F(BrinePlayerCombatTest, StartWiresClipSpeedsStrengthAndSourcesAndTheStarti
     player->runAnimSpeed = 1.5f;
     player->attackAnimSpeed = 2.0f;
   });
-  EXPECT_EQ(player->animations,
-            (std::vector<std::string>{"idle", "walk", "run", "bite1", "bite2", "damage", "death"}));
+  const std::vector<std::string> clips = {"idle",  "walk",   "run",  "bite1",
+                                          "bite2", "damage", "death"};
+  EXPECT_EQ(player->animations, clips);
+  // Collected again, the list is the model's clips once, not appended to what it held.
+  player->GetAllAnimations();
+  EXPECT_EQ(player->animations, clips);
   EXPECT_FLOAT_EQ((*animation)["run"].speed, 1.5f);
   EXPECT_FLOAT_EQ((*animation)["bite1"].speed, 2.0f);
   EXPECT_FLOAT_EQ((*animation)["bite2"].speed, 2.0f);
