@@ -10,7 +10,6 @@
 #include "gameplay/SlopeRule.h"
 #include "gameplay/SwimmerAnimation.h"
 #include "platform/animation/Animation.h"
-#include "platform/animation/AnimationClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

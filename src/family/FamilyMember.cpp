@@ -13,7 +13,6 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/math/Quaternion.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -22,7 +21,6 @@
 
 namespace brine {
 
-using engine::Quaternion;
 using engine::RigidbodyConstraints;
 using engine::Vector3;
 using MemberState = Constants::FamilyMemberState;
