@@ -9,8 +9,10 @@
 // bots in-process in a few seconds and keep a handful of readable numbers: a frame count and the
 // replays' own state hash (world positions and the stored progress), plus a hash of every
 // object's facing, which the replays do not see (a swimmer held still may turn without moving).
-// The sessions play one after another in one process, so a session that leaks state into the
-// next one changes its numbers too.
+// The checkpoint at a run's last frame sees the world of the run itself (the replays end back
+// in the menu). The sessions are offline (the menu fixture plays against a backend), and they
+// play one after another in one process, so a session that leaks state into the next one
+// changes its numbers too.
 //
 // To update knowingly, after a change meant to alter the simulation:
 //   BRINE_UPDATE_GOLDEN=1 build/debug/tests/brine_app_tests --gtest_filter='*GoldenStateHash*'
