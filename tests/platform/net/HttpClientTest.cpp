@@ -238,7 +238,8 @@ TEST_F(HttpClientTest, RecordedAnswersPlayBackAtTheirFramesWithoutTheNetwork) {
   served.Write("cloud/a.txt", "changed on the server");
   served.Write("cloud/later.txt", "there");
   RestartEngine();
-  engine::HttpAnswer moved = recorded[0];
+  // The answers arrive in completion order, which the worker threads decide.
+  engine::HttpAnswer moved = recorded[0].sequence == 1 ? recorded[0] : recorded[1];
   moved.sequence = 3;
   moved.frame = 2;
   recorded.push_back(moved);
