@@ -1,5 +1,6 @@
 #include "gameplay/RunSummaryFace.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "enemies/Enemy.h"
@@ -9,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/RequiredFields.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Widget.h"
 
@@ -65,23 +67,9 @@ std::string RunSummaryFace::KindName(int type) const {
 }
 
 void RunSummaryFace::Refresh() {
-  if (engine::Label* meat = meatLabel.get()) {
-    const GameController* run = GameController::SharedController();
-    meat->text = "Meat this run: " + std::to_string(run != nullptr ? run->collectedCurrency : 0);
-  }
-  if (engine::Label* killsText = killsLabel.get()) {
-    std::string lines;
-    int listed = 0;
-    for (int type = 1; type < kKindCount; ++type) {
-      const int32_t count = kills_[static_cast<size_t>(type)];
-      if (count == 0) continue;
-      // Two kinds a line keep even a wild run's nine kinds on the card.
-      if (listed > 0) lines += listed % kKindsPerLine == 0 ? "\n" : ",  ";
-      lines += KindName(type) + " x" + std::to_string(count);
-      ++listed;
-    }
-    killsText->text = lines.empty() ? "No kills this run" : lines;
-  }
+  const GameController* run = GameController::SharedController();
+  runMeat_ = run != nullptr ? run->collectedCurrency : 0;
+  ShowCounts();
   if (engine::Label* upgrade = upgradeLabel.get()) {
     const NextUpgrade next = CheapestUpgrade();
     const int32_t balance = Controller::GetCurrency();
@@ -98,8 +86,52 @@ void RunSummaryFace::Refresh() {
   }
 }
 
+void RunSummaryFace::SkipCountUp() {
+  if (countUp_ >= 1.0f) return;
+  countUp_ = 1.0f;
+  ShowCounts();
+}
+
+void RunSummaryFace::ShowCounts() {
+  // The meat row counts in the first half, the kills in the second: one row after the other.
+  const auto shown = [](int32_t value, float progress) {
+    const float eased = 1.0f - (1.0f - progress) * (1.0f - progress);
+    return static_cast<int32_t>(std::lround(static_cast<float>(value) * eased));
+  };
+  const float meatProgress = std::clamp(countUp_ * 2.0f, 0.0f, 1.0f);
+  const float killProgress = std::clamp(countUp_ * 2.0f - 1.0f, 0.0f, 1.0f);
+  if (engine::Label* meat = meatLabel.get()) {
+    meat->text = "Meat this run: " + std::to_string(shown(runMeat_, meatProgress));
+  }
+  if (engine::Label* killsText = killsLabel.get()) {
+    std::string lines;
+    int listed = 0;
+    for (int type = 1; type < kKindCount; ++type) {
+      const int32_t count = kills_[static_cast<size_t>(type)];
+      if (count == 0) continue;
+      // Two kinds a line keep even a wild run's nine kinds on the card.
+      if (listed > 0) lines += listed % kKindsPerLine == 0 ? "\n" : ",  ";
+      lines += KindName(type) + " x" + std::to_string(shown(count, killProgress));
+      ++listed;
+    }
+    killsText->text = lines.empty() ? "No kills this run" : lines;
+  }
+}
+
+bool RunSummaryFace::IsRunOver() const {
+  const GameController* run = GameController::SharedController();
+  return run != nullptr && run->state == Constants::GameState::kGameStateEnded;
+}
+
 void RunSummaryFace::OnEnable() {
   elapsed_ = 0.0f;
+  countUp_ = countUpSeconds > 0.0f ? 0.0f : 1.0f;
+  if (isShownAtRunEndOnly) {
+    const bool isShown = IsRunOver();
+    for (const auto& card : cards) {
+      if (engine::GameObject* object = card.get()) object->SetActive(isShown);
+    }
+  }
   Refresh();
   // Standing out from the face's first frame, before the first pulse.
   if (engine::Widget* shop = shopButton.get()) {
@@ -107,7 +139,21 @@ void RunSummaryFace::OnEnable() {
   }
 }
 
+void RunSummaryFace::AdvanceCountUp() {
+  if (countUp_ >= 1.0f) return;
+  const bool isTapped = engine::Input::GetMouseButtonDown(0) ||
+                        (engine::Input::touchCount() > 0 &&
+                         engine::Input::GetTouch(0).phase == engine::TouchPhase::Began);
+  if (isTapped) {
+    SkipCountUp();
+    return;
+  }
+  countUp_ = std::min(1.0f, countUp_ + engine::Time::unscaledDeltaTime() / countUpSeconds);
+  ShowCounts();
+}
+
 void RunSummaryFace::Update() {
+  AdvanceCountUp();
   engine::Widget* shop = shopButton.get();
   if (shop == nullptr) return;
   elapsed_ += engine::Time::unscaledDeltaTime();

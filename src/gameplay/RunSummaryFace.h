@@ -5,16 +5,23 @@
 // panel, so it fills its labels whenever the panel is shown; kills reported while the panel is
 // up (the kill that won a battle) refresh it at once. The next upgrade is the cheapest of the
 // stats not yet at their top level, the order strength, speed, stamina breaking ties. Reads the
-// run and the progress store; writes only its labels and the button's scale.
+// run and the progress store; writes only its labels, the button's scale and whether its cards
+// show.
+// The meat and then the kills count up from zero over countUpSeconds of real time each time the
+// face shows; a tap or click anywhere shows the final numbers at once. A face that shares its
+// panel with other faces (the adventure panel's start face) sets isShownAtRunEndOnly: its cards
+// then show only once the run has ended.
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "gamedata/Constants.h"
 #include "gameplay/RunFeedbackListener.h"
 #include "platform/core/Ref.h"
 
 namespace engine {
+class GameObject;
 class Label;
 class Widget;
 }  // namespace engine
@@ -39,6 +46,11 @@ class RunSummaryFace : public RunFeedbackListener {
   float shopScale = 1.15f;
   float shopPulse = 0.08f;
   float shopPulseRate = 1.5f;
+  // Seconds (real time) the rows take to count up to their values; 0 shows them at once.
+  float countUpSeconds = 0.8f;
+  bool isShownAtRunEndOnly = false;
+  // The cards the face shows and hides with isShownAtRunEndOnly.
+  std::vector<engine::Ref<engine::GameObject>> cards;
 
   void OnCreatureKilled(Enemy& creature, int32_t reward) override;
 
@@ -46,6 +58,9 @@ class RunSummaryFace : public RunFeedbackListener {
   // True when the balance pays for the next upgrade.
   bool CanAffordUpgrade() const;
   void Refresh();
+  // Ends the count-up: the rows show their final numbers.
+  void SkipCountUp();
+  bool isCountingUp() const { return countUp_ < 1.0f; }
 
  protected:
   void DeclareRequiredFields(engine::RequiredFields& fields) const override;
@@ -54,8 +69,15 @@ class RunSummaryFace : public RunFeedbackListener {
 
  private:
   std::string KindName(int type) const;
+  // Writes the meat and kill rows at the count-up's progress.
+  void ShowCounts();
+  void AdvanceCountUp();
+  bool IsRunOver() const;
 
   std::array<int32_t, kKindCount> kills_{};
+  int32_t runMeat_ = 0;
+  // 0 when the face shows, 1 once the rows show their final numbers.
+  float countUp_ = 1.0f;
   float elapsed_ = 0.0f;
   bool isAffordable_ = false;
 };

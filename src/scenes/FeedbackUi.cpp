@@ -9,6 +9,7 @@
 #include "gameplay/HitFeedback.h"
 #include "gameplay/RewardPopup.h"
 #include "gameplay/RunSummaryFace.h"
+#include "menus/AdventuresPanel.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipSynth.h"
 #include "platform/core/GameObject.h"
@@ -69,20 +70,24 @@ void FeedbackUi::BuildVignette(GameplayUi& ui) {
   int n = 0;
   for (float width : widths) {
     const std::string suffix = std::to_string(++n);
+    // Each band spans its whole edge of the window, whatever the window's shape.
     struct Edge {
       const char* name;
-      UIAnchor anchor;
+      Vector2 anchorMin;
+      Vector2 anchorMax;
       Vector2 pivot;
-      bool isHorizontal;
     };
-    const Edge edges[] = {{"Top", UIAnchor::kTop, {0.5f, 1.0f}, true},
-                          {"Bottom", UIAnchor::kBottom, {0.5f, 0.0f}, true},
-                          {"Left", UIAnchor::kLeft, {0.0f, 0.5f}, false},
-                          {"Right", UIAnchor::kRight, {1.0f, 0.5f}, false}};
+    const Edge edges[] = {{"Top", {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}},
+                          {"Bottom", {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}},
+                          {"Left", {0.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, 0.5f}},
+                          {"Right", {1.0f, 0.0f}, {1.0f, 1.0f}, {1.0f, 0.5f}}};
     for (const Edge& edge : edges) {
-      const Vector2 size = edge.isHorizontal ? Vector2(1280.0f, width) : Vector2(width, 720.0f);
-      auto* sprite = AddWidget<engine::Sprite>(edge.name + suffix, object, edge.anchor, {}, size,
-                                               kVignetteDepth);
+      const bool isHorizontal = edge.anchorMin.y == edge.anchorMax.y;
+      const Vector2 size = isHorizontal ? Vector2(0.0f, width) : Vector2(width, 0.0f);
+      auto* sprite = AddWidget<engine::Sprite>(edge.name + suffix, object, UIAnchor::kCustom, {},
+                                               size, kVignetteDepth);
+      sprite->anchorMin = edge.anchorMin;
+      sprite->anchorMax = edge.anchorMax;
       sprite->pivot = edge.pivot;
       // A plain fill: the nested bands make the gradient.
       sprite->spriteName = "White";
@@ -113,8 +118,10 @@ void FeedbackUi::BuildPopups(GameplayUi& ui) {
 }
 
 void FeedbackUi::BuildBitePrompt(GameplayUi& ui, OrcaRig& orca) {
-  // Just above the attack button (520, -240, 150 across), where the thumb already is.
-  bitePromptLabel = AddLabel("BitePrompt", ui.root, {520.0f, -135.0f}, {170.0f, 50.0f}, 38.0f, 12);
+  // Just above the attack button (150 across, centred 120 in from the bottom right corner), where
+  // the thumb already is.
+  bitePromptLabel = AddLabel("BitePrompt", ui.root, {-120.0f, 225.0f}, {150.0f, 50.0f}, 38.0f, 12);
+  bitePromptLabel->anchor = UIAnchor::kBottomRight;
   bitePromptLabel->text = "Bite!";
   bitePromptLabel->color = kMeatOrange;
   bitePrompt = bitePromptLabel->gameObject()->AddComponent<BitePrompt>();
@@ -122,37 +129,42 @@ void FeedbackUi::BuildBitePrompt(GameplayUi& ui, OrcaRig& orca) {
   bitePrompt->player = orca.player;
 }
 
-void FeedbackUi::BuildSummary(GameplayUi& ui) {
-  GameObject* panel = ui.gameOverPanel;
-  if (panel == nullptr) return;
-  // Two cards either side of the face's picture, low enough to stay clear of the radar: what
-  // this run brought on the left, what it buys on the right.
-  // On the panel itself, so it fills its labels whenever the panel is shown.
-  GameObject* face = panel;
-  summary = face->AddComponent<RunSummaryFace>();
+RunSummaryFace* FeedbackUi::AddSummaryCards(GameObject* face, float y) {
+  auto* summary = face->AddComponent<RunSummaryFace>();
   const Color cardColor = Color::FromBytes(0x0f, 0x3d, 0x52, 217);
-  auto* runCard = AddWidget<engine::Sprite>("RunCard", face, UIAnchor::kCenter, {-430.0f, 10.0f},
-                                            {380.0f, 170.0f}, kSummaryDepth);
+  auto* runCard = AddWidget<engine::Sprite>("RunCard", face, UIAnchor::kCenter, {-440.0f, y},
+                                            {360.0f, 170.0f}, kSummaryDepth);
   runCard->spriteName = "Panel";
   runCard->color = cardColor;
   auto* upgradeCard = AddWidget<engine::Sprite>("UpgradeCard", face, UIAnchor::kCenter,
-                                                {430.0f, 10.0f}, {380.0f, 170.0f}, kSummaryDepth);
+                                                {440.0f, y}, {360.0f, 170.0f}, kSummaryDepth);
   upgradeCard->spriteName = "Panel";
   upgradeCard->color = cardColor;
-  summaryMeatLabel = AddLabel("RunMeatLabel", runCard->gameObject(), {0.0f, 48.0f}, {360.0f, 40.0f},
-                              30.0f, kSummaryDepth);
-  summaryMeatLabel->color = kMeatOrange;
-  summaryKillsLabel = AddLabel("RunKillsLabel", runCard->gameObject(), {0.0f, -28.0f},
-                               {360.0f, 100.0f}, 22.0f, kSummaryDepth);
-  summaryUpgradeLabel = AddLabel("NextUpgradeLabel", upgradeCard->gameObject(), {0.0f, 0.0f},
-                                 {360.0f, 130.0f}, 26.0f, kSummaryDepth);
-  summary->meatLabel = summaryMeatLabel;
-  summary->killsLabel = summaryKillsLabel;
-  summary->upgradeLabel = summaryUpgradeLabel;
+  summary->meatLabel = AddLabel("RunMeatLabel", runCard->gameObject(), {0.0f, 48.0f},
+                                {340.0f, 40.0f}, 30.0f, kSummaryDepth);
+  summary->meatLabel->color = kMeatOrange;
+  summary->killsLabel = AddLabel("RunKillsLabel", runCard->gameObject(), {0.0f, -28.0f},
+                                 {340.0f, 100.0f}, 24.0f, kSummaryDepth);
+  summary->upgradeLabel = AddLabel("NextUpgradeLabel", upgradeCard->gameObject(), {0.0f, 0.0f},
+                                   {340.0f, 130.0f}, 26.0f, kSummaryDepth);
+  summary->cards = {runCard->gameObject(), upgradeCard->gameObject()};
   for (int type = 1; type < RunSummaryFace::kKindCount; ++type) {
     summary->kindNames[static_cast<size_t>(type)] =
         CreatureTemplates::ValuesOf(static_cast<Constants::EnemyType>(type)).displayName;
   }
+  return summary;
+}
+
+void FeedbackUi::BuildSummary(GameplayUi& ui) {
+  GameObject* panel = ui.gameOverPanel;
+  if (panel == nullptr) return;
+  // Two cards either side of the face's picture, low enough to stay clear of the radar: what
+  // this run brought on the left, what it buys on the right. On the panel itself, so it fills
+  // its labels whenever the panel is shown.
+  summary = AddSummaryCards(panel, 10.0f);
+  summaryMeatLabel = summary->meatLabel.get();
+  summaryKillsLabel = summary->killsLabel.get();
+  summaryUpgradeLabel = summary->upgradeLabel.get();
   if (engine::Transform* shop = panel->transform()->Find("UpgradesButton")) {
     shopButton = shop->GetComponent<engine::Sprite>();
   }
@@ -164,6 +176,13 @@ void FeedbackUi::BuildSummary(GameplayUi& ui) {
     }
     summary->shopButton = shopButton;
   }
+}
+
+void FeedbackUi::BuildAdventureSummary(GameplayUi& ui) {
+  if (ui.adventuresPanel == nullptr) return;
+  // Beside the stars, below the face's title and text, clear of its buttons.
+  adventureSummary = AddSummaryCards(ui.adventuresPanel->gameObject(), -80.0f);
+  adventureSummary->isShownAtRunEndOnly = true;
 }
 
 FeedbackUi FeedbackUi::Build(GameplayUi& ui, OrcaRig& orca, GameController& controller) {
@@ -188,11 +207,15 @@ FeedbackUi FeedbackUi::Build(GameplayUi& ui, OrcaRig& orca, GameController& cont
   feedback.BuildPopups(ui);
   feedback.BuildBitePrompt(ui, orca);
   feedback.BuildSummary(ui);
+  feedback.BuildAdventureSummary(ui);
 
   controller.AddFeedbackListener(feedback.hitFeedback);
   controller.AddFeedbackListener(feedback.vignette);
   controller.AddFeedbackListener(feedback.rewardPopup);
   if (feedback.summary != nullptr) controller.AddFeedbackListener(feedback.summary);
+  if (feedback.adventureSummary != nullptr) {
+    controller.AddFeedbackListener(feedback.adventureSummary);
+  }
   return feedback;
 }
 

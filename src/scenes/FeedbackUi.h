@@ -4,7 +4,8 @@
 // the thud of a bite on the orca (HitFeedback), the red screen-edge flash with the blinking
 // stamina bar (DamageVignette), the floating rewards and the meat counter's pop (RewardPopup),
 // the "Bite!" prompt by the attack button (BitePrompt) and the game-over face's summary with
-// the shop button made to stand out (RunSummaryFace). Build() must run inside the gameplay
+// the shop button made to stand out (RunSummaryFace), and the same summary on the adventure
+// panel's completed and failed faces. Build() must run inside the gameplay
 // scene's builder after the screen, the orca rig and the run controller exist.
 #include <vector>
 
@@ -50,6 +51,8 @@ class FeedbackUi {
   engine::Label* summaryKillsLabel = nullptr;
   engine::Label* summaryUpgradeLabel = nullptr;
   engine::Sprite* shopButton = nullptr;
+  // On the adventure panel; its cards show on the end faces only. Labels through its Refs.
+  RunSummaryFace* adventureSummary = nullptr;
 
   static FeedbackUi Build(GameplayUi& ui, OrcaRig& orca, GameController& controller);
 
@@ -58,6 +61,9 @@ class FeedbackUi {
   void BuildPopups(GameplayUi& ui);
   void BuildBitePrompt(GameplayUi& ui, OrcaRig& orca);
   void BuildSummary(GameplayUi& ui);
+  void BuildAdventureSummary(GameplayUi& ui);
+  // This run's card and the next upgrade's card either side of the face, centred at height y.
+  static RunSummaryFace* AddSummaryCards(engine::GameObject* face, float y);
 };
 
 }  // namespace brine

@@ -80,12 +80,12 @@ const ButtonLook* LookOf(const std::string& buttonName) {
 
 }  // namespace
 
-engine::Button* GameplayUi::AddButton(const char* name, GameObject* parent, float x, float y,
-                                      float size, const char* operation,
+engine::Button* GameplayUi::AddButton(const char* name, GameObject* parent, UIAnchor anchor,
+                                      float x, float y, float size, const char* operation,
                                       GameplayClickHandler* handler) {
   const ButtonLook* look = LookOf(name);
   const bool hasCaption = look && look->caption[0] != '\0';
-  auto* sprite = AddWidget<engine::Sprite>(name, parent, UIAnchor::kNone, {x, y}, {size, size});
+  auto* sprite = AddWidget<engine::Sprite>(name, parent, anchor, {x, y}, {size, size});
   // The run's own controls are round; the panels' buttons are rounded squares.
   sprite->spriteName = hasCaption ? "Button" : "Round";
   sprite->depth = 10;
@@ -112,7 +112,8 @@ engine::Button* GameplayUi::AddButton(const char* name, GameObject* parent, floa
 }
 
 void GameplayUi::BuildHud(GameObject* receiver, GameplayClickHandler* handler) {
-  // Positions are offsets from the centre of the 1280 × 720 screen unless anchored.
+  // Each part hangs from the edge or corner of the window it belongs to, so the middle stays the
+  // sea's whatever the window's shape; offsets are in units of the 1280 × 720 design.
   currencyLabel = AddLabel("CurrencyLabel", root, UIAnchor::kTopLeft, {180.0f, -90.0f},
                            {200.0f, 40.0f}, "0", 32.0f);
   // Read from the icon rightwards, however many digits the count grows to.
@@ -124,11 +125,11 @@ void GameplayUi::BuildHud(GameObject* receiver, GameplayClickHandler* handler) {
       AddLabel("HelpLabel", root, UIAnchor::kCenter, {0.0f, 120.0f}, {700.0f, 60.0f}, "", 30.0f);
   helpLabel->gameObject()->SetActive(false);
   msgLabel =
-      AddLabel("MsgLabel", root, UIAnchor::kTop, {0.0f, -150.0f}, {800.0f, 90.0f}, "", 34.0f);
+      AddLabel("MsgLabel", root, UIAnchor::kTop, {0.0f, -160.0f}, {800.0f, 90.0f}, "", 34.0f);
   msgLabel->gameObject()->SetActive(false);
   // Top middle, where the eye goes between bites; the caption is the scene's, set per battle.
   battleLabel =
-      AddLabel("BattleCounter", root, UIAnchor::kTop, {0.0f, -40.0f}, {520.0f, 50.0f}, "", 34.0f);
+      AddLabel("BattleCounter", root, UIAnchor::kTop, {0.0f, -40.0f}, {400.0f, 50.0f}, "", 34.0f);
   // Above the screen it is drawn on, as the buttons are; the run's panels still cover it.
   battleLabel->depth = 10;
   battleCounter = battleLabel->gameObject()->AddComponent<BattleCounter>();
@@ -159,14 +160,15 @@ void GameplayUi::BuildHud(GameObject* receiver, GameplayClickHandler* handler) {
   joystick->deadZone = 0.1f;
   joystickObject->SetActive(false);
 
-  // Right thumb: attack biggest and lowest, the family call above it.
-  attackButton = AddButton("AttackButton", root, 520.0f, -240.0f, 150.0f,
+  // Right thumb: attack biggest and lowest, the family call above it; camera and pause in the
+  // top right corner, above the radar.
+  attackButton = AddButton("AttackButton", root, UIAnchor::kBottomRight, -120.0f, 120.0f, 150.0f,
                            GameplayClickHandler::kAttackClicked, handler);
-  callButton = AddButton("CallButton", root, 390.0f, -130.0f, 100.0f,
+  callButton = AddButton("CallButton", root, UIAnchor::kBottomRight, -250.0f, 230.0f, 100.0f,
                          GameplayClickHandler::kCallClicked, handler);
-  cameraButton = AddButton("CameraButton", root, 470.0f, 290.0f, 80.0f,
+  cameraButton = AddButton("CameraButton", root, UIAnchor::kTopRight, -166.0f, -70.0f, 88.0f,
                            GameplayClickHandler::kCameraClicked, handler);
-  pauseButton = AddButton("PauseButton", root, 575.0f, 290.0f, 80.0f,
+  pauseButton = AddButton("PauseButton", root, UIAnchor::kTopRight, -62.0f, -70.0f, 88.0f,
                           GameplayClickHandler::kPauseClicked, handler);
   BuildDesktopHints();
 }
@@ -183,7 +185,7 @@ void GameplayUi::BuildDesktopHints() {
     const bool isTopRow = button == cameraButton || button == pauseButton;
     const Vector2 at(0.0f, (isTopRow ? 0.62f : -0.62f) * size);
     engine::Label* caption =
-        AddLabel("KeyHint", button->gameObject(), UIAnchor::kNone, at, {size, 26.0f}, key, 22.0f);
+        AddLabel("KeyHint", button->gameObject(), UIAnchor::kNone, at, {size, 26.0f}, key, 24.0f);
     desktopHints->keyCaptions.push_back(caption->gameObject());
   }
   // Between the stick and the thumb buttons, low, where it covers neither.
@@ -207,11 +209,11 @@ void GameplayUi::BuildPanels(GameplayClickHandler* handler) {
   pausePanel = AddPanel("PausePanel", root, false, 80);
   AddLabel("PausedLabel", pausePanel, UIAnchor::kCenter, {0.0f, 150.0f}, {500.0f, 80.0f}, "Paused",
            56.0f);
-  AddButton("ResumeButton", pausePanel, -180.0f, -40.0f, 120.0f,
+  AddButton("ResumeButton", pausePanel, UIAnchor::kCenter, -180.0f, -40.0f, 120.0f,
             GameplayClickHandler::kResumeClicked, handler);
-  AddButton("HomeButton", pausePanel, 0.0f, -40.0f, 120.0f, GameplayClickHandler::kHomeClicked,
-            handler);
-  AddButton("RestartButton", pausePanel, 180.0f, -40.0f, 120.0f,
+  AddButton("HomeButton", pausePanel, UIAnchor::kCenter, 0.0f, -40.0f, 120.0f,
+            GameplayClickHandler::kHomeClicked, handler);
+  AddButton("RestartButton", pausePanel, UIAnchor::kCenter, 180.0f, -40.0f, 120.0f,
             GameplayClickHandler::kRestartClicked, handler);
 
   gameOverPanel = AddPanel("GameOverPanel", root, false, 80);
@@ -222,11 +224,11 @@ void GameplayUi::BuildPanels(GameplayClickHandler* handler) {
                                            {0.0f, -300.0f}, {420.0f, 220.0f});
   sprite->spriteName = "GameOver";
   gameOverSprite = sprite->gameObject()->transform();
-  AddButton("HomeButton", gameOverPanel, -180.0f, -200.0f, 120.0f,
+  AddButton("HomeButton", gameOverPanel, UIAnchor::kCenter, -180.0f, -200.0f, 120.0f,
             GameplayClickHandler::kHomeClicked, handler);
-  AddButton("RestartButton", gameOverPanel, 0.0f, -200.0f, 120.0f,
+  AddButton("RestartButton", gameOverPanel, UIAnchor::kCenter, 0.0f, -200.0f, 120.0f,
             GameplayClickHandler::kRestartClicked, handler);
-  AddButton("UpgradesButton", gameOverPanel, 180.0f, -200.0f, 120.0f,
+  AddButton("UpgradesButton", gameOverPanel, UIAnchor::kCenter, 180.0f, -200.0f, 120.0f,
             GameplayClickHandler::kUpgradesClicked, handler);
 }
 
@@ -247,12 +249,14 @@ void GameplayUi::BuildAdventuresPanel(GameplayClickHandler* handler) {
     star->spriteName = "Star";
     adventuresPanel->stars.push_back(star);
   }
-  adventuresPanel->homeButton = AddButton("HomeButton", panel, -180.0f, -200.0f, 120.0f,
-                                          GameplayClickHandler::kHomeClicked, handler);
-  adventuresPanel->restartButton = AddButton("RestartButton", panel, 0.0f, -200.0f, 120.0f,
-                                             GameplayClickHandler::kRestartClicked, handler);
-  adventuresPanel->playButton = AddButton("PlayButton", panel, 180.0f, -200.0f, 120.0f,
-                                          GameplayClickHandler::kAdventuresPlayClicked, handler);
+  adventuresPanel->homeButton = AddButton("HomeButton", panel, UIAnchor::kCenter, -180.0f, -200.0f,
+                                          120.0f, GameplayClickHandler::kHomeClicked, handler);
+  adventuresPanel->restartButton =
+      AddButton("RestartButton", panel, UIAnchor::kCenter, 0.0f, -200.0f, 120.0f,
+                GameplayClickHandler::kRestartClicked, handler);
+  adventuresPanel->playButton =
+      AddButton("PlayButton", panel, UIAnchor::kCenter, 180.0f, -200.0f, 120.0f,
+                GameplayClickHandler::kAdventuresPlayClicked, handler);
   panel->SetActive(false);
 }
 

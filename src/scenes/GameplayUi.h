@@ -1,5 +1,6 @@
 #pragma once
-// The gameplay screen on the 1280 × 720 design resolution: the loading, message, pause and
+// The gameplay screen on the 1280 × 720 design resolution, anchored to the window's edges so it
+// fits portrait, small and 4K windows alike: the loading, message, pause and
 // game-over panels, the adventure panel, the meat, help and achievement labels, the stamina
 // bar (BrineSlider on a progress bar), the on-screen joystick sending to the run controller's
 // object, and the buttons bound by name to GameplayClickHandler (attack, family call, camera,
@@ -10,6 +11,7 @@
 #include <vector>
 
 namespace engine {
+enum class UIAnchor;
 class Button;
 class GameObject;
 class Joystick;
@@ -60,8 +62,10 @@ class GameplayUi {
   static GameplayUi Build(engine::GameObject* receiver, GameplayClickHandler* handler);
 
  private:
-  engine::Button* AddButton(const char* name, engine::GameObject* parent, float x, float y,
-                            float size, const char* operation, GameplayClickHandler* handler);
+  // (x, y) offsets the button's centre from its anchor on the parent.
+  engine::Button* AddButton(const char* name, engine::GameObject* parent, engine::UIAnchor anchor,
+                            float x, float y, float size, const char* operation,
+                            GameplayClickHandler* handler);
   void BuildHud(engine::GameObject* receiver, GameplayClickHandler* handler);
   void BuildDesktopHints();
   void BuildPanels(GameplayClickHandler* handler);

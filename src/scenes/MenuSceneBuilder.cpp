@@ -58,7 +58,9 @@ GameObject* MenuSceneBuilder::AddScreen(const std::string& name, float x, const 
                                         const char* backOperation) {
   GameObject* panel = MenuUiKit::Screen(name, root, x, title);
   if (backOperation != nullptr) {
-    AddButton("BackButton", panel, -500.0f, 300.0f, "Back", backOperation, "Back");
+    engine::Button* back = MenuUiKit::CornerButton("BackButton", panel, "Back", "Back");
+    back->AddOnClick(clickHandler, backOperation);
+    buttons.push_back(back);
   }
   return panel;
 }
@@ -91,17 +93,25 @@ void MenuSceneBuilder::BuildMainPanel() {
   SettingsPanel* volumes = settings.panel;
   AddButton("SettingsButton", panel, 400.0f, -170.0f, "Settings", nullptr, "SoundOn")
       ->AddOnClick([volumes] { volumes->Show(); });
-  MenuUiKit::Picture("MeatIcon", panel, {-560.0f, -280.0f}, {48.0f, 48.0f}, "Meat",
-                     engine::Color::white);
-  MenuUiKit::Text("MeatCaption", panel, {-480.0f, -280.0f}, {200.0f, 40.0f}, "Meat", 28.0f);
+  // The balance line along the bottom edge of the window.
+  std::vector<engine::Widget*> balance;
+  balance.push_back(MenuUiKit::Picture("MeatIcon", panel, {}, {48.0f, 48.0f}, "Meat",
+                                       engine::Color::white));
+  balance.push_back(MenuUiKit::Text("MeatCaption", panel, {}, {200.0f, 40.0f}, "Meat", 28.0f));
   menu->availableCurrencyLabel =
-      MenuUiKit::Text("AvailableMeat", panel, {-330.0f, -280.0f}, {160.0f, 40.0f}, "0", 32.0f);
-  MenuUiKit::Text("TotalCaption", panel, {-120.0f, -280.0f}, {200.0f, 40.0f}, "Earned", 28.0f);
-  menu->totalCurrencyLabel =
-      MenuUiKit::Text("TotalMeat", panel, {30.0f, -280.0f}, {160.0f, 40.0f}, "0", 32.0f);
-  MenuUiKit::Text("VideoCaption", panel, {260.0f, -280.0f}, {240.0f, 40.0f}, "Next video", 28.0f);
-  menu->rewardVideoLabel =
-      MenuUiKit::Text("RewardVideo", panel, {430.0f, -280.0f}, {120.0f, 40.0f}, "0", 32.0f);
+      MenuUiKit::Text("AvailableMeat", panel, {}, {160.0f, 40.0f}, "0", 32.0f);
+  balance.push_back(menu->availableCurrencyLabel);
+  balance.push_back(MenuUiKit::Text("TotalCaption", panel, {}, {200.0f, 40.0f}, "Earned", 28.0f));
+  menu->totalCurrencyLabel = MenuUiKit::Text("TotalMeat", panel, {}, {160.0f, 40.0f}, "0", 32.0f);
+  balance.push_back(menu->totalCurrencyLabel);
+  balance.push_back(
+      MenuUiKit::Text("VideoCaption", panel, {}, {240.0f, 40.0f}, "Next video", 28.0f));
+  menu->rewardVideoLabel = MenuUiKit::Text("RewardVideo", panel, {}, {120.0f, 40.0f}, "0", 32.0f);
+  balance.push_back(menu->rewardVideoLabel);
+  const float columns[] = {-560.0f, -480.0f, -330.0f, -120.0f, 30.0f, 260.0f, 430.0f};
+  for (size_t i = 0; i < balance.size(); ++i) {
+    MenuUiKit::Pin(balance[i], engine::UIAnchor::kBottom, {columns[i], 80.0f});
+  }
 }
 
 void MenuSceneBuilder::BuildKillsPanel() {

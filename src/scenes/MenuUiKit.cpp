@@ -68,6 +68,19 @@ engine::Button* MenuUiKit::CaptionedButton(const std::string& name, engine::Game
   return button;
 }
 
+engine::Button* MenuUiKit::CornerButton(const std::string& name, engine::GameObject* parent,
+                                        const std::string& caption, const std::string& icon) {
+  engine::Button* button =
+      CaptionedButton(name, parent, {}, {240.0f, 64.0f}, caption, icon);
+  Pin(button->GetComponent<engine::Widget>(), UIAnchor::kTopLeft, {140.0f, -60.0f});
+  return button;
+}
+
+void MenuUiKit::Pin(engine::Widget* widget, engine::UIAnchor anchor, engine::Vector2 offset) {
+  widget->anchor = anchor;
+  widget->transform()->SetLocalPosition({offset.x, offset.y, 0.0f});
+}
+
 void MenuUiKit::ShadeStates(engine::Button* button, engine::Color face) {
   auto scaled = [&](float factor) {
     return engine::Color(std::min(face.r * factor, 1.0f), std::min(face.g * factor, 1.0f),
@@ -89,7 +102,8 @@ engine::GameObject* MenuUiKit::Screen(const std::string& name, engine::GameObjec
   // Dim enough to read white text over the sea, light enough to see the figures.
   panel->backdropColor = engine::Color(0.0f, 0.05f, 0.1f, 0.45f);
   if (!title.empty()) {
-    Text("Title", panel->gameObject(), {0.0f, 300.0f}, {900.0f, 80.0f}, title, 56.0f);
+    engine::Label* label = Text("Title", panel->gameObject(), {}, {900.0f, 80.0f}, title, 56.0f);
+    Pin(label, UIAnchor::kTop, {0.0f, -60.0f});
   }
   return panel->gameObject();
 }

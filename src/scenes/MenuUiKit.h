@@ -1,5 +1,6 @@
 #pragma once
-// The widget makers of the menu screen on the 1280 × 720 design resolution: named objects with
+// The widget makers of the menu screen on the 1280 × 720 design resolution (centred parts stay in
+// it; titles and corner buttons hang from the window's edges): named objects with
 // a widget at an offset from an anchor, captioned buttons, and full-screen panels parked at a
 // local x. Depths are relative to siblings: everything placed under a panel or a button face is
 // drawn above it. Every call must run inside a scene builder, which owns what it makes.
@@ -47,6 +48,11 @@ class MenuUiKit {
   // The button's hover and pressed colours from its face colour: hover a tenth brighter, pressed
   // a fifth darker, so every button keeps its own colour in every state.
   static void ShadeStates(engine::Button* button, engine::Color face);
+  // A captioned button in the top left corner of its panel, where every page keeps its way back.
+  static engine::Button* CornerButton(const std::string& name, engine::GameObject* parent,
+                                      const std::string& caption, const std::string& icon);
+  // Hangs a widget from an edge or corner of its parent at an offset, instead of the centre.
+  static void Pin(engine::Widget* widget, engine::UIAnchor anchor, engine::Vector2 offset);
   // A panel filling the screen at local (x, 0) over a dimming backdrop, with a title at its top.
   static engine::GameObject* Screen(const std::string& name, engine::GameObject* parent, float x,
                                     const std::string& title);

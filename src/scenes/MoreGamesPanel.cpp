@@ -59,8 +59,7 @@ MoreGamesPanel MoreGamesPanel::Build(GameObject* uiRoot) {
   built.grid = panel->AddComponent<AppButtonGrid>();
   built.grid->cells = built.buttonsParent;
 
-  built.closeButton = MenuUiKit::CaptionedButton("CloseButton", panel, {-500.0f, 300.0f},
-                                                 {240.0f, 64.0f}, "Close", "Close");
+  built.closeButton = MenuUiKit::CornerButton("CloseButton", panel, "Close", "Close");
   built.closeButton->AddOnClick(built.page, MoreGamesPage::kHide);
 
   panel->SetActive(false);

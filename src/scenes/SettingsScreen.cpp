@@ -75,8 +75,7 @@ SettingsScreen SettingsScreen::Build(GameObject* uiRoot, SettingsPanel::VolumeSt
   built.BuildRow(page, "Effects", -40.0f);
   MenuUiKit::Text("Hint", page, {0.0f, -200.0f}, {1000.0f, 50.0f},
                   "Kept for the next time you play.", 28.0f);
-  built.backButton = MenuUiKit::CaptionedButton("BackButton", page, {-500.0f, 300.0f},
-                                                {240.0f, 64.0f}, "Back", "Back");
+  built.backButton = MenuUiKit::CornerButton("BackButton", page, "Back", "Back");
   built.backButton->AddOnClick(built.panel, SettingsPanel::kHide);
   page->SetActive(false);
   return built;

@@ -25,6 +25,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/rendering/Camera.h"
 #include "platform/rendering/Renderer.h"
 #include "platform/ui/Label.h"
@@ -235,10 +236,12 @@ TEST_F(RunFeedbackSceneTest, TheGameOverFaceSumsUpTheRunsMeatKillsAndTheNextUpgr
     GameType type;
     // Meat already in the balance before the run.
     int32_t balance;
+    // A tap ends the count-up at once; otherwise it runs its course.
+    bool isSkippedByTap;
   };
   const Case cases[] = {
-      {"a wild run that cannot yet pay", GameType::kGameTypeNormal, 0},
-      {"a battle won by its third kill", GameType::kGameTypeBattles, 300},
+      {"a wild run that cannot yet pay", GameType::kGameTypeNormal, 0, false},
+      {"a battle won by its third kill", GameType::kGameTypeBattles, 300, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -262,13 +265,26 @@ TEST_F(RunFeedbackSceneTest, TheGameOverFaceSumsUpTheRunsMeatKillsAndTheNextUpgr
       for (int n = 0; n < 3; ++n) {
         Place(EnemyType::kEnemyShark, 6.0f, true, 5);
         Bite();
-        LetTheBiteEnd();
+        // The third kill wins and shows the face at once; its count-up is watched below.
+        if (n < 2) LetTheBiteEnd();
       }
       meat = 3 * sharkReward;
       kills = "Shark x3";
     }
     ASSERT_TRUE(built.ui.gameOverPanel->activeInHierarchy());
     Step();
+    // The rows count up: a frame in, the meat is still on its way and the kills not yet begun.
+    ASSERT_TRUE(built.feedback.summary->isCountingUp());
+    EXPECT_NE(built.feedback.summaryMeatLabel->text, "Meat this run: " + std::to_string(meat));
+    EXPECT_NE(built.feedback.summaryKillsLabel->text, kills);
+    if (c.isSkippedByTap) {
+      input().PressMouse(0);
+      input().ReleaseMouse(1);
+      Step(2);
+    } else {
+      StepSeconds(0.8);
+    }
+    EXPECT_FALSE(built.feedback.summary->isCountingUp());
     EXPECT_EQ(built.feedback.summaryMeatLabel->text, "Meat this run: " + std::to_string(meat));
     EXPECT_EQ(built.feedback.summaryKillsLabel->text, kills);
     const int32_t balance = Controller::GetCurrency();

@@ -6,6 +6,8 @@
 #include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/math/Mathf.h"
 #include "platform/ui/TweenColor.h"
 #include "platform/ui/UIRoot.h"
 #include "platform/ui/UISystem.h"
@@ -23,6 +25,8 @@ Button::Button(const Button& other)
       pressed(other.pressed),
       disabledColor(other.disabledColor),
       duration(other.duration),
+      pressedScale(other.pressedScale),
+      pressSeconds(other.pressSeconds),
       onClick_(other.onClick_),
       defaultColor_(other.defaultColor_),
       isEnabled_(other.isEnabled_) {}
@@ -77,8 +81,19 @@ void Button::SetIsEnabled(bool enabled) {
 void Button::SetState(ButtonState state, bool instant) {
   EnsureInit();
   if (state == state_) return;
+  if ((state == ButtonState::kPressed) != (state_ == ButtonState::kPressed)) {
+    pressEaseFrom_ = instant ? (state == ButtonState::kPressed ? pressedScale : 1.0f) : drawScale();
+    pressEaseStart_ = Time::realtimeSinceStartup();
+  }
   state_ = state;
   OnStateChanged(state, instant);
+}
+
+float Button::drawScale() const {
+  const float target = state_ == ButtonState::kPressed ? pressedScale : 1.0f;
+  if (!(pressSeconds > 0.0f)) return target;
+  const float t = (Time::realtimeSinceStartup() - pressEaseStart_) / pressSeconds;
+  return Mathf::Lerp(pressEaseFrom_, target, t);
 }
 
 Color Button::ColorOf(ButtonState state) const {

@@ -12,6 +12,9 @@
 //   own widget) towards the state's colour with a TweenColor over `duration` seconds of real time,
 //   so buttons of a paused game still respond. The normal colour is the target's colour when the
 //   button initialises (first Start, state change or click).
+// - While pressed, the button's widget and everything under it are drawn shrunk to pressedScale
+//   about the widget's centre, eased over pressSeconds of real time; hit tests keep the full rect,
+//   so the shrinking never moves an edge out from under the finger.
 // - Every click, by pointer or by Click(), first plays the clickSound of the UIRoot above the
 //   button, when it has one.
 // - Subclasses extend OnInit and OnStateChanged, calling the Button versions first; components that
@@ -43,6 +46,10 @@ class Button : public Component, public PointerHandler {
   Color disabledColor = Color::grey;
   // Seconds (real time) of a colour transition between states.
   float duration = 0.2f;
+  // Fraction of its size the face is drawn at while pressed; 1 keeps it still.
+  float pressedScale = 0.96f;
+  // Seconds (real time) the face takes to shrink or to grow back.
+  float pressSeconds = 0.08f;
 
   // The button whose click handlers are running, or null.
   static Button* current() { return current_; }
@@ -68,6 +75,8 @@ class Button : public Component, public PointerHandler {
   Color defaultColor() const { return defaultColor_; }
   void SetDefaultColor(Color color) { defaultColor_ = color; }
   Color ColorOf(ButtonState state) const;
+  // The scale the face is drawn at now: 1 at rest, pressedScale once the press has eased in.
+  float drawScale() const;
 
   // The widget on this object that pointers hit; null when there is none.
   Widget* area() const;
@@ -114,6 +123,9 @@ class Button : public Component, public PointerHandler {
   Color defaultColor_ = Color::white;
   int clickCount_ = 0;
   int pressPointer_ = kNoPointer;
+  // The press ease: the draw scale when the state last entered or left kPressed, and when.
+  float pressEaseFrom_ = 1.0f;
+  float pressEaseStart_ = 0.0f;
   bool isEnabled_ = true;
   bool isHovered_ = false;
   bool isInitialised_ = false;

@@ -10,6 +10,11 @@ UIRect UIRoot::designRect() const {
   return {-designWidth * 0.5f, -designHeight * 0.5f, designWidth, designHeight};
 }
 
+UIRect UIRoot::rootRect() const {
+  const Vector2 size = UISystem::Get().screenSize() / uiScale();
+  return {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
+}
+
 float UIRoot::uiScale() const {
   // A root without a usable design size would divide by zero; it is shown unscaled instead.
   if (!(designWidth > 0.0f) || !(designHeight > 0.0f)) return 1.0f;

@@ -1,6 +1,7 @@
 #include "platform/ui/Widget.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/UIRoot.h"
 #include "platform/ui/UISystem.h"
@@ -17,27 +18,54 @@ struct Frame {
   UIRect rect;
 };
 
-Vector2 AnchorFraction(UIAnchor anchor) {
-  switch (anchor) {
+struct AnchorSpan {
+  Vector2 min;
+  Vector2 max;
+};
+
+AnchorSpan AnchorsOf(const Widget& widget) {
+  auto point = [](float x, float y) { return AnchorSpan{{x, y}, {x, y}}; };
+  switch (widget.anchor) {
     case UIAnchor::kTopLeft:
-      return {0.0f, 1.0f};
+      return point(0.0f, 1.0f);
     case UIAnchor::kTop:
-      return {0.5f, 1.0f};
+      return point(0.5f, 1.0f);
     case UIAnchor::kTopRight:
-      return {1.0f, 1.0f};
+      return point(1.0f, 1.0f);
     case UIAnchor::kLeft:
-      return {0.0f, 0.5f};
+      return point(0.0f, 0.5f);
     case UIAnchor::kRight:
-      return {1.0f, 0.5f};
+      return point(1.0f, 0.5f);
     case UIAnchor::kBottomLeft:
-      return {0.0f, 0.0f};
+      return point(0.0f, 0.0f);
     case UIAnchor::kBottom:
-      return {0.5f, 0.0f};
+      return point(0.5f, 0.0f);
     case UIAnchor::kBottomRight:
-      return {1.0f, 0.0f};
+      return point(1.0f, 0.0f);
+    case UIAnchor::kStretch:
+      return {{0.0f, 0.0f}, {1.0f, 1.0f}};
+    case UIAnchor::kCustom:
+      return {widget.anchorMin, widget.anchorMax};
     default:
-      return {0.5f, 0.5f};
+      return point(0.5f, 0.5f);
   }
+}
+
+// One axis of a widget's rectangle: a point anchor places the pivot, a span anchor stretches.
+struct Extent {
+  float origin = 0.0f;
+  float start = 0.0f;
+  float length = 0.0f;
+};
+
+Extent PlaceOnAxis(float parentStart, float parentLength, float anchorMin, float anchorMax,
+                   float offset, float size, float pivot) {
+  const float low = parentStart + parentLength * anchorMin;
+  const float high = parentStart + parentLength * anchorMax;
+  if (low == high) return {low + offset, low + offset - pivot * size, size};
+  const float length = high - low + size;
+  const float centre = (low + high) * 0.5f + offset;
+  return {centre, centre - length * 0.5f, length};
 }
 
 UIRect RectAround(Vector2 corner, Vector2 size) {
@@ -57,7 +85,7 @@ UIRect RectAround(Vector2 corner, Vector2 size) {
 Frame RootFrame(const UIRoot* root) {
   Frame frame;
   if (root) {
-    frame.rect = root->designRect();
+    frame.rect = root->rootRect();
   } else {
     const Vector2 screen = UISystem::Get().screenSize();
     frame.rect = {-screen.x * 0.5f, -screen.y * 0.5f, screen.x, screen.y};
@@ -76,19 +104,20 @@ Frame Place(const Frame& parent, Vector2 localPosition, Vector2 localScale, cons
     frame.rect.y += offset.y;
     return frame;
   }
-  if (widget->anchor == UIAnchor::kStretch) {
-    frame.origin = parent.rect.center() + offset;
-    const Vector2 size = parent.rect.size() + widget->size * frame.scale;
-    frame.rect = RectAround(frame.origin - size * 0.5f, size);
+  if (widget->anchor == UIAnchor::kNone) {
+    frame.origin = parent.origin + offset;
+    const Vector2 size = widget->size * frame.scale;
+    frame.rect = RectAround(frame.origin - widget->pivot * size, size);
     return frame;
   }
-  const Vector2 base =
-      widget->anchor == UIAnchor::kNone
-          ? parent.origin
-          : parent.rect.min() + parent.rect.size() * AnchorFraction(widget->anchor);
-  frame.origin = base + offset;
+  const AnchorSpan anchors = AnchorsOf(*widget);
   const Vector2 size = widget->size * frame.scale;
-  frame.rect = RectAround(frame.origin - widget->pivot * size, size);
+  const Extent x = PlaceOnAxis(parent.rect.x, parent.rect.width, anchors.min.x, anchors.max.x,
+                               offset.x, size.x, widget->pivot.x);
+  const Extent y = PlaceOnAxis(parent.rect.y, parent.rect.height, anchors.min.y, anchors.max.y,
+                               offset.y, size.y, widget->pivot.y);
+  frame.origin = {x.origin, y.origin};
+  frame.rect = RectAround({x.start, y.start}, {x.length, y.length});
   return frame;
 }
 
@@ -104,7 +133,7 @@ Frame FrameOf(const Transform* transform) {
 
 Frame OwnFrame(const Widget& widget) {
   const Transform* transform = widget.transform();
-  // A widget on the root object covers the design rectangle from the root's centre.
+  // A widget on the root object is laid out on the whole screen from the root's centre.
   if (const UIRoot* root = transform->GetComponent<UIRoot>()) {
     return Place(RootFrame(root), Vector2::zero, Vector2::one, &widget);
   }
@@ -119,6 +148,8 @@ Widget::Widget(const Widget& other)
       size(other.size),
       pivot(other.pivot),
       anchor(other.anchor),
+      anchorMin(other.anchorMin),
+      anchorMax(other.anchorMax),
       depth(other.depth),
       color(other.color),
       isRaycastTarget(other.isRaycastTarget) {}
@@ -143,6 +174,32 @@ Vector2 Widget::screenScale() const {
   const UIRoot* uiRoot = root();
   const Vector2 scale = OwnFrame(*this).scale;
   return uiRoot ? scale * uiRoot->uiScale() : scale;
+}
+
+UIRect Widget::drawRect() const {
+  UIRect rect = screenRect();
+  for (const Transform* t = transform(); t; t = t->parent()) {
+    if (const Button* button = t->GetComponent<Button>()) {
+      const float scale = button->drawScale();
+      const Widget* area = button->area();
+      if (scale != 1.0f && area != nullptr) {
+        const Vector2 centre = area->screenRect().center();
+        rect = {centre.x + (rect.x - centre.x) * scale, centre.y + (rect.y - centre.y) * scale,
+                rect.width * scale, rect.height * scale};
+      }
+    }
+    if (t->GetComponent<UIRoot>()) break;
+  }
+  return rect;
+}
+
+float Widget::pressScale() const {
+  float scale = 1.0f;
+  for (const Transform* t = transform(); t; t = t->parent()) {
+    if (const Button* button = t->GetComponent<Button>()) scale *= button->drawScale();
+    if (t->GetComponent<UIRoot>()) break;
+  }
+  return scale;
 }
 
 Color Widget::finalColor() const {

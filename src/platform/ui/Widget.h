@@ -4,12 +4,16 @@
 // - Hierarchy and activity are the object's: children are the Transform's children, and a widget
 //   shows only while its object is active in the hierarchy and the widget is enabled
 //   (SetEnabled(false) hides this widget alone, SetActive(false) the object and its children).
-// - Layout is in UI units, y up. A widget's local position (x, y of its Transform) offsets it from
-//   its anchor point on the parent's rectangle (kNone: from the parent's own origin); local scale
-//   multiplies sizes down the hierarchy; rotations are ignored by layout. The parent rectangle is
-//   that of the nearest ancestor object: a widget's rect, a plain object's parent rect shifted by
-//   its position, or the UIRoot's design rectangle. Without a UIRoot above it, a widget is laid
-//   out on a virtual root the size of the screen.
+// - Layout is in UI units, y up. Anchors are fractions of the parent's rectangle, a minimum and a
+//   maximum per axis. Where they are equal (every named anchor but kStretch) the widget keeps its
+//   size on that axis and its local position (x, y of its Transform) offsets its pivot from that
+//   anchor line; where they differ the widget spans the part of the parent between them, its size
+//   adds to that span (negative values inset) and its position shifts the span's centre. kNone
+//   places the pivot at an offset from the parent's own origin. Local scale multiplies sizes down
+//   the hierarchy; rotations are ignored by layout. The parent rectangle is that of the nearest
+//   ancestor object: a widget's rect, a plain object's parent rect shifted by its position, or the
+//   UIRoot's rectangle (the whole screen). Without a UIRoot above it, a widget is laid out on a
+//   virtual root the size of the screen.
 // - Screen rects are in screen pixels, origin bottom-left, y up (the Input convention), computed
 //   on demand from the current hierarchy, so they are always fresh for hit tests and drawing.
 // - Drawing order follows the hierarchy: everything under an object is drawn above the widgets
@@ -43,6 +47,8 @@ enum class UIAnchor {
   kBottomRight,
   // Fills the parent rectangle; size then adds to the parent's size (negative values inset).
   kStretch,
+  // The widget's own anchorMin and anchorMax.
+  kCustom,
 };
 
 class Widget : public Component {
@@ -56,6 +62,9 @@ class Widget : public Component {
   // Fraction of the size at the widget's position: (0.5, 0.5) centre, (0, 0) lower-left.
   Vector2 pivot{0.5f, 0.5f};
   UIAnchor anchor = UIAnchor::kNone;
+  // Fractions of the parent's rectangle, (0, 0) lower-left; read with anchor kCustom only.
+  Vector2 anchorMin{0.5f, 0.5f};
+  Vector2 anchorMax{0.5f, 0.5f};
   // Relative to the siblings, never to the parent: children always draw above their parent.
   int depth = 0;
   // Tint; alpha in color.a, multiplied by the Panels above.
@@ -69,6 +78,11 @@ class Widget : public Component {
   UIRect screenRect() const;
   // Screen pixels per UI unit of this widget on each axis (root scale times local scales).
   Vector2 screenScale() const;
+  // Where the widget is drawn, in screen pixels: its screen rect shrunk towards the centre of every
+  // pressed button on or above it. Presentation only; hit tests use screenRect().
+  UIRect drawRect() const;
+  // The product of those buttons' draw scales (1 when none is pressed).
+  float pressScale() const;
   // The colour to draw with: color with its alpha multiplied by every Panel's alpha above and on
   // this object.
   Color finalColor() const;

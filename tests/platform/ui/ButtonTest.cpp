@@ -225,6 +225,40 @@ TEST_F(ButtonTest, MouseHoverAndPressReachTheirColoursAfterTheTransition) {
   EXPECT_EQ(sprite->color, Color::FromBytes(10, 20, 30));
 }
 
+TEST_F(ButtonTest, PressedFaceShrinksAboutItsCentreWhileItsHitAreaStays) {
+  Button* button = MakeButton("B", {100, 50});
+  auto* icon = MakeWidget<Sprite>("Icon", button->gameObject(), {20, 0}, {20, 20});
+  Step();
+  const engine::UIRect area = button->area()->screenRect();
+  const engine::UIRect iconRest = icon->drawRect();
+  const Vector2 on = Centre(button);
+  UISystem::Get().SetReadsInput(false);
+  UISystem::Get().PointerDown(on, 1);
+  // Eased: half-way after half of pressSeconds, of real time, so a paused game's buttons move too.
+  engine::Time::SetTimeScale(0.0f);
+  Step(2);
+  const float halfWay = button->drawScale();
+  EXPECT_LT(halfWay, 1.0f);
+  EXPECT_GT(halfWay, button->pressedScale);
+  Step(10);
+  EXPECT_FLOAT_EQ(button->drawScale(), 0.96f);
+  const engine::UIRect face = button->area()->drawRect();
+  EXPECT_FLOAT_EQ(face.width, area.width * 0.96f);
+  EXPECT_FLOAT_EQ(face.center().x, area.center().x);
+  EXPECT_FLOAT_EQ(face.center().y, area.center().y);
+  // A child shrinks towards the button's centre, not its own, and its text with it.
+  EXPECT_FLOAT_EQ(icon->drawRect().center().x,
+                  area.center().x + (iconRest.center().x - area.center().x) * 0.96f);
+  EXPECT_FLOAT_EQ(icon->pressScale(), 0.96f);
+  // Hit testing still uses the full rect: a press on its very edge stays on the button.
+  EXPECT_EQ(button->area()->screenRect().width, area.width);
+  EXPECT_EQ(UISystem::Get().HitTest({area.x + 0.5f, on.y}), button->area());
+  UISystem::Get().PointerUp(on, 1);
+  Step(10);
+  EXPECT_FLOAT_EQ(button->drawScale(), 1.0f);
+  EXPECT_FLOAT_EQ(icon->drawRect().x, iconRest.x);
+}
+
 TEST_F(ButtonTest, SubclassHookRunsAfterTheBaseAndInstantChangesJumpToTheColour) {
   auto* button = MakeButton<TintingButton>("B", {0, 0});
   auto* icon = MakeWidget<Sprite>("Icon", button->gameObject(), {0, 0}, {10, 10});

@@ -66,7 +66,7 @@ TEST_F(LayoutTest, AnchorsPlaceAChildOnItsParentsRectangle) {
   }
 }
 
-TEST_F(LayoutTest, DesignResolutionFitsInsideAnyScreen) {
+TEST_F(LayoutTest, DesignResolutionFitsInsideAnyScreenAroundItsCentre) {
   GameObject* root = MakeRoot(1280, 720);
   auto* sprite = MakeWidget<Sprite>("S", root, {100, 50}, {200, 100});
   struct Case {
@@ -86,6 +86,70 @@ TEST_F(LayoutTest, DesignResolutionFitsInsideAnyScreen) {
     SCOPED_TRACE(std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y));
     UISystem::Get().SetScreenSize(c.screen);
     ExpectRect(sprite->screenRect(), c.expected);
+  }
+}
+
+TEST_F(LayoutTest, EdgeAnchorsHugTheWindowWhateverItsShape) {
+  GameObject* root = MakeRoot(1280, 720);
+  // 40 x 20 units, 10 units in from the top right corner; a band across the whole bottom edge.
+  auto* corner = MakeWidget<Sprite>("Corner", root, {-10, -10}, {40, 20});
+  corner->anchor = UIAnchor::kTopRight;
+  corner->pivot = {1.0f, 1.0f};
+  auto* band = MakeWidget<Sprite>("Band", root, {0, 5}, {-20, 30});
+  band->anchor = UIAnchor::kCustom;
+  band->anchorMin = {0.0f, 0.0f};
+  band->anchorMax = {1.0f, 0.0f};
+  band->pivot = {0.5f, 0.0f};
+  struct Case {
+    Vector2 screen;
+    float scale;
+  };
+  // Portrait, small, 4K and ultra-wide: the scale is the design's fit, the edges the window's.
+  const std::vector<Case> cases = {{{720, 1280}, 0.5625f},
+                                   {{640, 360}, 0.5f},
+                                   {{3840, 2160}, 3.0f},
+                                   {{2560, 1080}, 1.5f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y));
+    UISystem::Get().SetScreenSize(c.screen);
+    const float s = c.scale;
+    ExpectRect(corner->screenRect(),
+               {c.screen.x - 50 * s, c.screen.y - 30 * s, 40 * s, 20 * s});
+    // Spans the width less its 20-unit inset, centred; 5 units up from the bottom edge.
+    const UIRect rect = band->screenRect();
+    EXPECT_NEAR(rect.x, 10 * s, 1e-3);
+    EXPECT_NEAR(rect.width, c.screen.x - 20 * s, 1e-2);
+    EXPECT_NEAR(rect.y, 5 * s, 1e-3);
+    EXPECT_NEAR(rect.height, 30 * s, 1e-3);
+  }
+}
+
+TEST_F(LayoutTest, CustomAnchorsStretchOneAxisAndPinTheOther) {
+  GameObject* root = MakeRoot();
+  auto* parent = MakeWidget<Panel>("Parent", root, {0, 0}, {400, 200});
+  struct Case {
+    const char* name;
+    Vector2 anchorMin;
+    Vector2 anchorMax;
+    Vector2 offset;
+    UIRect expected;
+  };
+  // Child size 20 x 10, pivot at its centre; the parent spans (-200, -100) to (200, 100).
+  const std::vector<Case> cases = {
+      {"left half, full height", {0, 0}, {0.5f, 1}, {0, 0}, {-210, -105, 220, 210}},
+      {"right edge line", {1, 0.5f}, {1, 0.5f}, {-10, 0}, {180, -5, 20, 10}},
+      {"top strip shifted", {0, 1}, {1, 1}, {5, 0}, {-205, 95, 420, 10}},
+      {"equal to a named stretch", {0, 0}, {1, 1}, {0, 0}, {-210, -105, 420, 210}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* child = MakeWidget<Sprite>("Child", parent->gameObject(), c.offset, {20, 10});
+    child->anchor = UIAnchor::kCustom;
+    child->anchorMin = c.anchorMin;
+    child->anchorMax = c.anchorMax;
+    ExpectRect(child->layoutRect(), c.expected);
+    engine::Object::Destroy(child->gameObject());
+    Step();
   }
 }
 

@@ -167,8 +167,8 @@ ImFont* GlUiPainter::State::FontFor(float pixelSize) const {
 
 void GlUiPainter::State::PaintLabel(ImDrawList& list, const Label& label) {
   if (label.text.empty()) return;
-  PixelRect rect = ToPixels(label.screenRect());
-  float pixelSize = label.fontSize * label.screenScale().y * scaleY;
+  PixelRect rect = ToPixels(label.drawRect());
+  float pixelSize = label.fontSize * label.screenScale().y * label.pressScale() * scaleY;
   if (!(pixelSize >= 1.0f)) return;
   ImFont* font = FontFor(pixelSize);
   const Color finalColor = label.finalColor();
@@ -194,7 +194,7 @@ void GlUiPainter::State::PaintLabel(ImDrawList& list, const Label& label) {
 }
 
 void GlUiPainter::State::PaintJoystick(ImDrawList& list, const Joystick& joystick) {
-  PixelRect rect = ToPixels(joystick.screenRect());
+  PixelRect rect = ToPixels(joystick.drawRect());
   ImVec2 center((rect.min.x + rect.max.x) * 0.5f, (rect.min.y + rect.max.y) * 0.5f);
   const Vector2 scale = joystick.screenScale();
   const float pixelsPerUnit = std::min(std::abs(scale.x) * scaleX, std::abs(scale.y) * scaleY);
@@ -275,12 +275,12 @@ void GlUiPainter::State::PaintPanel(ImDrawList& list, const Panel& panel) {
   Color backdrop = panel.backdropColor;
   backdrop.a *= panel.finalColor().a;
   if (!(backdrop.a > 0.0f)) return;
-  PixelRect rect = ToPixels(panel.screenRect());
+  PixelRect rect = ToPixels(panel.drawRect());
   list.AddRectFilled(rect.min, rect.max, ToImColor(backdrop));
 }
 
 void GlUiPainter::State::PaintSprite(ImDrawList& list, const Sprite& sprite) {
-  PixelRect rect = ToPixels(sprite.screenRect());
+  PixelRect rect = ToPixels(sprite.drawRect());
   const float fill = sprite.fillAmount();
   const ImU32 color = ToImColor(sprite.finalColor());
   if (sprite.texture && sprite.texture->width() > 0 && sprite.texture->height() > 0) {
@@ -318,7 +318,7 @@ void GlUiPainter::State::PaintSprite(ImDrawList& list, const Sprite& sprite) {
   }
   rect.max.x = rect.min.x + (rect.max.x - rect.min.x) * fill;
   // Nine slices: the border keeps its size in UI units, shrunk only when the rect is too small.
-  const Vector2 scale = sprite.screenScale();
+  const Vector2 scale = sprite.screenScale() * sprite.pressScale();
   const float width = rect.max.x - rect.min.x;
   const float height = rect.max.y - rect.min.y;
   const float border =
@@ -349,7 +349,7 @@ void GlUiPainter::State::PaintWidget(ImDrawList& list, const Widget& widget) {
   } else if (const auto* panel = dynamic_cast<const Panel*>(&widget)) {
     PaintPanel(list, *panel);
   } else if (dynamic_cast<const ProgressBar*>(&widget) != nullptr) {
-    PixelRect rect = ToPixels(widget.screenRect());
+    PixelRect rect = ToPixels(widget.drawRect());
     const float rounding = std::min(8.0f * scaleY, (rect.max.y - rect.min.y) * 0.5f);
     list.AddRectFilled(rect.min, rect.max, ToImColor(widget.finalColor()), rounding);
   } else {
