@@ -31,6 +31,7 @@
 #include "platform/rendering/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/HealthBar.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UISystem.h"
 #include "platform/window/SdlEventPusher.h"
@@ -51,15 +52,7 @@ class UiScreenshotTest : public brine_test::GameplaySceneFixture {
     GameplaySceneFixture::SetUp();
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    engine::WindowOptions options;
-    options.isVsync = false;
-    options.isOffscreenAllowed = true;
-    window_ = engine::Window::Create(options);
-    ASSERT_NE(window_, nullptr);
-    RestartEngine(engine::EngineOptions{.isHeadless = false});
-    // Registrations end with an engine; the game's scenes replace the fixture's stand-ins.
-    RegisterScenes();
-    runner_ = std::make_unique<engine::WindowedRunner>(*window_, engine(), false);
+    OpenWindow(1280, 720);
     const char* kept = std::getenv("BRINE_SHOTS_DIR");
     shots_ = kept != nullptr && kept[0] != '\0' ? fs::path(kept) : fs::path(folder) / "shots";
     fs::create_directories(shots_);
@@ -70,6 +63,27 @@ class UiScreenshotTest : public brine_test::GameplaySceneFixture {
     // Ends the windowed engine while its window still exists.
     GameplaySceneFixture::TearDown();
     window_.reset();
+  }
+
+  // A window of width x height pixels with a fresh windowed engine drawing into it.
+  void OpenWindow(int width, int height) {
+    if (window_ != nullptr) {
+      runner_.reset();
+      // The windowed engine ends while its window still exists.
+      RestartEngine();
+      window_.reset();
+    }
+    engine::WindowOptions options;
+    options.width = width;
+    options.height = height;
+    options.isVsync = false;
+    options.isOffscreenAllowed = true;
+    window_ = engine::Window::Create(options);
+    ASSERT_NE(window_, nullptr);
+    RestartEngine(engine::EngineOptions{.isHeadless = false});
+    // Registrations end with an engine; the game's scenes replace the fixture's stand-ins.
+    RegisterScenes();
+    runner_ = std::make_unique<engine::WindowedRunner>(*window_, engine(), false);
   }
 
   // Frames of 1/60 s of game time, however long drawing takes.
@@ -304,6 +318,70 @@ TEST_F(UiScreenshotTest, BiteWithTheJawOpenAndAKillSeenFromBeside) {
   Play(0.6);
   Shot("kill");
   EXPECT_EQ(shark->State(), Constants::EnemyState::kEnemyDead);
+}
+
+// The run's screen on a portrait phone, a small window and a 4K screen: the HUD hangs from the
+// window's edges (the anchored layout's numbers are checked by GameplayHudLayoutTest; these
+// pictures are for the eye), and each frame is the window's size.
+TEST_F(UiScreenshotTest, TheRunsHudOnPortraitSmallAnd4kWindows) {
+  struct WindowCase {
+    const char* name;
+    int width;
+    int height;
+  };
+  const WindowCase windows[] = {
+      {"hud-portrait", 720, 1280}, {"hud-small", 640, 360}, {"hud-4k", 3840, 2160}};
+  for (const WindowCase& entry : windows) {
+    SCOPED_TRACE(entry.name);
+    OpenWindow(entry.width, entry.height);
+    Controller::Init();
+    LoadGameplay(Constants::GameType::kGameTypeNormal);
+    // Tenth-of-a-second frames: the run starts without drawing hundreds of 4K frames.
+    for (int i = 0; i < 30; ++i) runner_->RunOneFrame(0.1);
+    ASSERT_NE(GameController::SharedController(), nullptr);
+    ASSERT_EQ(GameController::SharedController()->state, Constants::GameState::kGameStateStarted);
+    const engine::Texture2D frame = Shot(entry.name);
+    EXPECT_EQ(frame.width(), entry.width);
+    EXPECT_EQ(frame.height(), entry.height);
+    // The pause button sits in the window's top right corner, drawn as its dark round face.
+    const engine::UIRect pause =
+        engine::GameObject::Find("UI/PauseButton")->GetComponent<engine::Widget>()->screenRect();
+    EXPECT_GT(pause.max().x, static_cast<float>(entry.width) * 0.85f);
+    EXPECT_GT(pause.max().y, static_cast<float>(entry.height) * 0.85f);
+  }
+}
+
+// An adventure won (its goals cut down to one kill for the picture): the completed face with its stars and the run's summary beside them.
+TEST_F(UiScreenshotTest, AnAdventureWonEndsOnItsFaceWithTheRunsSummary) {
+  Controller::Init();
+  LoadGameplay(Constants::GameType::kGameTypeAdventures, engine::RuntimePlatform::kDesktop, 1);
+  Play(2.0);
+  ASSERT_TRUE(Tap("UI/AdventuresPanel/PlayButton"));
+  GameController* run = GameController::SharedController();
+  ASSERT_NE(run, nullptr);
+  // Down to its last goal, one turtle, which a turtle placed ahead then gives.
+  const Constants::EnemyType kind = Constants::EnemyType::kEnemyTurtle;
+  run->adventuresEnemyTypes = {kind};
+  run->adventuresCompleteValues = {1};
+  run->adventuresExtra = Constants::ExtraType::kExtraCount;
+  engine::Transform* orca = run->player->transform();
+  Enemy* prey = CreatureTemplates::Make(CreatureTemplates::ValuesOf(kind), "ShotPrey", nullptr,
+                                        engine::Vector3::zero, false);
+  prey->Reset();
+  prey->transform()->SetPosition(orca->position() + orca->forward() * 6.0f);
+  prey->gameObject()->SetActive(true);
+  prey->Init();
+  Play(0.2);
+  prey->ApplyDamage(100000);
+  Play(1.5);
+  ASSERT_EQ(run->state, Constants::GameState::kGameStateEnded);
+  Shot("adventure-complete");
+  engine::GameObject* card = engine::GameObject::Find("UI/AdventuresPanel/RunCard");
+  ASSERT_NE(card, nullptr);
+  EXPECT_TRUE(card->activeInHierarchy());
+  engine::GameObject* meat = engine::GameObject::Find("UI/AdventuresPanel/RunCard/RunMeatLabel");
+  ASSERT_NE(meat, nullptr);
+  EXPECT_NE(meat->GetComponent<engine::Label>()->text, "Meat this run: 0");
 }
 
 }  // namespace
