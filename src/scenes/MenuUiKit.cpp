@@ -47,7 +47,8 @@ engine::Button* MenuUiKit::CaptionedButton(const std::string& name, engine::Game
   engine::Label* text =
       Add<engine::Label>("Caption", face->gameObject(), UIAnchor::kStretch, {}, {});
   text->text = caption;
-  text->fontSize = size.y * 0.36f;
+  // 24 units on the standard button: still 12 pixels on a half-size window.
+  text->fontSize = size.y * 0.375f;
   if (!icon.empty()) {
     // The icon keeps its picture's proportions: creatures are twice as wide as they are tall.
     const engine::SpriteCell* cell = GameSprites::Atlas()->Find(icon);
