@@ -9,6 +9,7 @@
 #include "gameplay/HitFeedback.h"
 #include "gameplay/RewardPopup.h"
 #include "gameplay/RunSummaryFace.h"
+#include "gameplay/UnderwaterMuffle.h"
 #include "menus/AdventuresPanel.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipSynth.h"
@@ -25,6 +26,7 @@
 #include "scenes/MenuUiKit.h"
 #include "scenes/OrcaRig.h"
 #include "scenes/SceneObjects.h"
+#include "scenes/SeaWorld.h"
 
 namespace brine {
 
@@ -188,6 +190,8 @@ void FeedbackUi::BuildAdventureSummary(GameplayUi& ui) {
 FeedbackUi FeedbackUi::Build(GameplayUi& ui, OrcaRig& orca, GameController& controller) {
   FeedbackUi feedback;
   feedback.cameraShake = orca.mainCamera->AddComponent<CameraShake>();
+  feedback.underwaterMuffle = orca.mainCamera->AddComponent<UnderwaterMuffle>();
+  feedback.underwaterMuffle->waterLevel = SeaWorld::kMinYPos;
 
   // The listeners sit on objects the scene has anyway (or on widgets), so the world the replays
   // hash holds no object more than it would without them.

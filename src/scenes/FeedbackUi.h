@@ -5,7 +5,8 @@
 // stamina bar (DamageVignette), the floating rewards and the meat counter's pop (RewardPopup),
 // the "Bite!" prompt by the attack button (BitePrompt) and the game-over face's summary with
 // the shop button made to stand out (RunSummaryFace), and the same summary on the adventure
-// panel's completed and failed faces. Build() must run inside the gameplay
+// panel's completed and failed faces, and the muffle of the sounds while the camera is under
+// water (UnderwaterMuffle). Build() must run inside the gameplay
 // scene's builder after the screen, the orca rig and the run controller exist.
 #include <vector>
 
@@ -28,6 +29,7 @@ class HitFeedback;
 class OrcaRig;
 class RewardPopup;
 class RunSummaryFace;
+class UnderwaterMuffle;
 
 class FeedbackUi {
  public:
@@ -39,6 +41,8 @@ class FeedbackUi {
   static constexpr int kPopupCount = 4;
 
   CameraShake* cameraShake = nullptr;
+  // On the main camera: its eye under the sea's surface muffles the effects bus.
+  UnderwaterMuffle* underwaterMuffle = nullptr;
   HitFeedback* hitFeedback = nullptr;
   engine::AudioSource* thudSource = nullptr;
   DamageVignette* vignette = nullptr;

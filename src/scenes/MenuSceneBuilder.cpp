@@ -360,6 +360,7 @@ MenuSceneBuilder MenuSceneBuilder::Build(SettingsPanel::VolumeStore storeVolumes
   scene.music->loop = true;
   scene.music->spatialBlend = 0.0f;
   scene.music->bus = engine::AudioBus::kMusic;
+  scene.music->isMuffledUnderwater = false;
   scene.music->volume = SceneSounds::VolumeFor(*scene.music->clip, SceneSounds::kMusicPeakDb);
 
   // The downloader outlives the scene, so coming back to the menu does not start it again.

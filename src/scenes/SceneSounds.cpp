@@ -48,6 +48,7 @@ engine::AudioSource* SceneSounds::AddButtonClicks(engine::UIRoot* root) {
   click->playOnAwake = false;
   click->spatialBlend = 0.0f;
   click->bus = engine::AudioBus::kEffects;
+  click->isMuffledUnderwater = false;
   click->volume = VolumeFor(*click->clip, kEffectsPeakDb);
   root->clickSound = click;
   return click;

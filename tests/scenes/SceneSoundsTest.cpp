@@ -26,10 +26,13 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/UIRoot.h"
 #include "platform/ui/UISystem.h"
+#include "camera/BrineCamera.h"
+#include "gameplay/UnderwaterMuffle.h"
 #include "player/BrinePlayer.h"
 #include "scenes/GamePlaySceneBuilder.h"
 #include "scenes/MenuSceneBuilder.h"
 #include "scenes/SceneSounds.h"
+#include "scenes/SeaWorld.h"
 
 namespace brine {
 namespace {
@@ -206,6 +209,49 @@ TEST_F(SceneSoundsTest, ARunPlaysTheSeaForTheSkyShownAndItsEventsAtTheEffectsLev
   ASSERT_TRUE(built.ui.pauseButton->Click());
   EXPECT_GT(device().playCount(), before);
   EXPECT_TRUE(click->isPlaying());
+}
+
+// The camera's eye under the sea's surface muffles the sea and the world's sounds, eased in; the
+// clicks of the screen stay clear; back above, the muffle eases out.
+TEST_F(SceneSoundsTest, TheCameraUnderTheSurfaceMufflesTheSeaButNotTheClicks) {
+  GamePlaySceneBuilder built;
+  engine::SceneManager::RegisterScene(kGameplaySceneName,
+                                      [&built] { built = GamePlaySceneBuilder::Build(); });
+  LoadGameplay(Constants::GameType::kGameTypeNormal);
+  StepSeconds(3.0);
+  engine::Camera* camera = engine::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  auto* sea = camera->GetComponent<engine::AudioSource>();
+  ASSERT_TRUE(sea->isPlaying());
+  auto muffleOf = [&](const engine::AudioSource& source) {
+    const engine::NullAudioDevice::Voice* voice = device().FindVoice(source.voice());
+    return voice != nullptr ? voice->muffle : -1.0f;
+  };
+  EXPECT_EQ(muffleOf(*sea), 0.0f);
+  ASSERT_GT(camera->transform()->position().y, SeaWorld::kMinYPos) << "the run starts above";
+
+  // Whatever moves the camera down (an orbit, a shake), the eye is what counts.
+  camera->transform()->SetParent(nullptr, true);
+  camera->GetComponent<BrineCamera>()->SetEnabled(false);
+  const engine::Vector3 above = camera->transform()->position();
+  camera->transform()->SetPosition({above.x, SeaWorld::kMinYPos - 2.0f, above.z});
+  engine::AudioSource* click = built.ui.root->GetComponent<engine::UIRoot>()->clickSound.get();
+  ASSERT_NE(click, nullptr);
+  // Held on, so it is still sounding when the muffle is full.
+  click->loop = true;
+  click->Play();
+  StepSeconds(0.1);
+  EXPECT_TRUE(built.feedback.underwaterMuffle->isUnderwater());
+  EXPECT_GT(muffleOf(*sea), 0.0f);
+  EXPECT_LT(muffleOf(*sea), 1.0f) << "eased in, not switched";
+  StepSeconds(0.5);
+  EXPECT_EQ(muffleOf(*sea), 1.0f);
+  EXPECT_EQ(muffleOf(*click), 0.0f);
+
+  camera->transform()->SetPosition(above);
+  StepSeconds(0.6);
+  EXPECT_FALSE(built.feedback.underwaterMuffle->isUnderwater());
+  EXPECT_EQ(muffleOf(*sea), 0.0f);
 }
 
 }  // namespace

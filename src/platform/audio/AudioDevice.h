@@ -1,6 +1,6 @@
 #pragma once
-// What the engine needs from a sound output: start a clip on a voice, stop it, change its volume,
-// pause everything. The AudioSystem owns the playback clock in game time and decides when a
+// What the engine needs from a sound output: start a clip on a voice, stop it, change its volume
+// and its muffle, pause everything. The AudioSystem owns the playback clock in game time and decides when a
 // one-shot has ended; a device only renders, so a device whose voice runs out early (real time
 // ahead of game time) is harmless, and the null device needs no clock of its own.
 // Implementations: NullAudioDevice (headless, records what it was told) and the SDL_mixer device
@@ -23,6 +23,8 @@ class AudioDevice {
   // Unknown or finished voices are ignored.
   virtual void Stop(VoiceId voice) = 0;
   virtual void SetVolume(VoiceId voice, float volume) = 0;
+  // How muffled the voice sounds, in [0, 1]: 0 clear, 1 heard from under water (LowPassFilter).
+  virtual void SetMuffle(VoiceId voice, float muffle) = 0;
   // Pauses or resumes every voice (the game pauses by setting the time scale to 0).
   virtual void SetPaused(bool paused) = 0;
 };

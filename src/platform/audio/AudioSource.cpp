@@ -30,7 +30,8 @@ AudioSource::AudioSource(const AudioSource &other)
       minDistance(other.minDistance),
       maxDistance(other.maxDistance),
       spatialBlend(other.spatialBlend),
-      bus(other.bus) {}
+      bus(other.bus),
+      isMuffledUnderwater(other.isMuffledUnderwater) {}
 
 void AudioSource::Play() {
   if (!clip) {

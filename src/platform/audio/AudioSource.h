@@ -60,6 +60,10 @@ class AudioSource : public Component {
   float spatialBlend = 1.0f;
   // Whose master volume applies: music (loops, jingles) or effects (everything else).
   AudioBus bus = AudioBus::kEffects;
+  // Heard through the underwater muffle when the audio is muffled (AudioSystem::SetMuffled):
+  // sounds of the world, the sea's ambience among them. Sounds of the screen (the menu's tune,
+  // button clicks) clear it.
+  bool isMuffledUnderwater = true;
 
  protected:
   void OnEnable() override;

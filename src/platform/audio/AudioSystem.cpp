@@ -56,6 +56,17 @@ void AudioSystem::AfterLateUpdate() {
     if (source->Advance(dt, now)) playing_[kept++] = source;
   }
   playing_.resize(kept);
+  EaseMuffle();
+}
+
+void AudioSystem::EaseMuffle() {
+  const float target = isMuffled_ ? 1.0f : 0.0f;
+  const float step = muffleSeconds > 0.0f ? Time::unscaledDeltaTime() / muffleSeconds : 1.0f;
+  muffle_ = muffle_ < target ? std::min(target, muffle_ + step) : std::max(target, muffle_ - step);
+  // Sent every frame: a voice started this frame takes the muffle at once.
+  for (AudioSource *source : playing_) {
+    device_->SetMuffle(source->voice_, source->isMuffledUnderwater ? muffle_ : 0.0f);
+  }
 }
 
 void AudioSystem::AddPlaying(AudioSource *source) { playing_.push_back(source); }

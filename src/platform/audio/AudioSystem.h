@@ -2,7 +2,8 @@
 // Owns the audio device and the playback clock. After LateUpdate each frame it moves every
 // playing AudioSource on by the frame's game time, ends one-shots at their clip's length and
 // sends volumes (with roll-off to the listener) to the device. At time scale 0 it pauses the
-// device, since no playback advances then. Headless engines get a NullAudioDevice; the windowed
+// device, since no playback advances then. It also eases the underwater muffle and sends it to
+// the voice of every source heard through it. Headless engines get a NullAudioDevice; the windowed
 // build installs its SDL_mixer device with SetDevice.
 #include <memory>
 #include <vector>
@@ -34,6 +35,15 @@ class AudioSystem : public EngineSystem {
   void SetMasterVolume(AudioBus bus, float volume);
   float masterVolume(AudioBus bus) const;
 
+  // Under water: every playing source marked isMuffledUnderwater (the world's sounds and its
+  // ambience, not the screen's) is muffled by a low-pass that eases in, or back out, over
+  // muffleSeconds of real time.
+  void SetMuffled(bool isMuffled) { isMuffled_ = isMuffled; }
+  bool isMuffled() const { return isMuffled_; }
+  // The muffle sent this frame: 0 clear, 1 fully under water.
+  float muffle() const { return muffle_; }
+  float muffleSeconds = 0.3f;
+
   void AfterLateUpdate() override;
 
  private:
@@ -44,6 +54,7 @@ class AudioSystem : public EngineSystem {
   void RemovePlaying(AudioSource* source);
   void AddListener(AudioListener* listener);
   void RemoveListener(AudioListener* listener);
+  void EaseMuffle();
 
   std::unique_ptr<AudioDevice> device_;
   std::vector<AudioSource*> playing_;
@@ -51,6 +62,8 @@ class AudioSystem : public EngineSystem {
   bool isDevicePaused_ = false;
   float effectsVolume_ = 1.0f;
   float musicVolume_ = 1.0f;
+  bool isMuffled_ = false;
+  float muffle_ = 0.0f;
 };
 
 }  // namespace engine

@@ -19,6 +19,11 @@ void NullAudioDevice::SetVolume(VoiceId voice, float volume) {
   if (it != voices_.end()) it->second.volume = std::clamp(volume, 0.0f, 1.0f);
 }
 
+void NullAudioDevice::SetMuffle(VoiceId voice, float muffle) {
+  auto it = voices_.find(voice);
+  if (it != voices_.end()) it->second.muffle = std::clamp(muffle, 0.0f, 1.0f);
+}
+
 const NullAudioDevice::Voice* NullAudioDevice::FindVoice(VoiceId voice) const {
   auto it = voices_.find(voice);
   return it == voices_.end() ? nullptr : &it->second;

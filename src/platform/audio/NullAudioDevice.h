@@ -1,6 +1,6 @@
 #pragma once
 // The headless device: plays nothing and remembers every voice it was asked to play, so tests and
-// headless runs can see what would be heard (clip, volume, loop) without a sound card.
+// headless runs can see what would be heard (clip, volume, loop, muffle) without a sound card.
 #include <map>
 #include <string>
 
@@ -16,11 +16,14 @@ class NullAudioDevice : public AudioDevice {
     // Linear gain in [0, 1] as last set.
     float volume = 0.0f;
     float pitch = 1.0f;
+    // As last set; 0 clear.
+    float muffle = 0.0f;
   };
 
   VoiceId Play(const AudioClipPtr& clip, bool loop, float volume, float pitch) override;
   void Stop(VoiceId voice) override;
   void SetVolume(VoiceId voice, float volume) override;
+  void SetMuffle(VoiceId voice, float muffle) override;
   void SetPaused(bool paused) override { isPaused_ = paused; }
 
   // Null when the voice was stopped or never existed.

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "platform/audio/LowPassFilter.h"
 #include "platform/audio/NullAudioDevice.h"
 #include "platform/audio/WavFile.h"
 #include "platform/core/Log.h"
@@ -25,6 +27,21 @@ constexpr int kChunkFrames = 1024;
 int MixerVolume(float volume) {
   if (!(volume > 0.0f)) return 0;
   return static_cast<int>(std::lround(std::min(volume, 1.0f) * MIX_MAX_VOLUME));
+}
+
+// One channel's muffle: the main thread writes the wanted amount, the mixer's thread filters.
+struct ChannelMuffle {
+  std::atomic<float> wanted{0.0f};
+  LowPassFilter filter;
+};
+
+// Runs on the mixer's thread for every buffer of the channel (16-bit stereo, as opened).
+void MuffleEffect(int /*channel*/, void* stream, int length, void* data) {
+  auto* muffle = static_cast<ChannelMuffle*>(data);
+  const float wanted = muffle->wanted.load(std::memory_order_relaxed);
+  if (wanted != muffle->filter.muffle()) muffle->filter.SetMuffle(wanted, kFrequency);
+  const int frames = length / static_cast<int>(sizeof(int16_t) * kOutputChannels);
+  muffle->filter.Process(static_cast<int16_t*>(stream), frames, kOutputChannels);
 }
 
 }  // namespace
@@ -44,6 +61,7 @@ struct SdlMixerAudioDevice::State {
   // Which voice each channel plays now; 0 when none was started there.
   std::array<VoiceId, kChannelCount> channelVoices{};
   std::map<VoiceId, int> voiceChannels;
+  std::array<ChannelMuffle, kChannelCount> muffles;
   VoiceId nextVoice = 1;
 
   bool Open();
@@ -130,6 +148,17 @@ VoiceId SdlMixerAudioDevice::Play(const AudioClipPtr& clip, bool loop, float vol
   int channel = Mix_GroupAvailable(-1);
   if (channel < 0 || channel >= kChannelCount) return 0;
   Mix_Volume(channel, MixerVolume(volume));
+  // The mixer drops a channel's effects when its sound ends, so each sound registers it anew; a
+  // new sound starts clear until the system says otherwise. The channel was free, so no effect of
+  // it runs on the mixer's thread while its filter is reset here; registered before the sound
+  // starts, the effect filters its very first buffer.
+  ChannelMuffle& muffle = s.muffles[static_cast<size_t>(channel)];
+  muffle.wanted.store(0.0f, std::memory_order_relaxed);
+  muffle.filter.SetMuffle(0.0f, kFrequency);
+  muffle.filter.Reset();
+  // A failed start may have left the effect registered; filtering twice would muffle twice.
+  Mix_UnregisterEffect(channel, MuffleEffect);
+  Mix_RegisterEffect(channel, MuffleEffect, nullptr, &muffle);
   if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) return 0;
   if (s.isPaused) Mix_Pause(channel);
   VoiceId voice = s.nextVoice++;
@@ -154,6 +183,15 @@ void SdlMixerAudioDevice::SetVolume(VoiceId voice, float volume) {
   if (!s.isOpen) return s.silent.SetVolume(voice, volume);
   int channel = s.ChannelOf(voice);
   if (channel >= 0) Mix_Volume(channel, MixerVolume(volume));
+}
+
+void SdlMixerAudioDevice::SetMuffle(VoiceId voice, float muffle) {
+  State& s = *state_;
+  if (!s.isOpen) return s.silent.SetMuffle(voice, muffle);
+  int channel = s.ChannelOf(voice);
+  if (channel < 0) return;
+  const float clamped = muffle == muffle ? std::clamp(muffle, 0.0f, 1.0f) : 0.0f;
+  s.muffles[static_cast<size_t>(channel)].wanted.store(clamped, std::memory_order_relaxed);
 }
 
 void SdlMixerAudioDevice::SetPaused(bool paused) {
@@ -183,6 +221,16 @@ float SdlMixerAudioDevice::VolumeOf(VoiceId voice) const {
   int channel = state_->ChannelOf(voice);
   if (channel < 0) return -1.0f;
   return static_cast<float>(Mix_Volume(channel, -1)) / MIX_MAX_VOLUME;
+}
+
+float SdlMixerAudioDevice::MuffleOf(VoiceId voice) const {
+  if (!state_->isOpen) {
+    const NullAudioDevice::Voice* found = state_->silent.FindVoice(voice);
+    return found ? found->muffle : -1.0f;
+  }
+  int channel = state_->ChannelOf(voice);
+  if (channel < 0) return -1.0f;
+  return state_->muffles[static_cast<size_t>(channel)].wanted.load(std::memory_order_relaxed);
 }
 
 int SdlMixerAudioDevice::cachedClipCount() const { return static_cast<int>(state_->chunks.size()); }

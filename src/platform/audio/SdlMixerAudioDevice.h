@@ -8,6 +8,9 @@
 //   id stays tied to its channel only until the channel plays something else, so a stale id never
 //   stops or turns down another sound.
 // - Pitch is not supported by the mixer: clips play at normal speed.
+// - Each channel carries a LowPassFilter as a mixer effect, registered whenever the channel
+//   starts a sound; SetMuffle hands the filter its new muffle through an atomic, read by the
+//   mixer's thread at its next buffer.
 // - One instance at a time owns the mixer (it opens and closes it).
 #include <memory>
 
@@ -27,6 +30,7 @@ class SdlMixerAudioDevice : public AudioDevice {
   VoiceId Play(const AudioClipPtr& clip, bool loop, float volume, float pitch) override;
   void Stop(VoiceId voice) override;
   void SetVolume(VoiceId voice, float volume) override;
+  void SetMuffle(VoiceId voice, float muffle) override;
   void SetPaused(bool paused) override;
 
   // False when opening failed and the device is silent.
@@ -35,6 +39,8 @@ class SdlMixerAudioDevice : public AudioDevice {
   bool IsPlaying(VoiceId voice) const;
   // Volume in [0, 1] the voice's channel is set to; -1 for an unknown voice.
   float VolumeOf(VoiceId voice) const;
+  // Muffle in [0, 1] the voice's channel is asked for; -1 for an unknown voice.
+  float MuffleOf(VoiceId voice) const;
   int cachedClipCount() const;
   bool isPaused() const;
 
