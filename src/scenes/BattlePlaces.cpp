@@ -46,6 +46,15 @@ const std::vector<BattlePlaces::Layout>& BattlePlaces::Layouts() {
   return layouts;
 }
 
+BattlePlaces::Layout BattlePlaces::StarterShoal() {
+  // 40 m ahead of the orca's start (SeaWorld's centre, facing +z): its ring of fish lies in the
+  // starting camera's view, the nearest 25 m out, and the shoal bolts only once the orca swims
+  // into its 25 m trigger, close enough to catch a fish. Clown fish: bright, easy to read at a
+  // distance, two bites each at the starting strength, and they never bite back.
+  return {nullptr, EnemyType::kEnemyClownFish,
+          OnWater(SeaWorld::kCentre.x, SeaWorld::kCentre.z + 40.0f)};
+}
+
 const char* BattlePlaces::BossNameOf(EnemyType kind) {
   for (const Layout& layout : Layouts()) {
     if (layout.type == kind) return layout.bossName;
@@ -128,6 +137,8 @@ BattlePlaces BattlePlaces::Build(Constants::GameType gameType, EnemyType battleT
     }
   }
   if (layouts.empty()) layouts = Layouts();
+  // After the others, so the mixed places keep their numbers.
+  if (gameType == Constants::GameType::kGameTypeNormal) layouts.push_back(StarterShoal());
   BattlePlaces battle;
   int number = 0;
   for (const Layout& layout : layouts) battle.places.push_back(BuildPlace(layout, ++number));

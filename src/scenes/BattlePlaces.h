@@ -6,7 +6,9 @@
 // themselves when they are created and rest, kinematic, on the water until their volume fires.
 // Which places a load lays out follows the run settings:
 // - a wild run or an adventure: the six mixed places (one boss of each kind with guards of its
-//   kind), the bosses to find;
+//   kind), the bosses to find; a wild run also gets the starter shoal, three clown fish resting
+//   in open water just ahead of the start, so the first prey is in view from the first second
+//   and within a short swim;
 // - a battle of one creature kind: battle places whose creatures are all of that kind, with that
 //   kind's boss where the kind has one. Battles have no pool, so these are its only opponents.
 // Nothing that bites waits on the straight line ahead of the orca's start, so a new player's
@@ -59,6 +61,8 @@ class BattlePlaces {
 
   // The six mixed places of wild runs and adventures.
   static const std::vector<Layout>& Layouts();
+  // The prey waiting ahead of the start of a wild run.
+  static Layout StarterShoal();
   // The places of a battle of kind; empty when kind is not one of the nine creature kinds.
   static std::vector<Layout> BattleLayouts(Constants::EnemyType kind);
   // The boss object name of a kind, or null for the kinds without a boss.

@@ -276,6 +276,7 @@ TEST_F(GamePlaySceneTest, BattleCounterShowsRewardedKillsOutOfThreeAndOnlyInBatt
 // straight line ahead, so a new player holding the stick forward is not ambushed by the scene.
 TEST_F(GamePlaySceneTest, NothingThatBitesWaitsOnTheLineAheadOfTheStart) {
   std::vector<BattlePlaces::Layout> layouts = BattlePlaces::Layouts();
+  layouts.push_back(BattlePlaces::StarterShoal());
   for (int kind = 1; kind <= 9; ++kind) {
     for (const auto& layout : BattlePlaces::BattleLayouts(static_cast<EnemyType>(kind))) {
       layouts.push_back(layout);
@@ -293,18 +294,25 @@ TEST_F(GamePlaySceneTest, NothingThatBitesWaitsOnTheLineAheadOfTheStart) {
     if (layout.bossName != nullptr) wake = std::max(wake, BattlePlaces::kBigTriggerRadius);
     SCOPED_TRACE(std::to_string(static_cast<int>(layout.type)) + " at " +
                  std::to_string(layout.centre.x) + ", " + std::to_string(layout.centre.z));
-    EXPECT_GT(clearance, wake);
+    // Prey wakes no fight: the starter shoal lies on the line itself.
+    if (wake > 0.0f) {
+      EXPECT_GT(clearance, wake);
+    }
     EXPECT_FALSE(SeaWorld::IsLand(layout.centre.x, layout.centre.z));
   }
 
   // And in play: 45 s at full speed straight ahead, once the camera hands over, wake none of
-  // the wild run's places.
+  // the wild run's places that bite. The starter shoal lies ahead on purpose, prey only.
   LoadGameplay(GameType::kGameTypeNormal);
   input().PressKey(300, engine::KeyCode::W);
   StepSeconds(50.0);
   EXPECT_GT(built.orca.orca->transform()->position().z - start.z, 300.0f) << "never swam ahead";
   for (const BattlePlaces::Place& place : built.battle.places) {
     SCOPED_TRACE(place.root->name());
+    const bool bites = place.bigEnemy != nullptr ||
+                       std::any_of(place.smallEnemies.begin(), place.smallEnemies.end(),
+                                   [](const Enemy* enemy) { return enemy->canAttack; });
+    if (!bites) continue;
     for (GameObject* trigger : {place.smallTrigger, place.bigTrigger}) {
       if (trigger == nullptr) continue;
       EXPECT_TRUE(trigger->GetComponent<engine::SphereCollider>()->enabled()) << "it fired";
