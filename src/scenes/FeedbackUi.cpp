@@ -138,8 +138,8 @@ RunSummaryFace* FeedbackUi::AddSummaryCards(GameObject* face, float y) {
                                             {360.0f, 170.0f}, kSummaryDepth);
   runCard->spriteName = "Panel";
   runCard->color = cardColor;
-  auto* upgradeCard = AddWidget<engine::Sprite>("UpgradeCard", face, UIAnchor::kCenter,
-                                                {440.0f, y}, {360.0f, 170.0f}, kSummaryDepth);
+  auto* upgradeCard = AddWidget<engine::Sprite>("UpgradeCard", face, UIAnchor::kCenter, {440.0f, y},
+                                                {360.0f, 170.0f}, kSummaryDepth);
   upgradeCard->spriteName = "Panel";
   upgradeCard->color = cardColor;
   summary->meatLabel = AddLabel("RunMeatLabel", runCard->gameObject(), {0.0f, 48.0f},

@@ -95,8 +95,8 @@ void MenuSceneBuilder::BuildMainPanel() {
       ->AddOnClick([volumes] { volumes->Show(); });
   // The balance line along the bottom edge of the window.
   std::vector<engine::Widget*> balance;
-  balance.push_back(MenuUiKit::Picture("MeatIcon", panel, {}, {48.0f, 48.0f}, "Meat",
-                                       engine::Color::white));
+  balance.push_back(
+      MenuUiKit::Picture("MeatIcon", panel, {}, {48.0f, 48.0f}, "Meat", engine::Color::white));
   balance.push_back(MenuUiKit::Text("MeatCaption", panel, {}, {200.0f, 40.0f}, "Meat", 28.0f));
   menu->availableCurrencyLabel =
       MenuUiKit::Text("AvailableMeat", panel, {}, {160.0f, 40.0f}, "0", 32.0f);

@@ -71,8 +71,7 @@ engine::Button* MenuUiKit::CaptionedButton(const std::string& name, engine::Game
 
 engine::Button* MenuUiKit::CornerButton(const std::string& name, engine::GameObject* parent,
                                         const std::string& caption, const std::string& icon) {
-  engine::Button* button =
-      CaptionedButton(name, parent, {}, {240.0f, 64.0f}, caption, icon);
+  engine::Button* button = CaptionedButton(name, parent, {}, {240.0f, 64.0f}, caption, icon);
   Pin(button->GetComponent<engine::Widget>(), UIAnchor::kTopLeft, {140.0f, -60.0f});
   return button;
 }

@@ -100,8 +100,7 @@ class HudLayoutSceneTest : public brine_test::RealGameplaySceneFixture {
         ui.msgLabel};
     for (const engine::Widget* widget : widgets) {
       if (widget == nullptr) continue;
-      parts.push_back(
-          {widget->gameObject()->name(), widget->screenRect(), widget->gameObject()});
+      parts.push_back({widget->gameObject()->name(), widget->screenRect(), widget->gameObject()});
     }
     for (engine::Button* button : {built.ui.attackButton, built.ui.callButton,
                                    built.ui.cameraButton, built.ui.pauseButton}) {
@@ -135,8 +134,7 @@ class HudLayoutSceneTest : public brine_test::RealGameplaySceneFixture {
       // The dimming backdrop of a panel fills the window by design.
       if (widget->gameObject() == &object) continue;
       SCOPED_TRACE(widget->name());
-      EXPECT_TRUE(IsInside(widget->screenRect(), window.size))
-          << Describe(widget->screenRect());
+      EXPECT_TRUE(IsInside(widget->screenRect(), window.size)) << Describe(widget->screenRect());
       if (const auto* label = dynamic_cast<const engine::Label*>(widget)) {
         if (label->text.empty()) continue;
         EXPECT_GE(label->fontSize * label->screenScale().y, window.minTextPixels) << label->text;
@@ -162,14 +160,12 @@ TEST_F(HudLayoutSceneTest, TheRunsHudFitsPortraitSmallAnd4kWindowsWithoutOverlap
         const Part& b = parts[j];
         // A key's caption may touch the button it belongs to.
         if (IsAncestor(a.object, b.object) || IsAncestor(b.object, a.object)) continue;
-        EXPECT_FALSE(Overlap(a.rect, b.rect))
-            << a.name << " " << Describe(a.rect) << " overlaps " << b.name << " "
-            << Describe(b.rect);
+        EXPECT_FALSE(Overlap(a.rect, b.rect)) << a.name << " " << Describe(a.rect) << " overlaps "
+                                              << b.name << " " << Describe(b.rect);
       }
     }
     // Text and buttons of the HUD, hidden ones included: they show later in the run.
-    for (const engine::Label* label :
-         built.ui.root->GetComponentsInChildren<engine::Label>(true)) {
+    for (const engine::Label* label : built.ui.root->GetComponentsInChildren<engine::Label>(true)) {
       if (label->transform()->parent() != built.ui.root->transform() &&
           label->name() != "KeyHint") {
         continue;
@@ -196,11 +192,16 @@ TEST_F(HudLayoutSceneTest, TheRunsHudHangsFromTheWindowsEdgesOnEveryShape) {
     const char* name;
     int edges;
   };
-  const Hung hung[] = {{"MeatIcon", kLeft | kTop},        {"StaminaBar", kLeft | kTop},
-                       {"BattleCounter", kTop},           {"Joystick", kLeft | kBottom},
-                       {"AttackButton", kRight | kBottom}, {"CallButton", kRight | kBottom},
-                       {"CameraButton", kRight | kTop},   {"PauseButton", kRight | kTop},
-                       {"ControlsHint", kBottom},         {"BitePrompt", kRight | kBottom},
+  const Hung hung[] = {{"MeatIcon", kLeft | kTop},
+                       {"StaminaBar", kLeft | kTop},
+                       {"BattleCounter", kTop},
+                       {"Joystick", kLeft | kBottom},
+                       {"AttackButton", kRight | kBottom},
+                       {"CallButton", kRight | kBottom},
+                       {"CameraButton", kRight | kTop},
+                       {"PauseButton", kRight | kTop},
+                       {"ControlsHint", kBottom},
+                       {"BitePrompt", kRight | kBottom},
                        {"Radar", kRight | kTop}};
   // Distances from each edge in pixels, on a window of the design's own size.
   auto distances = [&](const Part& part, Vector2 window) {
@@ -279,8 +280,7 @@ TEST_F(HudLayoutSceneTest, TheMenusMainPageFitsPortraitSmallAnd4kWindows) {
     engine::Widget* back = WidgetAt("UI/KillsMenu/BackButton");
     ASSERT_NE(back, nullptr);
     const UIRect rect = back->layoutRect();
-    const UIRect kills =
-        back->transform()->parent()->GetComponent<engine::Widget>()->layoutRect();
+    const UIRect kills = back->transform()->parent()->GetComponent<engine::Widget>()->layoutRect();
     EXPECT_NEAR(rect.x - kills.x, 20.0f, 0.01f);
     EXPECT_NEAR(kills.max().y - rect.max().y, 28.0f, 0.01f);
   }

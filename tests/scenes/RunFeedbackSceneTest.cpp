@@ -19,6 +19,7 @@
 #include "gameplay/RewardPopup.h"
 #include "gameplay/RunSummaryFace.h"
 #include "gamesupport/RealGameplaySceneFixture.h"
+#include "menus/AdventuresPanel.h"
 #include "menus/Menu.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -300,6 +301,36 @@ TEST_F(RunFeedbackSceneTest, TheGameOverFaceSumsUpTheRunsMeatKillsAndTheNextUpgr
     RestartEngine();
     SetUp();
   }
+}
+
+TEST_F(RunFeedbackSceneTest, AnAdventureEndsOnItsFaceWithTheSummaryItsStartFaceLeavesOut) {
+  LoadGameplay(GameType::kGameTypeAdventures);
+  built.controller->enemyGenerator.reset();
+  StepSeconds(2.0);
+  RunSummaryFace& face = *built.feedback.adventureSummary;
+  ASSERT_TRUE(built.ui.adventuresPanel->IsShown());
+  for (const auto& card : face.cards) {
+    EXPECT_FALSE(card->activeSelf()) << "the start face shows no summary";
+  }
+  built.controller->AdventuresPlayClicked();
+  ASSERT_TRUE(StepUntilRunStarted());
+  Place(EnemyType::kEnemyTurtle, 6.0f, true, 5);
+  Bite();
+  LetTheBiteEnd();
+  const int32_t meat = built.controller->collectedCurrency;
+  ASSERT_GT(meat, 0);
+  // Failed: the stamina runs out before the adventure's goals are met.
+  built.controller->ApplyPlayerDamage(100000);
+  StepSeconds(1.5);
+  ASSERT_EQ(built.controller->state, GameState::kGameStateEnded);
+  ASSERT_TRUE(built.ui.adventuresPanel->IsShown());
+  for (const auto& card : face.cards) EXPECT_TRUE(card->activeInHierarchy());
+  EXPECT_EQ(face.meatLabel->text, "Meat this run: " + std::to_string(meat));
+  EXPECT_EQ(face.killsLabel->text, "Turtle x1");
+  EXPECT_EQ(face.upgradeLabel->text.rfind("Next upgrade: Strength\n", 0), 0u);
+  // The face's own texts are the adventure's, as they were.
+  EXPECT_EQ(built.ui.adventuresPanel->titleLabel->text, "Adventure Failed");
+  EXPECT_FALSE(built.ui.gameOverPanel->activeSelf());
 }
 
 TEST_F(RunFeedbackSceneTest, TheNextUpgradeIsTheCheapestStatTheShopStillSells) {

@@ -9,8 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "camera/BrineCamera.h"
 #include "enemies/Enemy.h"
 #include "gameplay/SoundManager.h"
+#include "gameplay/UnderwaterMuffle.h"
 #include "gamesupport/GameplaySceneFixture.h"
 #include "menus/SettingsPanel.h"
 #include "platform/audio/AudioSource.h"
@@ -26,8 +28,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/UIRoot.h"
 #include "platform/ui/UISystem.h"
-#include "camera/BrineCamera.h"
-#include "gameplay/UnderwaterMuffle.h"
 #include "player/BrinePlayer.h"
 #include "scenes/GamePlaySceneBuilder.h"
 #include "scenes/MenuSceneBuilder.h"

@@ -351,7 +351,8 @@ TEST_F(UiScreenshotTest, TheRunsHudOnPortraitSmallAnd4kWindows) {
   }
 }
 
-// An adventure won (its goals cut down to one kill for the picture): the completed face with its stars and the run's summary beside them.
+// An adventure won (its goals cut down to one kill for the picture): the completed face with its
+// stars and the run's summary beside them.
 TEST_F(UiScreenshotTest, AnAdventureWonEndsOnItsFaceWithTheRunsSummary) {
   Controller::Init();
   LoadGameplay(Constants::GameType::kGameTypeAdventures, engine::RuntimePlatform::kDesktop, 1);

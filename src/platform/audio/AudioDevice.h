@@ -1,8 +1,8 @@
 #pragma once
 // What the engine needs from a sound output: start a clip on a voice, stop it, change its volume
-// and its muffle, pause everything. The AudioSystem owns the playback clock in game time and decides when a
-// one-shot has ended; a device only renders, so a device whose voice runs out early (real time
-// ahead of game time) is harmless, and the null device needs no clock of its own.
+// and its muffle, pause everything. The AudioSystem owns the playback clock in game time and
+// decides when a one-shot has ended; a device only renders, so a device whose voice runs out early
+// (real time ahead of game time) is harmless, and the null device needs no clock of its own.
 // Implementations: NullAudioDevice (headless, records what it was told) and the SDL_mixer device
 // of the windowed build (channels as voices, clips as chunks loaded from WavFile bytes).
 #include <cstdint>

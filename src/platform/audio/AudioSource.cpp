@@ -18,7 +18,7 @@ float ClampPitch(float pitch) { return std::clamp(pitch, 0.01f, 3.0f); }
 
 }  // namespace
 
-AudioSource::AudioSource(const AudioSource &other)
+AudioSource::AudioSource(const AudioSource& other)
     : Component(other),
       clip(other.clip),
       volume(other.volume),

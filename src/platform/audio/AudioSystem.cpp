@@ -64,7 +64,7 @@ void AudioSystem::EaseMuffle() {
   const float step = muffleSeconds > 0.0f ? Time::unscaledDeltaTime() / muffleSeconds : 1.0f;
   muffle_ = muffle_ < target ? std::min(target, muffle_ + step) : std::max(target, muffle_ - step);
   // Sent every frame: a voice started this frame takes the muffle at once.
-  for (AudioSource *source : playing_) {
+  for (AudioSource* source : playing_) {
     device_->SetMuffle(source->voice_, source->isMuffledUnderwater ? muffle_ : 0.0f);
   }
 }

@@ -1,6 +1,6 @@
 // The underwater muffle: the low-pass's numbers on noise and on a low tone, and the audio
-// system easing it in and out on the sources heard through it. The SDL mixer's own output is measured
-// in SdlMixerAudioDeviceTest.
+// system easing it in and out on the sources heard through it. The SDL mixer's own output is
+// measured in SdlMixerAudioDeviceTest.
 #include <gtest/gtest.h>
 
 #include <algorithm>

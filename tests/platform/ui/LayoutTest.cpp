@@ -105,16 +105,13 @@ TEST_F(LayoutTest, EdgeAnchorsHugTheWindowWhateverItsShape) {
     float scale;
   };
   // Portrait, small, 4K and ultra-wide: the scale is the design's fit, the edges the window's.
-  const std::vector<Case> cases = {{{720, 1280}, 0.5625f},
-                                   {{640, 360}, 0.5f},
-                                   {{3840, 2160}, 3.0f},
-                                   {{2560, 1080}, 1.5f}};
+  const std::vector<Case> cases = {
+      {{720, 1280}, 0.5625f}, {{640, 360}, 0.5f}, {{3840, 2160}, 3.0f}, {{2560, 1080}, 1.5f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y));
     UISystem::Get().SetScreenSize(c.screen);
     const float s = c.scale;
-    ExpectRect(corner->screenRect(),
-               {c.screen.x - 50 * s, c.screen.y - 30 * s, 40 * s, 20 * s});
+    ExpectRect(corner->screenRect(), {c.screen.x - 50 * s, c.screen.y - 30 * s, 40 * s, 20 * s});
     // Spans the width less its 20-unit inset, centred; 5 units up from the bottom edge.
     const UIRect rect = band->screenRect();
     EXPECT_NEAR(rect.x, 10 * s, 1e-3);

@@ -40,7 +40,8 @@ engine::AudioClipPtr Noise(const char* name, float seconds = 1.0f) {
 // What SDL's disk driver wrote of the mixer's output: 16-bit stereo frames, left channel only.
 std::vector<int16_t> LeftChannel(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::vector<char> bytes{std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>()};
   std::vector<int16_t> left;
   for (size_t at = 0; at + 4 <= bytes.size(); at += 4) {
     left.push_back(static_cast<int16_t>(static_cast<uint8_t>(bytes[at]) |
