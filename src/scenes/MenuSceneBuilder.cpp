@@ -12,6 +12,7 @@
 #include "menus/LevelButton.h"
 #include "menus/LiveSceneHandler.h"
 #include "menus/Menu.h"
+#include "menus/MirrorLabel.h"
 #include "menus/MenuClickHandler.h"
 #include "menus/Popup.h"
 #include "platform/animation/Animation.h"
@@ -38,6 +39,8 @@ using EnemyType = Constants::EnemyType;
 
 constexpr Vector2 kButtonSize{240.0f, 64.0f};
 constexpr engine::Color kBarColor{0.9f, 0.75f, 0.2f, 1.0f};
+// The colour of meat: prices to pay and rewards to earn.
+constexpr engine::Color kMeatOrange{1.0f, 0.624f, 0.11f, 1.0f};
 // The atlas picture of each creature kind, by type value (1 to 9).
 constexpr const char* kPictures[] = {"ClownFish", "PufferFish", "SeaHorse", "Octopus", "Stingray",
                                      "SeaGull",   "Shark",      "Turtle",   "Dolphin"};
@@ -93,22 +96,29 @@ void MenuSceneBuilder::BuildMainPanel() {
   SettingsPanel* volumes = settings.panel;
   AddButton("SettingsButton", panel, 400.0f, -170.0f, "Settings", nullptr, "SoundOn")
       ->AddOnClick([volumes] { volumes->Show(); });
-  // The balance line along the bottom edge of the window.
+  // The balance line along the bottom edge of the window; the video's part reads as the reward it
+  // is, its meat in the meat colour.
   std::vector<engine::Widget*> balance;
   balance.push_back(
       MenuUiKit::Picture("MeatIcon", panel, {}, {48.0f, 48.0f}, "Meat", engine::Color::white));
-  balance.push_back(MenuUiKit::Text("MeatCaption", panel, {}, {200.0f, 40.0f}, "Meat", 28.0f));
+  balance.push_back(MenuUiKit::Text("MeatCaption", panel, {}, {120.0f, 40.0f}, "Meat", 28.0f));
   menu->availableCurrencyLabel =
-      MenuUiKit::Text("AvailableMeat", panel, {}, {160.0f, 40.0f}, "0", 32.0f);
+      MenuUiKit::Text("AvailableMeat", panel, {}, {110.0f, 40.0f}, "0", 32.0f);
   balance.push_back(menu->availableCurrencyLabel);
-  balance.push_back(MenuUiKit::Text("TotalCaption", panel, {}, {200.0f, 40.0f}, "Earned", 28.0f));
-  menu->totalCurrencyLabel = MenuUiKit::Text("TotalMeat", panel, {}, {160.0f, 40.0f}, "0", 32.0f);
+  balance.push_back(MenuUiKit::Text("TotalCaption", panel, {}, {150.0f, 40.0f}, "Earned", 28.0f));
+  menu->totalCurrencyLabel = MenuUiKit::Text("TotalMeat", panel, {}, {110.0f, 40.0f}, "0", 32.0f);
   balance.push_back(menu->totalCurrencyLabel);
   balance.push_back(
-      MenuUiKit::Text("VideoCaption", panel, {}, {240.0f, 40.0f}, "Next video", 28.0f));
-  menu->rewardVideoLabel = MenuUiKit::Text("RewardVideo", panel, {}, {120.0f, 40.0f}, "0", 32.0f);
+      MenuUiKit::Picture("VideoIcon", panel, {}, {60.0f, 40.0f}, "Video", engine::Color::white));
+  balance.push_back(
+      MenuUiKit::Text("VideoCaption", panel, {}, {230.0f, 40.0f}, "A video gives", 28.0f));
+  balance.push_back(MenuUiKit::Picture("VideoMeatIcon", panel, {}, {40.0f, 40.0f}, "Meat",
+                                       engine::Color::white));
+  menu->rewardVideoLabel = MenuUiKit::Text("RewardVideo", panel, {}, {110.0f, 40.0f}, "0", 32.0f);
+  menu->rewardVideoLabel->color = kMeatOrange;
   balance.push_back(menu->rewardVideoLabel);
-  const float columns[] = {-560.0f, -480.0f, -330.0f, -120.0f, 30.0f, 260.0f, 430.0f};
+  const float columns[] = {-580.0f, -490.0f, -395.0f, -250.0f, -150.0f,
+                           20.0f,   175.0f,  320.0f,  400.0f};
   for (size_t i = 0; i < balance.size(); ++i) {
     MenuUiKit::Pin(balance[i], engine::UIAnchor::kBottom, {columns[i], 80.0f});
   }
@@ -186,6 +196,16 @@ void MenuSceneBuilder::BuildUpgradesPanel() {
   BuildStatRow(panel, "Stamina", -90.0f, MenuClickHandler::kStaminaUpgradeClicked);
   AddButton("VideoButton", panel, 0.0f, -230.0f, "Free meat", MenuClickHandler::kShowRewardedVideo,
             "Video");
+  // What there is to spend, in the top right corner across from the way back: the main page's
+  // balance shown again.
+  engine::Sprite* icon = MenuUiKit::Picture("MeatIcon", panel, {}, {48.0f, 48.0f}, "Meat",
+                                            engine::Color::white);
+  MenuUiKit::Pin(icon, engine::UIAnchor::kTopRight, {-200.0f, -60.0f});
+  engine::Label* balance = MenuUiKit::Text("Balance", panel, {}, {140.0f, 50.0f}, "0", 36.0f);
+  MenuUiKit::Pin(balance, engine::UIAnchor::kTopRight, {-100.0f, -60.0f});
+  balance->alignment = engine::TextAlignment::kLeft;
+  balance->color = kMeatOrange;
+  balance->gameObject()->AddComponent<MirrorLabel>()->source = menu->availableCurrencyLabel;
 }
 
 void MenuSceneBuilder::BuildAdventuresPanel() {

@@ -15,6 +15,7 @@
 #include "platform/rendering/MeshRenderer.h"
 #include "platform/rendering/ModelPose.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "scenes/GameScenes.h"
 #include "scenes/MenuSceneBuilder.h"
 #include "scenes/SplashSceneBuilder.h"
@@ -64,6 +65,27 @@ TEST_F(MenuFlowSceneTest, SplashMenuGameplayHomeMenuRoundTrip) {
   menu = FindMenu();
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu->mainMenuTransform->localPosition().x, 0.0f);
+}
+
+TEST_F(MenuFlowSceneTest, TheUpgradesPageShowsTheBalanceAndTenSlotsAStat) {
+  Controller::UpdateCurrency(250);
+  ASSERT_TRUE(engine().LoadSceneNow(MenuSceneBuilder::kSceneName));
+  Step();
+  engine::GameObject* balance = engine::GameObject::Find("UI/UpgradesMenu/Balance");
+  ASSERT_NE(balance, nullptr);
+  EXPECT_EQ(balance->GetComponent<engine::Label>()->text, "250");
+  // A purchase moves it with the main page's balance.
+  Controller::UpdateCurrency(-100);
+  FindMenu()->UpdateData();
+  Step();
+  EXPECT_EQ(balance->GetComponent<engine::Label>()->text, "150");
+  for (const char* stat : {"Strength", "Speed", "Stamina"}) {
+    SCOPED_TRACE(stat);
+    engine::GameObject* slots =
+        engine::GameObject::Find(std::string("UI/UpgradesMenu/") + stat + "Slots");
+    ASSERT_NE(slots, nullptr);
+    EXPECT_EQ(slots->transform()->childCount(), MenuSceneBuilder::kBarsPerStat);
+  }
 }
 
 TEST_F(MenuFlowSceneTest, GameplayUpgradesButtonLandsOnUpgradesPanel) {
