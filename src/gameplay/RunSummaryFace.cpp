@@ -169,6 +169,8 @@ void RunSummaryFace::DeclareRequiredFields(engine::RequiredFields& fields) const
   fields.Require("meatLabel", meatLabel);
   fields.Require("killsLabel", killsLabel);
   fields.Require("upgradeLabel", upgradeLabel);
+  // A face that hides its cards until the run ends must have cards to hide.
+  if (isShownAtRunEndOnly) fields.Require("cards", cards);
 }
 
 }  // namespace brine

@@ -1,9 +1,14 @@
 #include "menus/MirrorLabel.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/RequiredFields.h"
 #include "platform/ui/Label.h"
 
 namespace brine {
+
+void MirrorLabel::DeclareRequiredFields(engine::RequiredFields& fields) const {
+  fields.Require("source", source);
+}
 
 void MirrorLabel::LateUpdate() {
   const engine::Label* from = source.get();

@@ -21,6 +21,7 @@ class MirrorLabel : public engine::Component {
   engine::Ref<engine::Label> target;
 
  protected:
+  void DeclareRequiredFields(engine::RequiredFields& fields) const override;
   void LateUpdate() override;
 };
 
