@@ -31,6 +31,7 @@ void EngineFixture::LoadScene(const std::string& name, std::function<void()> bui
 void EngineFixture::RestartEngine(engine::EngineOptions options) {
   engine_.reset();
   engine_ = std::make_unique<engine::Engine>(options);
+  ConfigureEngine();
 }
 
 }  // namespace engine_test

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <any>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <exception>
@@ -26,6 +27,12 @@ constexpr int kMaxUnloadRounds = 8;
 
 uint8_t HookBit(int list) { return static_cast<uint8_t>(1u << list); }
 
+// Filled by static initialisers before main and only read afterwards.
+std::vector<void (*)()>& ResetHooks() {
+  static std::vector<void (*)()> hooks;
+  return hooks;
+}
+
 }  // namespace
 
 Engine* Engine::current_ = nullptr;
@@ -40,14 +47,12 @@ Engine::Engine(EngineOptions options)
   }
   if (!(options_.frameSeconds > 0.0)) options_.frameSeconds = 1.0 / 60.0;
   options_.maxFixedStepsPerFrame = std::max(options_.maxFixedStepsPerFrame, 1);
-  Time::Reset();
   current_ = this;
+  RunResetHooks();
 }
 
 Engine::~Engine() {
   isTearingDown_ = true;
-  // The next engine starts in the foreground, like a fresh launch.
-  Application::SetPaused(false);
   pendingSceneLoad_.clear();
   for (int round = 0; round < kMaxUnloadRounds; ++round) {
     if (activeScene_->objectCount() == 0 && keptScene_->objectCount() == 0) break;
@@ -55,13 +60,34 @@ Engine::~Engine() {
     DestroyAllIn(*keptScene_);
   }
   scheduler_->Clear();
+  // The scenes are empty but still there: a hook may look for objects.
+  RunResetHooks();
   activeScene_.reset();
   keptScene_.reset();
-  // Systems go last, newest first: components and older systems may still use them above.
-  while (!systems_.empty()) systems_.pop_back();
-  Time::Reset();
-  SceneManager::Reset();
+  // Systems go last, newest first: components and older systems may still use them above. A
+  // system recreated by a destructor here joins the back and goes next.
+  while (!systems_.empty()) {
+    std::unique_ptr<EngineSystem> last = std::move(systems_.back().system);
+    systemsBySlot_[systems_.back().slot] = nullptr;
+    systems_.pop_back();
+    systemOrder_.clear();
+    last.reset();
+  }
   current_ = nullptr;
+}
+
+bool Engine::AddResetHook(void (*reset)()) {
+  if (reset != nullptr) ResetHooks().push_back(reset);
+  return true;
+}
+
+void Engine::RunResetHooks() {
+  for (void (*reset)() : ResetHooks()) reset();
+}
+
+size_t Engine::NextSystemSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
 }
 
 Engine& Engine::Current() {
@@ -82,16 +108,11 @@ int Engine::liveObjectCount() const {
   return count;
 }
 
-EngineSystem* Engine::FindSystemByType(std::type_index type) const {
-  for (const SystemEntry& entry : systems_) {
-    if (entry.type == type) return entry.system.get();
-  }
-  return nullptr;
-}
-
-void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
+void Engine::AddSystem(std::type_index type, size_t slot, std::unique_ptr<EngineSystem> system) {
   int priority = system->priority();
-  systems_.push_back(SystemEntry{type, std::move(system), priority});
+  if (systemsBySlot_.size() <= slot) systemsBySlot_.resize(slot + 1, nullptr);
+  systemsBySlot_[slot] = system.get();
+  systems_.push_back(SystemEntry{type, std::move(system), priority, slot});
   systemOrder_.clear();
   for (const SystemEntry& entry : systems_) systemOrder_.push_back(entry.system.get());
   std::stable_sort(systemOrder_.begin(), systemOrder_.end(),

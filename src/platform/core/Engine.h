@@ -8,8 +8,15 @@
 //   (visibility) -> systems' Draw (windowed only) -> destruction of objects marked for it ->
 //   systems' EndFrame -> a scene load asked for during the frame.
 // Headless engines step a fixed frame time (Step / StepSeconds), so the same seed and inputs
-// give the same run. The destructor destroys every object (OnDestroy runs), then the systems,
-// and resets Time and the scene registry, so each test can build a fresh engine.
+// give the same run. The destructor destroys every object (OnDestroy runs), then the systems.
+//
+// The engine is the one root of engine state: what the static facades reach (Time, SceneManager,
+// Application, PlayerPrefs, Random, the services and ad stand-ins, the UI registries, Resources)
+// lives in systems of the current engine, so a new Engine is a fresh process by construction.
+// Calling such a facade with no engine alive is a programming error: it logs and aborts, as
+// Current() does (tools that read a save before the game starts build a short-lived engine).
+// Static stores of the game register a reset with AddResetHook; every hook runs when an engine
+// starts and again when it ends (after its objects are gone, before its systems).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -46,6 +53,9 @@ class Engine {
   // The live engine; calling it without one logs and aborts (a programming error).
   static Engine& Current();
   static Engine* TryCurrent();
+  // Registers a reset of process-wide game state; meant for static initialisers, returns true so
+  // a file can say `const bool kRegistered = Engine::AddResetHook(&Reset);`.
+  static bool AddResetHook(void (*reset)());
 
   const EngineOptions& options() const { return options_; }
   bool isHeadless() const { return options_.isHeadless; }
@@ -79,11 +89,23 @@ class Engine {
     std::type_index type;
     std::unique_ptr<EngineSystem> system;
     int priority;
+    size_t slot;
   };
   enum HookList { kUpdateList = 0, kFixedUpdateList = 1, kLateUpdateList = 2 };
 
-  EngineSystem* FindSystemByType(std::type_index type) const;
-  void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
+  // A small index per system type, handed out on first use, so the facades reach their system
+  // without a search.
+  static size_t NextSystemSlot();
+  template <class T>
+  static size_t SlotOf() {
+    static const size_t slot = NextSystemSlot();
+    return slot;
+  }
+  static void RunResetHooks();
+  EngineSystem* FindSystemBySlot(size_t slot) const {
+    return slot < systemsBySlot_.size() ? systemsBySlot_[slot] : nullptr;
+  }
+  void AddSystem(std::type_index type, size_t slot, std::unique_ptr<EngineSystem> system);
   template <class Hook>
   void ForEachSystem(Hook hook);
 
@@ -117,6 +139,7 @@ class Engine {
   std::unique_ptr<Scene> keptScene_;
   std::unique_ptr<Scheduler> scheduler_;
   std::vector<SystemEntry> systems_;
+  std::vector<EngineSystem*> systemsBySlot_;
   std::vector<EngineSystem*> systemOrder_;
   std::vector<EngineSystem*> systemScratch_;
   std::vector<Component*> hookLists_[3];
@@ -142,16 +165,17 @@ class Engine {
 
 template <class T>
 T& Engine::GetSystem() {
-  if (EngineSystem* existing = FindSystemByType(typeid(T))) return static_cast<T&>(*existing);
+  const size_t slot = SlotOf<T>();
+  if (EngineSystem* existing = FindSystemBySlot(slot)) return static_cast<T&>(*existing);
   auto created = std::make_unique<T>();
   T& system = *created;
-  AddSystem(typeid(T), std::move(created));
+  AddSystem(typeid(T), slot, std::move(created));
   return system;
 }
 
 template <class T>
 T* Engine::FindSystem() const {
-  return static_cast<T*>(FindSystemByType(typeid(T)));
+  return static_cast<T*>(FindSystemBySlot(SlotOf<T>()));
 }
 
 }  // namespace engine

@@ -10,9 +10,12 @@
 namespace engine {
 namespace {
 
+struct SceneRegistry : EngineSystem {
+  std::map<std::string, SceneManager::Builder> builders;
+};
+
 std::map<std::string, SceneManager::Builder>& Registry() {
-  static std::map<std::string, SceneManager::Builder> registry;
-  return registry;
+  return Engine::Current().GetSystem<SceneRegistry>().builders;
 }
 
 }  // namespace
@@ -56,7 +59,5 @@ const SceneManager::Builder* SceneManager::FindBuilder(const std::string& name) 
   auto it = Registry().find(name);
   return it == Registry().end() ? nullptr : &it->second;
 }
-
-void SceneManager::Reset() { Registry().clear(); }
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 // would. LoadScene takes effect at the end of the current frame (or at the start of the next one
 // when asked between frames): every object not kept with DontDestroyOnLoad is destroyed (their
 // OnDestroy runs), the new scene becomes active and its builder runs; Awake/OnEnable of what the
-// builder made run after it returns. Registrations last until the engine ends.
+// builder made run after it returns. Registrations belong to the current engine and end with it.
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,7 +28,6 @@ class SceneManager {
  private:
   friend class Engine;
   static const Builder* FindBuilder(const std::string& name);
-  static void Reset();
 };
 
 }  // namespace engine

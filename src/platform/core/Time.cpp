@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 namespace engine {
 namespace {
 
-struct TimeState {
+struct TimeState : EngineSystem {
   double time = 0.0;
   double fixedTime = 0.0;
   float deltaTime = 0.0f;
@@ -21,29 +22,35 @@ struct TimeState {
   bool inFixedTimeStep = false;
 };
 
-TimeState state;
+TimeState& State() { return Engine::Current().GetSystem<TimeState>(); }
 
 }  // namespace
 
 float Time::time() { return static_cast<float>(timeAsDouble()); }
-double Time::timeAsDouble() { return state.inFixedTimeStep ? state.fixedTime : state.time; }
-float Time::deltaTime() { return state.inFixedTimeStep ? state.fixedDeltaTime : state.deltaTime; }
-float Time::unscaledDeltaTime() { return state.unscaledDeltaTime; }
-double Time::unscaledDeltaTimeAsDouble() { return state.realDelta; }
-float Time::fixedDeltaTime() { return state.fixedDeltaTime; }
+double Time::timeAsDouble() {
+  const TimeState& state = State();
+  return state.inFixedTimeStep ? state.fixedTime : state.time;
+}
+float Time::deltaTime() {
+  const TimeState& state = State();
+  return state.inFixedTimeStep ? state.fixedDeltaTime : state.deltaTime;
+}
+float Time::unscaledDeltaTime() { return State().unscaledDeltaTime; }
+double Time::unscaledDeltaTimeAsDouble() { return State().realDelta; }
+float Time::fixedDeltaTime() { return State().fixedDeltaTime; }
 float Time::maximumDeltaTime() { return 1.0f / 3.0f; }
-float Time::timeScale() { return state.timeScale; }
-float Time::realtimeSinceStartup() { return static_cast<float>(state.realtime); }
-int Time::frameCount() { return state.frameCount; }
-bool Time::inFixedTimeStep() { return state.inFixedTimeStep; }
+float Time::timeScale() { return State().timeScale; }
+float Time::realtimeSinceStartup() { return static_cast<float>(State().realtime); }
+int Time::frameCount() { return State().frameCount; }
+bool Time::inFixedTimeStep() { return State().inFixedTimeStep; }
 
 void Time::SetFixedDeltaTime(float seconds) {
   if (!(seconds > 0.0f)) {
     Log::Write("Time.SetFixedDeltaTime: " + std::to_string(seconds) +
-               " is not a positive step; keeping " + std::to_string(state.fixedDeltaTime));
+               " is not a positive step; keeping " + std::to_string(State().fixedDeltaTime));
     return;
   }
-  state.fixedDeltaTime = seconds;
+  State().fixedDeltaTime = seconds;
 }
 
 void Time::SetTimeScale(float scale) {
@@ -51,12 +58,11 @@ void Time::SetTimeScale(float scale) {
     Log::Write("Time.SetTimeScale: " + std::to_string(scale) + " is below 0; using 0");
     scale = 0.0f;
   }
-  state.timeScale = scale;
+  State().timeScale = scale;
 }
 
-void Time::Reset() { state = TimeState{}; }
-
 void Time::AdvanceFrame(double realDelta) {
+  TimeState& state = State();
   realDelta = std::max(realDelta, 0.0);
   ++state.frameCount;
   state.realtime += realDelta;
@@ -67,15 +73,16 @@ void Time::AdvanceFrame(double realDelta) {
   state.time += scaled;
 }
 
-double Time::fixedTimeAsDouble() { return state.fixedTime; }
+double Time::fixedTimeAsDouble() { return State().fixedTime; }
 
 void Time::EnterFixedStep(double stepTime) {
+  TimeState& state = State();
   state.fixedTime = stepTime;
   state.inFixedTimeStep = true;
 }
 
-void Time::LeaveFixedStep() { state.inFixedTimeStep = false; }
+void Time::LeaveFixedStep() { State().inFixedTimeStep = false; }
 
-void Time::SkipFixedStepsTo(double stepTime) { state.fixedTime = stepTime; }
+void Time::SkipFixedStepsTo(double stepTime) { State().fixedTime = stepTime; }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
 // Game time as the engine's loop advances it. All values are seconds. Set by the Engine each
-// frame; reset when the engine ends.
+// frame; each engine keeps its own, starting at zero (no engine alive: see Engine.h).
 // - deltaTime: the frame's scaled time, capped at maximumDeltaTime (1/3 s); inside FixedUpdate
 //   and the physics step it equals fixedDeltaTime.
 // - time: game time at the start of this frame (inside a fixed step: that step's time).
@@ -33,7 +33,6 @@ class Time {
 
  private:
   friend class Engine;
-  static void Reset();
   // Starts a frame of realDelta real seconds: advances frameCount, real time, deltaTime and game
   // time.
   static void AdvanceFrame(double realDelta);
