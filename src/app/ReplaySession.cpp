@@ -92,6 +92,24 @@ bool RestoreFiles(const std::vector<engine::ReplayFile::StartFile>& files,
   return true;
 }
 
+// The recorded save, files and settings, in the engine that plays the recording back (they
+// belong to it and end with it).
+bool Restore(const engine::ReplayFile& file, engine::RuntimePlatform platform,
+             const std::string& folder) {
+  if (!RestoreSave(file.header.prefs, folder) || !RestoreFiles(file.header.files, folder)) {
+    std::fprintf(stderr, "brine: cannot replay: the recorded save could not be restored\n");
+    return false;
+  }
+  SessionRecorder::ApplyBuildSettings(file);
+  engine::Application::SetPlatform(platform);
+  engine::Application::SetPersistentDataPath(folder);
+  engine::Application::SetOpenURLEnabled(false);
+  // The services take their online paths as they did, and the recording answers them.
+  engine::Services::SetBackendUrl(file.Option("backend"));
+  engine::Random::InitState(file.header.seed);
+  return true;
+}
+
 void RegisterChangedScenes(const ReplaySession::SceneChange& change) {
   RegisterScenes();
   if (!change) return;
@@ -204,19 +222,6 @@ int ReplaySession::Play(const CommandLineOptions& options, const SceneChange& ch
     std::fprintf(stderr, "brine: cannot replay: no temporary folder could be made\n");
     return 1;
   }
-  if (!RestoreSave(file.header.prefs, folder.path()) ||
-      !RestoreFiles(file.header.files, folder.path())) {
-    std::fprintf(stderr, "brine: cannot replay: the recorded save could not be restored\n");
-    engine::PlayerPrefs::Close();
-    return 1;
-  }
-  SessionRecorder::ApplyBuildSettings(file);
-  engine::Application::SetPlatform(platform);
-  engine::Application::SetPersistentDataPath(folder.path());
-  engine::Application::SetOpenURLEnabled(false);
-  // The services take their online paths as they did, and the recording answers them.
-  engine::Services::backendUrl = file.Option("backend");
-  engine::Random::InitState(file.header.seed);
   const int frames = file.FrameCount();
   const int framesBefore = file.header.framesBefore;
   const bool isTruncated = file.isTruncated();
@@ -235,7 +240,7 @@ int ReplaySession::Play(const CommandLineOptions& options, const SceneChange& ch
   if (window) {
     engine::Engine engine(engine::EngineOptions{.isHeadless = false});
     ServeRecordedAnswers(file);
-    if (!Begin(engine, start, framesBefore, change)) {
+    if (!Restore(file, platform, folder.path()) || !Begin(engine, start, framesBefore, change)) {
       status = 1;
     } else {
       engine::WindowedRunner runner(*window, engine);
@@ -254,13 +259,12 @@ int ReplaySession::Play(const CommandLineOptions& options, const SceneChange& ch
   } else {
     if (!options.screenshotPath.empty()) {
       std::fprintf(stderr, "brine: --screenshot needs a window and none could be opened\n");
-      engine::PlayerPrefs::Close();
       return 1;
     }
     engine::Engine engine(
         engine::EngineOptions{.isHeadless = true, .frameSeconds = file.header.frameSeconds});
     ServeRecordedAnswers(file);
-    if (!Begin(engine, start, framesBefore, change)) {
+    if (!Restore(file, platform, folder.path()) || !Begin(engine, start, framesBefore, change)) {
       status = 1;
     } else {
       InstallPlayer(engine, std::move(file), true);
@@ -271,7 +275,6 @@ int ReplaySession::Play(const CommandLineOptions& options, const SceneChange& ch
       status = Report(player.Finish(), frames, isTruncated);
     }
   }
-  engine::PlayerPrefs::Close();
   return status;
 }
 

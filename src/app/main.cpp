@@ -50,6 +50,8 @@ std::string DataFolder(const brine::CommandLineOptions& options) {
 }
 
 int PrintProgress(const brine::CommandLineOptions& options) {
+  // The report reads through an engine's store; this engine lives for the read only.
+  engine::Engine reader;
   const brine::ProgressReport report = brine::ProgressReport::ReadFolder(DataFolder(options));
   std::fputs(report.ToText().c_str(), stdout);
   return report.source == brine::ProgressReport::Source::kUnreadable ? 1 : 0;
@@ -118,6 +120,16 @@ void ToSettings(const brine::CommandLineOptions& options, brine::AutoplaySetting
   settings->maxSeconds = options.hasSeconds ? options.seconds : 0.0;
 }
 
+// The command line's platform, data folder, backend and seed, into the engine just made: they
+// belong to it, so each engine of the process gets them from here.
+void ApplyToEngine(const brine::CommandLineOptions& options) {
+  engine::Application::SetPlatform(options.platform);
+  if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
+  // Remote configuration, cloud files and ad fills; without one the services work offline.
+  engine::Services::SetBackendUrl(options.backendUrl);
+  engine::Random::InitState(options.hasSeed ? options.seed : 0);
+}
+
 // The save as it was before the session, read for a recording before anything could write.
 using Save = brine::StoredState;
 
@@ -182,6 +194,7 @@ int PlayInWindow(const brine::CommandLineOptions& options, const brine::GameSett
   brine::AutoplaySettings settings;
   ToSettings(options, &settings);
   engine::Engine engine(engine::EngineOptions{.isHeadless = false});
+  ApplyToEngine(options);
   // The player's own game keeps the volumes set in the menu; headless runs never write them.
   const std::string settingsPath = brine::GameSettings::DefaultPath();
   brine::RegisterScenes([settingsPath](int music, int effects, std::string* error) {
@@ -214,6 +227,7 @@ int PlayInWindow(const brine::CommandLineOptions& options, const brine::GameSett
 int AutoplayWithScreenshot(const brine::CommandLineOptions& options, engine::Window& window,
                            const Save& save) {
   engine::Engine engine(engine::EngineOptions{.isHeadless = false});
+  ApplyToEngine(options);
   brine::RegisterScenes();
   engine::WindowedRunner runner(window, engine, false);
   // The run's own last frame (its end face), not the frame that leaves it for the menu; each
@@ -265,14 +279,12 @@ int Run(const brine::CommandLineOptions& options) {
     return 2;
   }
   if (!options.replayPath.empty()) return brine::ReplaySession::Play(options);
-  // Read before anything can write to the save.
-  const Save save =
-      options.recordPath.empty() ? Save{} : brine::SessionRecorder::ReadStoredState(DataFolder(options));
-  engine::Application::SetPlatform(options.platform);
-  if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
-  // Remote configuration, cloud files and ad fills; without one the services work offline.
-  engine::Services::backendUrl = options.backendUrl;
-  engine::Random::InitState(options.hasSeed ? options.seed : 0);
+  // Read before anything can write to the save, in an engine of its own that ends with the read.
+  Save save;
+  if (!options.recordPath.empty()) {
+    engine::Engine reader;
+    save = brine::SessionRecorder::ReadStoredState(DataFolder(options));
+  }
   int status = 0;
   // Declared before the engine: the engine must end before its window.
   // Only the player's own window reads the player's settings: headless runs and the bot's
@@ -289,10 +301,10 @@ int Run(const brine::CommandLineOptions& options) {
     status = 1;
   } else {
     engine::Engine engine(engine::EngineOptions{.isHeadless = true});
+    ApplyToEngine(options);
     brine::RegisterScenes();
     status = options.isAutoplay ? Autoplay(options, engine, save) : RunMenu(options, engine, save);
   }
-  engine::PlayerPrefs::Close();
   return status;
 }
 

@@ -9,6 +9,7 @@
 #include "app/ProgressReport.h"
 #include "gamedata/Controller.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "support/EngineFixture.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ using brine_app_test::RunBrine;
 using engine::PlayerPrefs;
 
 // The game's executable playing the real gameplay scene headless, on a save made here.
-class AutoplayProcessTest : public ::testing::Test {
+class AutoplayProcessTest : public engine_test::EngineFixture {
  protected:
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "brine-autoplay-XXXXXX").string();

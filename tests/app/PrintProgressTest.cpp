@@ -10,6 +10,7 @@
 #include "gamedata/Constants.h"
 #include "gamedata/Controller.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "support/EngineFixture.h"
 #include "support/KillProcess.h"
 
 namespace {
@@ -20,7 +21,7 @@ using brine_app_test::FolderBytes;
 using brine_app_test::RunBrine;
 using engine::PlayerPrefs;
 
-class PrintProgressTest : public ::testing::Test {
+class PrintProgressTest : public engine_test::EngineFixture {
  protected:
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "brine-print-XXXXXX").string();

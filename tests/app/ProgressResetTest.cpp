@@ -10,6 +10,7 @@
 #include "BrineProcess.h"
 #include "gamedata/Controller.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "support/EngineFixture.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ std::map<std::string, std::string> TreeBytes(const fs::path& folder) {
 }
 
 // `brine --reset-progress` run as a player would: on a real save, answering on standard input.
-class ProgressResetTest : public ::testing::Test {
+class ProgressResetTest : public engine_test::EngineFixture {
  protected:
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "brine-reset-XXXXXX").string();

@@ -11,13 +11,14 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 namespace engine {
 
 namespace {
 
-struct ApplicationState {
+struct ApplicationState : EngineSystem {
   RuntimePlatform platform = RuntimePlatform::kDesktop;
   std::string dataPath;
   // The folder already known to exist, so the common call costs no file-system work.
@@ -28,10 +29,7 @@ struct ApplicationState {
   std::string lastOpenedURL;
 };
 
-ApplicationState& State() {
-  static ApplicationState state;
-  return state;
-}
+ApplicationState& State() { return Engine::Current().GetSystem<ApplicationState>(); }
 
 std::string HomeFolder() {
   const char* home = std::getenv("HOME");

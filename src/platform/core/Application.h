@@ -1,6 +1,9 @@
 #pragma once
 // The application's platform and folders. The platform is chosen once at start (command line
-// --platform) so that the phone paths of the game run on a desktop too.
+// --platform) so that the phone paths of the game run on a desktop too. What is set here belongs
+// to the current engine: a new engine starts on the desktop, in the foreground, with the default
+// data folder and no quit asked (ParsePlatform, PlatformName, DefaultPersistentDataPath and
+// ConfigFolder keep no state and need no engine).
 #include <string>
 
 namespace engine {

@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "platform/core/Engine.h"
+
 namespace engine {
 
 namespace {
@@ -9,10 +11,11 @@ namespace {
 // A fixed default seed keeps a run that never calls InitState repeatable too.
 constexpr uint64_t kDefaultSeed = 0x5eed'b41e'0000'0001ULL;
 
-std::mt19937_64& Generator() {
-  static std::mt19937_64 generator(kDefaultSeed);
-  return generator;
-}
+struct RandomState : EngineSystem {
+  std::mt19937_64 generator{kDefaultSeed};
+};
+
+std::mt19937_64& Generator() { return Engine::Current().GetSystem<RandomState>().generator; }
 
 // 24 random bits map exactly onto floats in [0, 1], both ends reachable.
 float UnitFloat() {

@@ -1,6 +1,6 @@
 #pragma once
 // The engine's random numbers: one seedable generator for the whole game, so a headless run with
-// the same seed and inputs is the same run.
+// the same seed and inputs is the same run. Each engine starts its own on the same fixed seed.
 #include <cstdint>
 
 namespace engine {

@@ -3,21 +3,19 @@
 #include <map>
 #include <utility>
 
+#include "platform/core/Engine.h"
 #include "platform/image/Texture2D.h"
 
 namespace engine {
 
 namespace {
 
-struct Registry {
+struct Registry : EngineSystem {
   std::map<std::string, std::string> texts;
   std::map<std::string, std::shared_ptr<Texture2D>> textures;
 };
 
-Registry& TheRegistry() {
-  static Registry registry;
-  return registry;
-}
+Registry& TheRegistry() { return Engine::Current().GetSystem<Registry>(); }
 
 }  // namespace
 

@@ -2,18 +2,28 @@
 
 #include <optional>
 
+#include "platform/core/Engine.h"
+
 namespace engine {
 
 namespace {
-std::optional<NetworkReachability> forced;
+
+struct ForcedReachability : EngineSystem {
+  std::optional<NetworkReachability> state;
+};
+
+std::optional<NetworkReachability>& Forced() {
+  return Engine::Current().GetSystem<ForcedReachability>().state;
+}
+
 }  // namespace
 
 NetworkReachability Reachability::internetReachability() {
-  return forced.value_or(NetworkReachability::kReachableViaLocalAreaNetwork);
+  return Forced().value_or(NetworkReachability::kReachableViaLocalAreaNetwork);
 }
 
-void Reachability::Force(NetworkReachability state) { forced = state; }
+void Reachability::Force(NetworkReachability state) { Forced() = state; }
 
-void Reachability::ClearForced() { forced.reset(); }
+void Reachability::ClearForced() { Forced().reset(); }
 
 }  // namespace engine

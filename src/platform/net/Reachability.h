@@ -14,7 +14,7 @@ class Reachability {
  public:
   static NetworkReachability internetReachability();
   static bool isReachable() { return internetReachability() != NetworkReachability::kNotReachable; }
-  // Overrides the state until ClearForced.
+  // Overrides the state until ClearForced or the engine ends.
   static void Force(NetworkReachability state);
   static void ClearForced();
 };

@@ -15,6 +15,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "support/EngineFixture.h"
 
 namespace engine {
 namespace {
@@ -43,20 +44,15 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
-class ApplicationTest : public ::testing::Test {
+// What Application keeps belongs to the fixture's engine and ends with it.
+class ApplicationTest : public engine_test::EngineFixture {
  protected:
   void SetUp() override {
     std::string pattern = (std::filesystem::temp_directory_path() / "brine-app-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     folder = pattern;
-    Log::SetEchoToStderr(false);
-    Log::ClearCaptured();
   }
   void TearDown() override {
-    Application::SetPersistentDataPath("");
-    Application::SetOpenURLEnabled(true);
-    Application::ClearQuitRequest();
-    Log::SetEchoToStderr(true);
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
   }

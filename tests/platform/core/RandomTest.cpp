@@ -6,9 +6,13 @@
 #include <vector>
 
 #include "platform/core/Random.h"
+#include "support/EngineFixture.h"
 
 namespace engine {
 namespace {
+
+// The generator belongs to the fixture's engine.
+class RandomTest : public engine_test::EngineFixture {};
 
 std::vector<float> Draws(uint64_t seed) {
   Random::InitState(seed);
@@ -21,12 +25,12 @@ std::vector<float> Draws(uint64_t seed) {
   return out;
 }
 
-TEST(RandomTest, SameSeedGivesTheSameSequence) {
+TEST_F(RandomTest, SameSeedGivesTheSameSequence) {
   EXPECT_EQ(Draws(42), Draws(42));
   EXPECT_NE(Draws(42), Draws(43));
 }
 
-TEST(RandomTest, IntegerRangeIncludesBothEndsAndNothingOutside) {
+TEST_F(RandomTest, IntegerRangeIncludesBothEndsAndNothingOutside) {
   struct Case {
     int min;
     int max;
@@ -43,7 +47,7 @@ TEST(RandomTest, IntegerRangeIncludesBothEndsAndNothingOutside) {
   }
 }
 
-TEST(RandomTest, ExtremeAndReversedIntegerRangesDoNotOverflow) {
+TEST_F(RandomTest, ExtremeAndReversedIntegerRangesDoNotOverflow) {
   Random::InitState(5);
   bool sawNegative = false;
   bool sawPositive = false;
@@ -56,7 +60,7 @@ TEST(RandomTest, ExtremeAndReversedIntegerRangesDoNotOverflow) {
   EXPECT_EQ(Random::Range(9, 2), 9);
 }
 
-TEST(RandomTest, FloatsStayWithinTheirClosedRange) {
+TEST_F(RandomTest, FloatsStayWithinTheirClosedRange) {
   Random::InitState(9);
   float low = 1.0f;
   float high = 0.0f;

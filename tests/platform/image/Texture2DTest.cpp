@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/image/Resources.h"
 #include "platform/image/Texture2D.h"
+#include "support/EngineFixture.h"
 
 namespace {
 
@@ -42,8 +43,10 @@ TEST(Texture2DTest, BadImageDataLeavesTheTextureAsItWas) {
   engine::Log::SetEchoToStderr(true);
 }
 
-TEST(ResourcesTest, FolderListingHoldsOnlyItsOwnImages) {
-  engine::Resources::Clear();
+// The registry belongs to the fixture's engine.
+class ResourcesTest : public engine_test::EngineFixture {};
+
+TEST_F(ResourcesTest, FolderListingHoldsOnlyItsOwnImages) {
   engine::Resources::RegisterText("MoreGames", "<plist/>");
   engine::Resources::RegisterTexture("MoreGames/B", std::make_shared<engine::Texture2D>(1, 1));
   engine::Resources::RegisterTexture("MoreGames/A", std::make_shared<engine::Texture2D>(1, 1));
@@ -56,7 +59,6 @@ TEST(ResourcesTest, FolderListingHoldsOnlyItsOwnImages) {
   EXPECT_EQ(engine::Resources::LoadText("MoreGames").value_or(""), "<plist/>");
   EXPECT_FALSE(engine::Resources::LoadText("Nothing").has_value());
   EXPECT_EQ(engine::Resources::LoadTexture("Nothing"), nullptr);
-  engine::Resources::Clear();
 }
 
 }  // namespace

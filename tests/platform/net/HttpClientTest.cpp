@@ -178,11 +178,16 @@ TEST_F(HttpClientTest, QueuedWorkRunsInTheNextFrameInOrder) {
   EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
 }
 
-TEST(ReachabilityTest, ForcedStateHoldsUntilCleared) {
+class ReachabilityTest : public engine_test::EngineFixture {};
+
+TEST_F(ReachabilityTest, ForcedStateHoldsUntilClearedOrTheEngineEnds) {
   EXPECT_TRUE(engine::Reachability::isReachable());
   engine::Reachability::Force(engine::NetworkReachability::kNotReachable);
   EXPECT_FALSE(engine::Reachability::isReachable());
   engine::Reachability::ClearForced();
+  EXPECT_TRUE(engine::Reachability::isReachable());
+  engine::Reachability::Force(engine::NetworkReachability::kNotReachable);
+  RestartEngine();
   EXPECT_TRUE(engine::Reachability::isReachable());
 }
 
