@@ -15,10 +15,11 @@ namespace {
 
 constexpr const char* kReceiverName = "BrinePlayerPrefs";
 
-std::string& ConfiguredPath() {
-  static std::string path;
-  return path;
-}
+struct ConfiguredFile : EngineSystem {
+  std::string path;
+};
+
+std::string& ConfiguredPath() { return Engine::Current().GetSystem<ConfiguredFile>().path; }
 
 }  // namespace
 

@@ -21,7 +21,8 @@ class IOSPrefsBridge {
 
   // In the data folder.
   static constexpr const char* kDefaultFileName = "legacy_ios_prefs.txt";
-  // Default (also after setting an empty path): <persistentDataPath>/legacy_ios_prefs.txt.
+  // Default (also after setting an empty path, and in each new engine):
+  // <persistentDataPath>/legacy_ios_prefs.txt.
   static std::string DeliveryFilePath();
   static void SetDeliveryFilePath(const std::string& path);
   // Text of the delivery file; empty when it is missing or unreadable (the latter logged).

@@ -7,16 +7,18 @@
 #include <pugixml.hpp>
 
 #include "platform/core/Application.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 namespace engine {
 
 namespace {
 
-std::string& ConfiguredPath() {
-  static std::string path;
-  return path;
-}
+struct ConfiguredFile : EngineSystem {
+  std::string path;
+};
+
+std::string& ConfiguredPath() { return Engine::Current().GetSystem<ConfiguredFile>().path; }
 
 void Complain(const std::string& source, const std::string& fault) {
   Log::Write("SharedPrefsHelper - older preferences " + source + " not read: " + fault);

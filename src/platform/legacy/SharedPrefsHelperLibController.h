@@ -28,7 +28,8 @@ class SharedPrefsHelperLibController {
 
   // In the data folder.
   static constexpr const char* kDefaultFilePath = "shared_prefs/legacy.xml";
-  // Where the older preference file is looked for. Default (also after setting an empty path):
+  // Where the older preference file is looked for. Default (also after setting an empty path,
+  // and in each new engine):
   // <persistentDataPath>/shared_prefs/legacy.xml.
   static std::string PreferencesFilePath();
   static void SetPreferencesFilePath(const std::string& path);

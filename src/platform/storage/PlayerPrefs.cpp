@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/Application.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -56,7 +57,7 @@ struct TransactionLevel {
   size_t actionsAtStart = 0;
 };
 
-struct Store {
+struct Store : EngineSystem {
   sqlite3* db = nullptr;
   std::array<sqlite3_stmt*, kStatementCount> statements{};
   std::string path;
@@ -73,7 +74,7 @@ struct Store {
   std::vector<std::string> warnings;
   bool hasLostWrites = false;
 
-  ~Store() { Shut(); }
+  ~Store() override { Shut(); }
 
   void Shut() {
     for (sqlite3_stmt*& statement : statements) {
@@ -105,10 +106,7 @@ struct Store {
   }
 };
 
-Store& TheStore() {
-  static Store store;
-  return store;
-}
+Store& TheStore() { return Engine::Current().GetSystem<Store>(); }
 
 bool IsDamageCode(int code) {
   int primary = code & 0xff;

@@ -14,8 +14,9 @@
 //   the WAL of a zero-page file, even through a read-only connection.
 // - What the player must hear about (the store kept in memory only, a save set aside, a write
 //   that failed) is also kept in Warnings() until the store is opened again or closed.
-// - Main thread only. The store opens itself lazily in Application::persistentDataPath(); tests
-//   point it at another folder with Open() and release it with Close().
+// - Main thread only. The store belongs to the current engine: it opens itself lazily in
+//   Application::persistentDataPath() and closes when the engine ends; tests point it at another
+//   folder with Open() and release it with Close().
 // - OpenReadOnly serves readers that must leave a save exactly as it is (a progress report): it
 //   creates nothing, sets nothing aside and writes nothing; writes are refused with a log line.
 #include <cstdint>

@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/legacy/IOSPrefsBridge.h"
+#include "support/EngineFixture.h"
 
 namespace engine {
 namespace {
@@ -20,15 +21,13 @@ class DeliveryReceiver : public Component {
   std::vector<std::string> received;
 };
 
-class IOSPrefsBridgeTest : public ::testing::Test {
+class IOSPrefsBridgeTest : public engine_test::EngineFixture {
  protected:
   void SetUp() override {
     std::string pattern = (std::filesystem::temp_directory_path() / "brine-ios-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     folder = pattern;
     Application::SetPersistentDataPath(folder);
-    IOSPrefsBridge::SetDeliveryFilePath("");
-    Log::ClearCaptured();
   }
   void TearDown() override {
     std::error_code ignored;
@@ -38,7 +37,6 @@ class IOSPrefsBridgeTest : public ::testing::Test {
 };
 
 TEST_F(IOSPrefsBridgeTest, SendsFileTextOnceToObjectNamedBrinePlayerPrefs) {
-  Engine engine;
   auto* receiver = GameObject::Create("BrinePlayerPrefs")->AddComponent<DeliveryReceiver>();
   struct Case {
     const char* name;
@@ -64,7 +62,6 @@ TEST_F(IOSPrefsBridgeTest, SendsFileTextOnceToObjectNamedBrinePlayerPrefs) {
 }
 
 TEST_F(IOSPrefsBridgeTest, UnreadableFileDeliversEmptyTextAndLogs) {
-  Engine engine;
   auto* receiver = GameObject::Create("BrinePlayerPrefs")->AddComponent<DeliveryReceiver>();
   std::filesystem::create_directories(folder + "/legacy_ios_prefs.txt");
   IOSPrefsBridge::FetchAll();
@@ -73,7 +70,6 @@ TEST_F(IOSPrefsBridgeTest, UnreadableFileDeliversEmptyTextAndLogs) {
 }
 
 TEST_F(IOSPrefsBridgeTest, NoReceiverIsLoggedNotFatal) {
-  Engine engine;
   IOSPrefsBridge::FetchAll();
   EXPECT_TRUE(Log::CapturedContains("no object named BrinePlayerPrefs"));
 }

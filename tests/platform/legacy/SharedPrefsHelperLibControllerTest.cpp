@@ -7,6 +7,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/legacy/SharedPrefsHelperLibController.h"
+#include "support/EngineFixture.h"
 
 namespace engine {
 namespace {
@@ -25,18 +26,15 @@ struct RecordingCallback : SharedPrefsHelperCallback {
   std::vector<std::string> receivedValues;
 };
 
-class SharedPrefsHelperLibControllerTest : public ::testing::Test {
+class SharedPrefsHelperLibControllerTest : public engine_test::EngineFixture {
  protected:
   void SetUp() override {
     std::string pattern = (std::filesystem::temp_directory_path() / "brine-legacy-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     folder = pattern;
     Application::SetPersistentDataPath(folder);
-    SharedPrefsHelperLibController::SetPreferencesFilePath("");
-    Log::ClearCaptured();
   }
   void TearDown() override {
-    SharedPrefsHelperLibController::SetPreferencesFilePath("");
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
   }

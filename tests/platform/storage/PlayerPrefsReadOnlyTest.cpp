@@ -15,6 +15,7 @@
 #include "TempFolder.h"
 #include "platform/core/Log.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "support/EngineFixture.h"
 #include "support/KillProcess.h"
 
 namespace engine {
@@ -36,17 +37,11 @@ std::map<std::string, std::string> FolderBytes(const std::string& folder) {
   return files;
 }
 
-class PlayerPrefsReadOnlyTest : public ::testing::Test {
+// The store belongs to the fixture's engine.
+class PlayerPrefsReadOnlyTest : public engine_test::EngineFixture {
  protected:
-  void SetUp() override {
-    ASSERT_FALSE(folder.path().empty());
-    Log::SetEchoToStderr(false);
-    PlayerPrefs::Close();
-  }
-  void TearDown() override {
-    PlayerPrefs::Close();
-    Log::SetEchoToStderr(true);
-  }
+  void SetUp() override { ASSERT_FALSE(folder.path().empty()); }
+  void TearDown() override { PlayerPrefs::Close(); }
 
   void WriteSave(const std::string& where) {
     PlayerPrefs::Open(where);

@@ -15,6 +15,7 @@
 #include "TempFolder.h"
 #include "platform/core/Log.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "support/EngineFixture.h"
 #include "support/KillProcess.h"
 
 namespace engine {
@@ -54,19 +55,12 @@ std::vector<std::string> AsideFiles(const std::string& folder) {
   return found;
 }
 
-class PlayerPrefsRecoveryTest : public ::testing::Test {
+// The store belongs to the fixture's engine, which starts with none open: an open connection
+// must never cross a fork.
+class PlayerPrefsRecoveryTest : public engine_test::EngineFixture {
  protected:
-  void SetUp() override {
-    ASSERT_FALSE(folder.path().empty());
-    Log::SetEchoToStderr(false);
-    Log::ClearCaptured();
-    // An open connection must never cross a fork.
-    PlayerPrefs::Close();
-  }
-  void TearDown() override {
-    PlayerPrefs::Close();
-    Log::SetEchoToStderr(true);
-  }
+  void SetUp() override { ASSERT_FALSE(folder.path().empty()); }
+  void TearDown() override { PlayerPrefs::Close(); }
 
   TempFolder folder;
 };

@@ -10,22 +10,19 @@
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "support/EngineFixture.h"
 
 namespace engine {
 namespace {
 
-class PlayerPrefsTest : public ::testing::Test {
+// The store belongs to the fixture's engine.
+class PlayerPrefsTest : public engine_test::EngineFixture {
  protected:
   void SetUp() override {
     ASSERT_FALSE(folder.path().empty());
-    Log::SetEchoToStderr(false);
-    Log::ClearCaptured();
     PlayerPrefs::Open(folder.path());
   }
-  void TearDown() override {
-    PlayerPrefs::Close();
-    Log::SetEchoToStderr(true);
-  }
+  void TearDown() override { PlayerPrefs::Close(); }
   void Reopen() {
     PlayerPrefs::Close();
     PlayerPrefs::Open(folder.path());
@@ -156,7 +153,6 @@ TEST_F(PlayerPrefsTest, OpensLazilyInThePersistentDataFolder) {
   EXPECT_EQ(PlayerPrefs::FilePath(), dataFolder / "nested/data/prefs.sqlite3");
   EXPECT_FALSE(PlayerPrefs::isInMemory());
   PlayerPrefs::Close();
-  Application::SetPersistentDataPath("");
   PlayerPrefs::Open(dataFolder / "nested/data");
   EXPECT_EQ(PlayerPrefs::GetInt("lazy"), 8);
 }
