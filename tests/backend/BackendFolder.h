@@ -2,7 +2,7 @@
 // A scratch folder served by an in-process backend on a free loopback port, removed at the end.
 //   backend_test::BackendFolder served;
 //   served.Write("config.json", "{}");
-//   engine::Services::backendUrl = served.url();
+//   engine::Services::SetBackendUrl(served.url());
 #include <chrono>
 #include <filesystem>
 #include <fstream>

@@ -34,19 +34,17 @@ struct Showing {
   std::function<void(ShowResult)> callback;
 };
 
-struct State {
+struct State : EngineSystem {
+  float retryDelaySeconds = 30.0f;
+  float defaultShowSeconds = 5.0f;
   std::vector<AdSdkAListener*> listeners;
   bool isInitialized = false;
   bool isTestMode = false;
   std::map<std::string, Placement> placements;
   std::optional<Showing> showing;
-  int generation = 0;
 };
 
-State& TheState() {
-  static State state;
-  return state;
-}
+State& TheState() { return Engine::Current().GetSystem<State>(); }
 
 double Now() { return Time::realtimeSinceStartup(); }
 
@@ -77,7 +75,7 @@ void FinishLoad(const std::string& placementId, AdFill fill) {
   Placement& placement = TheState().placements[placementId];
   placement.isLoading = false;
   if (!fill.isFilled) {
-    placement.retryAfter = Now() + AdSdkA::retryDelaySeconds;
+    placement.retryAfter = Now() + TheState().retryDelaySeconds;
     std::string message = "placement " + placementId + ": " + fill.why;
     Notify([&](AdSdkAListener& l) { l.OnAdsDidError(message); });
     return;
@@ -130,10 +128,8 @@ void AdSdkA::Load(const std::string& placementId) {
   Placement& placement = state.placements[placementId];
   if (placement.isReady || placement.isLoading || Now() < placement.retryAfter) return;
   placement.isLoading = true;
-  int generation = state.generation;
   if (!Services::isOnline()) {
-    MainThreadQueue::Post([placementId, generation] {
-      if (generation != TheState().generation) return;
+    MainThreadQueue::Post([placementId] {
       AdFill none;
       none.why = "no fill (offline)";
       FinishLoad(placementId, none);
@@ -142,19 +138,16 @@ void AdSdkA::Load(const std::string& placementId) {
   }
   std::string url =
       Services::UrlFor("ads/a/" + HttpClient::EncodePathSegment(placementId) + ".json");
-  HttpClient::Get(url, [placementId, generation](const HttpRequest& request) {
-    if (generation != TheState().generation) return;
-    FinishLoad(placementId, AdFill::FromResponse(request, defaultShowSeconds));
+  HttpClient::Get(url, [placementId](const HttpRequest& request) {
+    FinishLoad(placementId, AdFill::FromResponse(request, TheState().defaultShowSeconds));
   });
 }
 
 void AdSdkA::Show(const std::string& placementId,
                   std::function<void(ShowResult result)> resultCallback) {
   State& state = TheState();
-  int generation = state.generation;
   if (!IsReady(placementId) || state.showing) {
-    MainThreadQueue::Post([placementId, resultCallback, generation] {
-      if (generation != TheState().generation) return;
+    MainThreadQueue::Post([placementId, resultCallback] {
       Notify([&](AdSdkAListener& l) { l.OnAdsDidFinish(placementId, ShowResult::kFailed); });
       if (resultCallback) resultCallback(ShowResult::kFailed);
     });
@@ -165,10 +158,8 @@ void AdSdkA::Show(const std::string& placementId,
   state.showing = Showing{placementId, Now() + placement.fill.seconds, placement.fill,
                           std::move(resultCallback)};
   Engine::Current().GetSystem<AdSdkAClock>();
-  MainThreadQueue::Post([placementId, generation] {
-    if (generation != TheState().generation) return;
-    Notify([&](AdSdkAListener& l) { l.OnAdsDidStart(placementId); });
-  });
+  MainThreadQueue::Post(
+      [placementId] { Notify([&](AdSdkAListener& l) { l.OnAdsDidStart(placementId); }); });
 }
 
 bool AdSdkA::isShowing() { return TheState().showing.has_value(); }
@@ -178,12 +169,12 @@ const std::string& AdSdkA::showingPlacement() {
   return TheState().showing ? TheState().showing->placement : kNone;
 }
 
-void AdSdkA::ResetForTesting() {
-  int generation = TheState().generation + 1;
-  TheState() = State();
-  TheState().generation = generation;
-  retryDelaySeconds = 30.0f;
-  defaultShowSeconds = 5.0f;
-}
+float AdSdkA::retryDelaySeconds() { return TheState().retryDelaySeconds; }
+
+void AdSdkA::SetRetryDelaySeconds(float seconds) { TheState().retryDelaySeconds = seconds; }
+
+float AdSdkA::defaultShowSeconds() { return TheState().defaultShowSeconds; }
+
+void AdSdkA::SetDefaultShowSeconds(float seconds) { TheState().defaultShowSeconds = seconds; }
 
 }  // namespace engine

@@ -39,12 +39,11 @@ class AdSdkA {
   static bool isShowing();
   static const std::string& showingPlacement();
 
-  // seconds
-  static inline float retryDelaySeconds = 30.0f;
-  static inline float defaultShowSeconds = 5.0f;
-
-  // Forgets listeners, fills and the initialisation (tests).
-  static void ResetForTesting();
+  // seconds; 30 and 5 in each new engine
+  static float retryDelaySeconds();
+  static void SetRetryDelaySeconds(float seconds);
+  static float defaultShowSeconds();
+  static void SetDefaultShowSeconds(float seconds);
 };
 
 }  // namespace engine

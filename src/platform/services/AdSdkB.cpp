@@ -39,7 +39,9 @@ struct Showing {
   AdFill fill;
 };
 
-struct State {
+struct State : EngineSystem {
+  float retryDelaySeconds = 30.0f;
+  float defaultShowSeconds = 5.0f;
   std::string sdkKey;
   bool isInitialized = false;
   std::string receiver;
@@ -49,13 +51,9 @@ struct State {
                 "HIDDENREWARDED"};
   std::optional<Showing> showing;
   std::vector<std::string> sentEvents;
-  int generation = 0;
 };
 
-State& TheState() {
-  static State state;
-  return state;
-}
+State& TheState() { return Engine::Current().GetSystem<State>(); }
 
 double Now() { return Time::realtimeSinceStartup(); }
 
@@ -71,12 +69,9 @@ void Send(const std::string& text) {
                         SendMessageOptions::kDontRequireReceiver);
 }
 
-// Sends in a later frame, unless the SDK was reset in between.
+// Sends in a later frame of the same engine (the queue ends with it).
 void SendLater(std::string text) {
-  int generation = TheState().generation;
-  MainThreadQueue::Post([text = std::move(text), generation] {
-    if (generation == TheState().generation) Send(text);
-  });
+  MainThreadQueue::Post([text = std::move(text)] { Send(text); });
 }
 
 class AdSdkBClock : public EngineSystem {
@@ -104,7 +99,7 @@ void Load(Slot& slot) {
   auto finish = [target](AdFill fill) {
     target->isLoading = false;
     if (!fill.isFilled) {
-      target->retryAfter = Now() + AdSdkB::retryDelaySeconds;
+      target->retryAfter = Now() + TheState().retryDelaySeconds;
       Log::Write(std::string("AdSdkB - ") + target->path + ": " + fill.why);
       Send(target->failed);
       return;
@@ -113,19 +108,16 @@ void Load(Slot& slot) {
     target->fill = std::move(fill);
     Send(target->loaded);
   };
-  int generation = state.generation;
   if (!Services::isOnline()) {
-    MainThreadQueue::Post([finish, generation] {
-      if (generation != TheState().generation) return;
+    MainThreadQueue::Post([finish] {
       AdFill none;
       none.why = "no fill (offline)";
       finish(none);
     });
     return;
   }
-  HttpClient::Get(Services::UrlFor(slot.path), [finish, generation](const HttpRequest& request) {
-    if (generation != TheState().generation) return;
-    finish(AdFill::FromResponse(request, AdSdkB::defaultShowSeconds));
+  HttpClient::Get(Services::UrlFor(slot.path), [finish](const HttpRequest& request) {
+    finish(AdFill::FromResponse(request, TheState().defaultShowSeconds));
   });
 }
 
@@ -179,12 +171,12 @@ bool AdSdkB::isShowing() { return TheState().showing.has_value(); }
 
 const std::vector<std::string>& AdSdkB::sentEvents() { return TheState().sentEvents; }
 
-void AdSdkB::ResetForTesting() {
-  int generation = TheState().generation + 1;
-  TheState() = State();
-  TheState().generation = generation;
-  retryDelaySeconds = 30.0f;
-  defaultShowSeconds = 5.0f;
-}
+float AdSdkB::retryDelaySeconds() { return TheState().retryDelaySeconds; }
+
+void AdSdkB::SetRetryDelaySeconds(float seconds) { TheState().retryDelaySeconds = seconds; }
+
+float AdSdkB::defaultShowSeconds() { return TheState().defaultShowSeconds; }
+
+void AdSdkB::SetDefaultShowSeconds(float seconds) { TheState().defaultShowSeconds = seconds; }
 
 }  // namespace engine

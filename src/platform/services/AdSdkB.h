@@ -38,14 +38,14 @@ class AdSdkB {
   static void ShowRewardedVideo();
   static bool isShowing();
 
-  // Every event text sent since the last reset, oldest first (tests, run summaries).
+  // Every event text sent since the engine started, oldest first (tests, run summaries).
   static const std::vector<std::string>& sentEvents();
 
-  // seconds
-  static inline float retryDelaySeconds = 30.0f;
-  static inline float defaultShowSeconds = 5.0f;
-
-  static void ResetForTesting();
+  // seconds; 30 and 5 in each new engine
+  static float retryDelaySeconds();
+  static void SetRetryDelaySeconds(float seconds);
+  static float defaultShowSeconds();
+  static void SetDefaultShowSeconds(float seconds);
 };
 
 }  // namespace engine

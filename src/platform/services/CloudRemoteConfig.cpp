@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/MainThreadQueue.h"
@@ -13,7 +14,7 @@ namespace engine {
 
 namespace {
 
-struct State {
+struct State : EngineSystem {
   std::map<std::string, std::string> defaults;
   std::map<std::string, std::string> fetched;
   std::map<std::string, std::string> active;
@@ -21,13 +22,9 @@ struct State {
   // Time::realtimeSinceStartup of the last successful fetch: the engine's real time, so a
   // replayed session throttles exactly as the recorded one did.
   std::optional<double> lastFetch;
-  int generation = 0;
 };
 
-State& TheState() {
-  static State state;
-  return state;
-}
+State& TheState() { return Engine::Current().GetSystem<State>(); }
 
 void Deliver(const std::function<void(const TaskResult&)>& completion, TaskResult result) {
   MainThreadQueue::Post([completion, result] {
@@ -67,7 +64,7 @@ void CloudRemoteConfig::FetchAsync(std::chrono::nanoseconds cacheExpiry,
     Deliver(completion, TaskResult::Success());
     return;
   }
-  if (Services::backendUrl.empty()) {
+  if (Services::backendUrl().empty()) {
     Deliver(completion, TaskResult::Fault("offline: no backend is set"));
     return;
   }
@@ -75,13 +72,10 @@ void CloudRemoteConfig::FetchAsync(std::chrono::nanoseconds cacheExpiry,
     Deliver(completion, TaskResult::Fault("offline: the network is not reachable"));
     return;
   }
-  int generation = state.generation;
-  HttpClient::Get(Services::UrlFor(kConfigPath),
-                  [completion, generation](const HttpRequest& request) {
-                    if (generation != TheState().generation) return;
-                    TaskResult result = TakeFetched(request);
-                    if (completion) completion(result);
-                  });
+  HttpClient::Get(Services::UrlFor(kConfigPath), [completion](const HttpRequest& request) {
+    TaskResult result = TakeFetched(request);
+    if (completion) completion(result);
+  });
 }
 
 bool CloudRemoteConfig::Activate() {
@@ -101,12 +95,6 @@ ConfigValue CloudRemoteConfig::GetValue(const std::string& key) {
     return ConfigValue(it->second, ValueSource::kDefaultValue);
   }
   return ConfigValue("", ValueSource::kStaticValue);
-}
-
-void CloudRemoteConfig::ResetForTesting() {
-  int generation = TheState().generation + 1;
-  TheState() = State();
-  TheState().generation = generation;
 }
 
 }  // namespace engine

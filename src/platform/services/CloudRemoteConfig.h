@@ -31,8 +31,6 @@ class CloudRemoteConfig {
   // True when fetched values not yet active were made active.
   static bool Activate();
   static ConfigValue GetValue(const std::string& key);
-
-  static void ResetForTesting();
 };
 
 }  // namespace engine

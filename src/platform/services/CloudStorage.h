@@ -1,6 +1,6 @@
 #pragma once
 // Stand-in of the cloud platform's file store: references to paths, resolved against
-// Services::backendUrl at the moment an operation starts.
+// Services::backendUrl() at the moment an operation starts.
 #include <string>
 
 #include "platform/services/StorageReference.h"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Application.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/MainThreadQueue.h"
@@ -14,18 +15,14 @@ namespace engine {
 
 namespace {
 
-struct State {
+struct State : EngineSystem {
   std::vector<std::pair<int, RemoteConfigService::FetchCompletedHandler>> handlers;
   int nextId = 1;
   RuntimeConfig appConfig;
   // Fetches started before a reset must not complete into the fresh state.
-  int generation = 0;
 };
 
-State& TheState() {
-  static State state;
-  return state;
-}
+State& TheState() { return Engine::Current().GetSystem<State>(); }
 
 std::string CachePath() {
   return Application::persistentDataPath() + "/" + RemoteConfigService::kCacheFileName;
@@ -81,16 +78,12 @@ void CompleteFromResponse(const HttpRequest& request) {
 
 void RemoteConfigService::FetchConfigs(const UserAttributes& /*userAttributes*/,
                                        const AppAttributes& /*appAttributes*/) {
-  int generation = TheState().generation;
   if (!Services::isOnline()) {
-    MainThreadQueue::Post([generation] {
-      if (generation == TheState().generation) CompleteFromCache("");
-    });
+    MainThreadQueue::Post([] { CompleteFromCache(""); });
     return;
   }
-  HttpClient::Get(Services::UrlFor(kConfigPath), [generation](const HttpRequest& request) {
-    if (generation == TheState().generation) CompleteFromResponse(request);
-  });
+  HttpClient::Get(Services::UrlFor(kConfigPath),
+                  [](const HttpRequest& request) { CompleteFromResponse(request); });
 }
 
 int RemoteConfigService::AddFetchCompletedHandler(FetchCompletedHandler handler) {
@@ -110,12 +103,5 @@ void RemoteConfigService::RemoveFetchCompletedHandler(int id) {
 }
 
 const RuntimeConfig& RemoteConfigService::appConfig() { return TheState().appConfig; }
-
-void RemoteConfigService::ResetForTesting() {
-  State& state = TheState();
-  state.handlers.clear();
-  state.appConfig.Clear();
-  ++state.generation;
-}
 
 }  // namespace engine

@@ -43,9 +43,6 @@ class RemoteConfigService {
   static void RemoveFetchCompletedHandler(int id);
   // The applied configuration; empty before the first completion.
   static const RuntimeConfig& appConfig();
-
-  // Forgets handlers and the applied configuration (tests; the cache file stays).
-  static void ResetForTesting();
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // Where the stand-ins of the remote SDKs find their backend. backendUrl is the base address of a
 // brine-backend (or any static host serving the same folder), set from --backend; empty means
 // offline: every service then answers from its defaults and caches without touching the network.
+// The address belongs to the current engine; a new engine starts offline.
 #include <string>
 
 namespace engine {
@@ -9,7 +10,8 @@ namespace engine {
 class Services {
  public:
   // "http://host:port" with or without a trailing '/'; empty = offline.
-  static inline std::string backendUrl;
+  static const std::string& backendUrl();
+  static void SetBackendUrl(const std::string& url);
 
   // True when a backend is set and the network is reachable.
   static bool isOnline();

@@ -16,7 +16,7 @@ namespace {
 // Why an operation on path cannot start; empty when it can.
 std::string RefusalFor(const std::string& path) {
   if (!StorageReference::IsValidPath(path)) return "invalid cloud path \"" + path + "\"";
-  if (Services::backendUrl.empty()) return "offline: no backend is set";
+  if (Services::backendUrl().empty()) return "offline: no backend is set";
   if (!Services::isOnline()) return "offline: the network is not reachable";
   return "";
 }
@@ -45,7 +45,7 @@ bool StorageReference::IsValidPath(const std::string& path) {
 }
 
 std::string StorageReference::DownloadUrl() const {
-  if (!IsValidPath(path_) || Services::backendUrl.empty()) return "";
+  if (!IsValidPath(path_) || Services::backendUrl().empty()) return "";
   std::string encoded = CloudStorage::kUrlPrefix;
   std::size_t start = 0;
   while (start <= path_.size()) {

@@ -30,16 +30,17 @@ class ServicesTest : public engine_test::EngineFixture {
   ServicesTest() {
     dataFolder = served.outside() / "data";
     std::filesystem::create_directories(dataFolder);
-    engine::Application::SetPersistentDataPath(dataFolder.string());
-    engine::Services::backendUrl = served.url();
+    ConfigureEngine();
   }
-  ~ServicesTest() override {
-    engine::Services::backendUrl.clear();
-    engine::Reachability::ClearForced();
-    engine::RemoteConfigService::ResetForTesting();
-    engine::CloudRemoteConfig::ResetForTesting();
-    engine::AdSdkA::ResetForTesting();
-    engine::AdSdkB::ResetForTesting();
+  // A new engine, where every service starts afresh, on the same data folder with backend
+  // (empty: offline).
+  void Relaunch(const std::string& backend) {
+    RestartEngine();
+    engine::Services::SetBackendUrl(backend);
+  }
+  void ConfigureEngine() override {
+    engine::Application::SetPersistentDataPath(dataFolder.string());
+    engine::Services::SetBackendUrl(served.url());
   }
   // Steps frames (real time passes too, for the worker threads) until done() holds.
   bool StepUntil(const std::function<bool()>& done, int frames = 1500) {
@@ -61,8 +62,8 @@ class ServicesTest : public engine_test::EngineFixture {
 TEST_F(ServicesTest, RemoteConfigIsRemoteThenCachedAfterARestartThenDefaultWithNeither) {
   served.Write("config.json", R"({"UnityAds_Interstitial_Priority_Android": -1, "flag": true})");
   std::vector<engine::ConfigOrigin> origins;
-  auto fetch = [&] {
-    engine::RemoteConfigService::ResetForTesting();
+  auto fetch = [&](const std::string& backend) {
+    Relaunch(backend);
     engine::RemoteConfigService::AddFetchCompletedHandler(
         [&](const engine::ConfigResponse& r) { origins.push_back(r.requestOrigin); });
     std::size_t before = origins.size();
@@ -70,7 +71,7 @@ TEST_F(ServicesTest, RemoteConfigIsRemoteThenCachedAfterARestartThenDefaultWithN
     EXPECT_EQ(origins.size(), before) << "completed inside the call";
     return StepUntil([&] { return origins.size() > before; });
   };
-  ASSERT_TRUE(fetch());
+  ASSERT_TRUE(fetch(served.url()));
   EXPECT_EQ(origins.back(), engine::ConfigOrigin::kRemote);
   const engine::RuntimeConfig& config = engine::RemoteConfigService::appConfig();
   EXPECT_EQ(config.GetInt("UnityAds_Interstitial_Priority_Android", 1000), -1);
@@ -78,24 +79,20 @@ TEST_F(ServicesTest, RemoteConfigIsRemoteThenCachedAfterARestartThenDefaultWithN
   EXPECT_EQ(config.GetInt("missing", 500), 500);
   EXPECT_EQ(config.GetKeys().size(), 2u);
 
-  RestartEngine();
-  engine::Services::backendUrl.clear();
-  ASSERT_TRUE(fetch());
+  ASSERT_TRUE(fetch(""));
   EXPECT_EQ(origins.back(), engine::ConfigOrigin::kCached);
   EXPECT_EQ(engine::RemoteConfigService::appConfig().GetInt(
                 "UnityAds_Interstitial_Priority_Android", 1000),
             -1);
 
   // A backend that fails falls back to the cache too, and says why.
-  engine::Services::backendUrl = served.url();
   std::filesystem::remove(served.served() / "config.json");
-  ASSERT_TRUE(fetch());
+  ASSERT_TRUE(fetch(served.url()));
   EXPECT_EQ(origins.back(), engine::ConfigOrigin::kCached);
   EXPECT_TRUE(engine::Log::CapturedContains("HTTP 404"));
 
   std::filesystem::remove(dataFolder / engine::RemoteConfigService::kCacheFileName);
-  engine::Services::backendUrl.clear();
-  ASSERT_TRUE(fetch());
+  ASSERT_TRUE(fetch(""));
   EXPECT_EQ(origins.back(), engine::ConfigOrigin::kDefault);
   EXPECT_TRUE(engine::RemoteConfigService::appConfig().GetKeys().empty());
 }
@@ -181,7 +178,7 @@ TEST_F(ServicesTest, DamagedRemoteConfigNeitherReplacesNorDestroysTheCache) {
   // A damaged cache is read as absent but left for a person to look at.
   std::filesystem::path cache = dataFolder / engine::RemoteConfigService::kCacheFileName;
   std::ofstream(cache) << "garbage";
-  engine::Services::backendUrl.clear();
+  engine::Services::SetBackendUrl("");
   engine::RemoteConfigService::FetchConfigs({}, {});
   ASSERT_TRUE(StepUntil([&] { return completions == 3; }));
   EXPECT_EQ(last, engine::ConfigOrigin::kDefault);
@@ -217,7 +214,7 @@ TEST_F(ServicesTest, CloudFileDownloadsIntoALocalFileAndFailuresKeepTheOldOne) {
                              {"MoreGames/Sea Gull.png", false, "offline"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    engine::Services::backendUrl = c.isOnline ? served.url() : "";
+    engine::Services::SetBackendUrl(c.isOnline ? served.url() : "");
     result.reset();
     engine::CloudStorage::GetReference(c.path).GetFileAsync(
         local.string(), [&](const engine::TaskResult& r) { result = r; });
@@ -243,7 +240,7 @@ TEST_F(ServicesTest, CloudRemoteConfigReadsDefaultsUntilFetchedValuesAreActivate
   EXPECT_FALSE(engine::CloudRemoteConfig::Activate());
   EXPECT_EQ(engine::CloudRemoteConfig::GetValue("version").LongValue(), 3);
 
-  engine::Services::backendUrl.clear();
+  engine::Services::SetBackendUrl("");
   result.reset();
   // The expiry counts the engine's real time: 8.64 ms are gone after one frame, so the fetch
   // goes out again and fails offline.
@@ -336,7 +333,7 @@ TEST_F(ServicesTest, AdSdkBSendsEventTextsToItsReceiverByName) {
   EXPECT_EQ(got, expected);
 
   // Offline there is no fill at all.
-  engine::Services::backendUrl.clear();
+  engine::Services::SetBackendUrl("");
   engine::AdSdkB::LoadRewardedVideo();
   ASSERT_TRUE(StepUntil([&] { return recorder->events.size() == 6; }));
   EXPECT_EQ(recorder->events.back(), "LOADREWARDEDFAILED");
@@ -362,11 +359,11 @@ TEST_F(ServicesTest, FillWithFieldsOfTheWrongTypeIsReadWithDefaultsInsteadOfThro
   int index = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fill);
-    engine::AdSdkA::ResetForTesting();
+    Relaunch(served.url());
     RecordingListener listener;
     engine::AdSdkA::AddListener(&listener);
     engine::AdSdkA::Initialize("1234567", false);
-    engine::AdSdkA::defaultShowSeconds = 0.05f;
+    engine::AdSdkA::SetDefaultShowSeconds(0.05f);
     const std::string placement = "p" + std::to_string(index++);
     served.Write("ads/a/" + placement + ".json", c.fill);
     engine::AdSdkA::Load(placement);
