@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 
@@ -10,10 +11,14 @@ namespace engine {
 
 namespace {
 
-// Enabled systems in enabling order; they leave it when disabled or destroyed.
+// Enabled particle systems of the current engine in enabling order; they leave it when disabled
+// or destroyed.
+struct ParticleRegistry : EngineSystem {
+  std::vector<ParticleSystem*> systems;
+};
+
 std::vector<ParticleSystem*>& Registry() {
-  static std::vector<ParticleSystem*> systems;
-  return systems;
+  return Engine::Current().GetSystem<ParticleRegistry>().systems;
 }
 
 // Puts value into [centre - size / 2, centre + size / 2).

@@ -4,6 +4,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Assert.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -15,7 +16,18 @@
 
 namespace engine {
 
-Button* Button::current_ = nullptr;
+namespace {
+
+// The button of the current engine whose click handlers are running.
+struct ClickingButton : EngineSystem {
+  Button* button = nullptr;
+};
+
+Button*& Clicking() { return Engine::Current().GetSystem<ClickingButton>().button; }
+
+}  // namespace
+
+Button* Button::current() { return Clicking(); }
 
 Button::Button(const Button& other)
     : Component(other),
@@ -214,9 +226,12 @@ void Button::Fire() {
   PlayClickSound();
   // Restores the outer button even when a handler throws.
   struct CurrentScope {
+    Button*& clicking;
     Button* previous;
-    explicit CurrentScope(Button* button) : previous(current_) { current_ = button; }
-    ~CurrentScope() { current_ = previous; }
+    explicit CurrentScope(Button* button) : clicking(Clicking()), previous(clicking) {
+      clicking = button;
+    }
+    ~CurrentScope() { clicking = previous; }
   } scope(this);
   // Handlers may add or clear handlers; this click runs the list as it was.
   const std::vector<ClickHandler> handlers = onClick_;

@@ -52,7 +52,7 @@ class Button : public Component, public PointerHandler {
   float pressSeconds = 0.08f;
 
   // The button whose click handlers are running, or null.
-  static Button* current() { return current_; }
+  static Button* current();
 
   void AddOnClick(std::function<void()> handler);
   // The target must have registered methodName already (an assertion checks it).
@@ -115,8 +115,6 @@ class Button : public Component, public PointerHandler {
   void PlayClickSound() const;
   void CallHandler(const ClickHandler& handler) const;
   ButtonState RestingState() const;
-
-  static Button* current_;
 
   std::vector<ClickHandler> onClick_;
   ButtonState state_ = ButtonState::kNormal;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/rendering/Camera.h"
 #include "platform/ui/UISystem.h"
@@ -10,11 +11,13 @@
 namespace engine {
 namespace {
 
-// Enabled bars in enabling order; bars leave it when disabled or destroyed, so it never holds a
-// dangling pointer across engines.
+// Enabled bars of the current engine in enabling order; bars leave it when disabled or destroyed.
+struct HealthBarRegistry : EngineSystem {
+  std::vector<HealthBar*> bars;
+};
+
 std::vector<HealthBar*>& Registry() {
-  static std::vector<HealthBar*> bars;
-  return bars;
+  return Engine::Current().GetSystem<HealthBarRegistry>().bars;
 }
 
 float Sanitized(float value) { return std::isnan(value) ? 0.0f : value; }

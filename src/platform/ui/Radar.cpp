@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/UISystem.h"
@@ -11,11 +12,13 @@
 namespace engine {
 namespace {
 
-// Enabled radars in enabling order; they leave it when disabled or destroyed.
-std::vector<Radar*>& Registry() {
-  static std::vector<Radar*> radars;
-  return radars;
-}
+// Enabled radars of the current engine in enabling order; they leave it when disabled or
+// destroyed.
+struct RadarRegistry : EngineSystem {
+  std::vector<Radar*> radars;
+};
+
+std::vector<Radar*>& Registry() { return Engine::Current().GetSystem<RadarRegistry>().radars; }
 
 }  // namespace
 
