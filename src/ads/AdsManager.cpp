@@ -288,11 +288,14 @@ void AdsManager::OnDestroy() {
   adsData.clear();
 }
 
-void AdsManager::ResetForTesting() {
+namespace {
+[[maybe_unused]] const bool kIsResetWithEngine =
+    engine::Engine::AddResetHook(&AdsManager::ResetState);
+}  // namespace
+
+void AdsManager::ResetState() {
   if (AdsManager* facade = instance) engine::Object::Destroy(facade->gameObject());
   instance.reset();
-  engine::AdSdkA::ResetForTesting();
-  engine::AdSdkB::ResetForTesting();
 }
 
 }  // namespace brine

@@ -121,8 +121,9 @@ class AdsManager : public AdNetworkKeys, public engine::AdSdkAListener {
   // The starting ad is still due; only ever goes from true to false.
   bool showAdOnLaunch = false;
 
-  // Drops the facade and its object, for tests that start the ads again.
-  static void ResetForTesting();
+  // Drops the facade and its object, as a fresh process. Every engine runs it as it starts and
+  // ends (Engine::AddResetHook).
+  static void ResetState();
 
  protected:
   void OnDestroy() override;

@@ -133,7 +133,12 @@ std::string RemoteConfigManager::GetShowStartingAdKey() {
   return "ShowStartingAd_" + GetPlatformKey();
 }
 
-void RemoteConfigManager::ResetForTesting() {
+namespace {
+[[maybe_unused]] const bool kIsResetWithEngine =
+    engine::Engine::AddResetHook(&RemoteConfigManager::ResetState);
+}  // namespace
+
+void RemoteConfigManager::ResetState() {
   engine::GameObject* object =
       engine::Engine::TryCurrent() ? engine::GameObject::Find("RemoteConfigManager") : nullptr;
   if (RemoteConfigManager* component =
@@ -141,7 +146,6 @@ void RemoteConfigManager::ResetForTesting() {
     component->isRetired = true;
     engine::Object::Destroy(object);
   }
-  engine::RemoteConfigService::ResetForTesting();
   isInitialized = false;
   CompletionCallback = nullptr;
   networkAAppId.clear();

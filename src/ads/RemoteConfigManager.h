@@ -84,9 +84,9 @@ class RemoteConfigManager : public AdNetworkKeys {
 
   void ConfigManager_FetchCompleted(const engine::ConfigResponse& response);
 
-  // Restores the state of a fresh process, for tests that start the
-  // configuration again.
-  static void ResetForTesting();
+  // Restores the state of a fresh process (the build settings stay). Every engine runs it as it
+  // starts and ends (Engine::AddResetHook).
+  static void ResetState();
 
  protected:
   void Awake() override;

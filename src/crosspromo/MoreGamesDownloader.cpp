@@ -146,7 +146,12 @@ void MoreGamesDownloader::OnDestroy() {
   if (sharedInstance == this) sharedInstance = nullptr;
 }
 
-void MoreGamesDownloader::ResetForTesting() {
+namespace {
+[[maybe_unused]] const bool kIsResetWithEngine =
+    engine::Engine::AddResetHook(&MoreGamesDownloader::ResetState);
+}  // namespace
+
+void MoreGamesDownloader::ResetState() {
   sharedInstance = nullptr;
   moreGamesData.clear();
 }

@@ -13,7 +13,7 @@
 //   downloaded icon replaces the cached one only once it decodes as a PNG of at most 512 x 512
 //   (checked on a worker thread), so a captive portal's page is never taken for an icon.
 // - Init needs a live Engine and runs on the main thread; nothing in the game calls it, the scene
-//   wiring does. The backend is engine::Services::backendUrl (--backend); without one the
+//   wiring does. The backend is engine::Services::backendUrl() (--backend); without one the
 //   configuration fetch fails, is logged, and the in-app default "0" keeps the cached list.
 // - Every completion runs on the main thread; the list download is polled once a frame by a
 //   timed sequence of the shared downloader.
@@ -76,8 +76,9 @@ class MoreGamesDownloader : public engine::Component {
   // The built-in list and icons; Init registers them unless a list is already registered.
   static void RegisterBuiltInResources();
 
-  // Restores the state of a fresh process (no shared downloader, empty list), for tests.
-  static void ResetForTesting();
+  // Restores the state of a fresh process (no shared downloader, empty list). Every engine runs
+  // it as it starts and ends (Engine::AddResetHook).
+  static void ResetState();
 
  protected:
   void Awake() override;

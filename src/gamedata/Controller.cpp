@@ -11,6 +11,7 @@
 #include "gamedata/OldHashExtension.h"
 #include "gamedata/ProgressTally.h"
 #include "platform/core/Application.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 namespace brine {
@@ -365,7 +366,12 @@ void Controller::OnRemoteConfigReady() {
       RemoteConfigManager::IsNetworkATestMode(), RemoteConfigManager::ShowStartingAd());
 }
 
-void Controller::ResetForTesting() {
+namespace {
+[[maybe_unused]] const bool kIsResetWithEngine =
+    engine::Engine::AddResetHook(&Controller::ResetState);
+}  // namespace
+
+void Controller::ResetState() {
   isProVersion = false;
   gameType = Constants::GameType::kGameTypeNormal;
   battleType = Constants::EnemyType::kEnemyNone;
@@ -373,7 +379,7 @@ void Controller::ResetForTesting() {
   shouldSwitchToUpgrades = false;
   isInitialized = false;
   registeredAnnouncer = nullptr;
-  ProgressTally::ResetForTesting();
+  ProgressTally::ResetState();
 }
 
 }  // namespace brine

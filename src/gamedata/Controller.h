@@ -167,8 +167,9 @@ class Controller {
   // True exactly once per install: writes the first-run marker when it is missing.
   static bool IsFirstRun();
 
-  // Restores the in-memory fields of a fresh process, for tests that run Init again.
-  static void ResetForTesting();
+  // Restores the in-memory fields of a fresh process. Every engine runs it as it starts and ends
+  // (Engine::AddResetHook); tests call it between the cases of a table.
+  static void ResetState();
 
   Controller() = delete;
 

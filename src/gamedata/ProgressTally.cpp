@@ -22,6 +22,6 @@ void ProgressTally::AddBoss(const std::string& bossBaseKey) {
 
 void ProgressTally::AddFamilyMember(int32_t num) { Mutable().family.push_back(num); }
 
-void ProgressTally::ResetForTesting() { Mutable() = ProgressTally(); }
+void ProgressTally::ResetState() { Mutable() = ProgressTally(); }
 
 }  // namespace brine

@@ -33,7 +33,7 @@ class ProgressTally {
   static void AddKills(int32_t counterNumber, int64_t units);
   static void AddBoss(const std::string& bossBaseKey);
   static void AddFamilyMember(int32_t num);
-  static void ResetForTesting();
+  static void ResetState();
 
  private:
   static ProgressTally& Mutable();

@@ -13,6 +13,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Application.h"
 #include "platform/core/Assert.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/RequiredFields.h"
@@ -26,6 +27,9 @@
 namespace brine {
 
 namespace {
+
+[[maybe_unused]] const bool kIsResetWithEngine =
+    engine::Engine::AddResetHook([] { Menu::storeWarningsShown = 0; });
 
 using engine::Transform;
 using engine::Vector2;

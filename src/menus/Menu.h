@@ -52,8 +52,8 @@ class Menu : public engine::Component {
 
   Menu();
 
-  // Store notices already told to the player in this process; every menu visit would repeat
-  // them otherwise.
+  // Store notices already told to the player in this process (this engine: each starts at 0);
+  // every menu visit would repeat them otherwise.
   static inline size_t storeWarningsShown = 0;
 
   // UI units: local x of a panel parked off screen on the left (negative) and on the right.

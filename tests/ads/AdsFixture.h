@@ -36,34 +36,30 @@ class AdsFixture : public engine_test::EngineFixture {
     std::filesystem::create_directories(dataFolder);
     std::filesystem::create_directories(siteFolder / "ads" / "a");
     std::filesystem::create_directories(siteFolder / "ads" / "b");
-    engine::Application::SetPersistentDataPath(dataFolder.string());
-    engine::PlayerPrefs::Open(dataFolder.string());
-    ResetProcessState();
     backend = std::make_unique<backend::BackendServer>(siteFolder.string());
     ASSERT_GT(backend->Start(), 0);
-    engine::Services::backendUrl = backend->url();
-    // Shows end quickly, so tests stay short.
-    engine::AdSdkA::defaultShowSeconds = 0.1f;
-    engine::AdSdkB::defaultShowSeconds = 0.1f;
-    engine::Log::ClearCaptured();
+    ConfigureEngine();
   }
 
   void TearDown() override {
-    RestartEngine();
-    ResetProcessState();
+    // The store closes with the engine, before its folder goes.
+    EndEngine();
     backend->Stop();
-    engine::Services::backendUrl.clear();
-    engine::AdSdkA::defaultShowSeconds = 5.0f;
-    engine::AdSdkB::defaultShowSeconds = 5.0f;
-    engine::PlayerPrefs::Close();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
   }
 
-  // Also forgets the log, so waits on log lines see only what this run of the facade wrote.
-  static void ResetProcessState() {
-    brine::RemoteConfigManager::ResetForTesting();
-    brine::AdsManager::ResetForTesting();
+  // A new engine (a fresh process for the facades) on the same data folder and backend. Also
+  // forgets the log, so waits on log lines see only what this run of the facade wrote.
+  void Relaunch() { RestartEngine(); }
+
+  void ConfigureEngine() override {
+    engine::Application::SetPersistentDataPath(dataFolder.string());
+    engine::PlayerPrefs::Open(dataFolder.string());
+    engine::Services::SetBackendUrl(backend->url());
+    // Shows end quickly, so tests stay short.
+    engine::AdSdkA::SetDefaultShowSeconds(0.1f);
+    engine::AdSdkB::SetDefaultShowSeconds(0.1f);
     engine::Log::ClearCaptured();
   }
 

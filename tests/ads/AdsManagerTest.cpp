@@ -171,9 +171,7 @@ TEST_F(AdsManagerTest, NetworkIsChosenByPriorityAndReadinessForEachAdKind) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    RestartEngine();
-    ResetProcessState();
-    engine::Log::ClearCaptured();
+    Relaunch();
     ServeFills(c.isAReady, c.isBReady);
     Start(c.priorities);
     ASSERT_TRUE(WaitForLoads());
@@ -199,8 +197,7 @@ TEST_F(AdsManagerTest, NetworkARewardedCallbackHearsTrueOnlyWhenFinished) {
   };
   for (const Case& c : {Case{"finished", true}, Case{"skipped", false}, Case{"failed", false}}) {
     SCOPED_TRACE(c.result);
-    RestartEngine();
-    ResetProcessState();
+    Relaunch();
     ServeFills(true, false, std::string(R"({"seconds": 0.1, "result": ")") + c.result + "\"}");
     Start();
     ASSERT_TRUE(WaitForLoads());
@@ -215,8 +212,7 @@ TEST_F(AdsManagerTest, NetworkARewardedCallbackHearsTrueOnlyWhenFinished) {
 TEST_F(AdsManagerTest, NetworkBRewardedCallbackOnlyOnApproval) {
   for (bool isApproved : {true, false}) {
     SCOPED_TRACE(isApproved);
-    RestartEngine();
-    ResetProcessState();
+    Relaunch();
     ServeFills(false, true, "{}",
                std::string(R"({"seconds": 0.1, "approved": )") + (isApproved ? "true}" : "false}"));
     Start();

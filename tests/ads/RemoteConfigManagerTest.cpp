@@ -160,17 +160,16 @@ TEST_F(RemoteConfigManagerTest, LogLineFollowsTheOriginOfTheAppliedConfiguration
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    RestartEngine();
-    ResetProcessState();
+    Relaunch();
     std::filesystem::remove(siteFolder / "config.json");
     std::filesystem::remove(dataFolder / engine::RemoteConfigService::kCacheFileName);
     if (c.hasBackendFile) Serve("config.json", R"({"runningClipVolume": 0.5})");
     if (c.hasCache) {
       std::ofstream(dataFolder / engine::RemoteConfigService::kCacheFileName)
           << R"({"runningClipVolume": 0.5})";
-      engine::Services::backendUrl.clear();
+      engine::Services::SetBackendUrl("");
     }
-    if (!c.hasBackendFile && !c.hasCache) engine::Services::backendUrl.clear();
+    if (!c.hasBackendFile && !c.hasCache) engine::Services::SetBackendUrl("");
     engine::Log::ClearCaptured();
     int calls = 0;
     RemoteConfigManager::Initialize([&calls] { ++calls; });
@@ -182,7 +181,7 @@ TEST_F(RemoteConfigManagerTest, LogLineFollowsTheOriginOfTheAppliedConfiguration
     ASSERT_TRUE(StepUntil([&calls] { return calls > 0; }));
     EXPECT_EQ(CountLines("RemoteConfig - "), 1);
     EXPECT_TRUE(engine::Log::CapturedContains(c.line));
-    engine::Services::backendUrl = backend->url();
+    engine::Services::SetBackendUrl(backend->url());
   }
 }
 

@@ -99,9 +99,6 @@ class AutoplayTest : public brine_test::GameplaySceneFixture {
   // A fresh process and a fresh save of the same content, for a second run to compare.
   void StartOver(int32_t stamina) {
     RestartEngine();
-    Controller::ResetForTesting();
-    brine::RemoteConfigManager::ResetForTesting();
-    brine::AdsManager::ResetForTesting();
     PlayerPrefs::DeleteAll();
     StoreSave(stamina);
     RegisterScenes();

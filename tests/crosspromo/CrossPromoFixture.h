@@ -35,30 +35,28 @@ class CrossPromoFixture : public engine_test::EngineFixture {
     folder = MakeTempFolder("brine-crosspromo-data-XXXXXX");
     backendFolder = MakeTempFolder("brine-crosspromo-backend-XXXXXX");
     std::filesystem::create_directories(backendFolder + "/cloud/MoreGames");
-    engine::Application::SetPersistentDataPath(folder);
-    engine::Application::SetOpenURLEnabled(false);
-    engine::PlayerPrefs::Open(folder);
-    ResetProcessState();
+    ConfigureEngine();
     engine::Log::ClearCaptured();
   }
 
   void TearDown() override {
-    RestartEngine();
+    // The store closes with the engine, before its folder goes.
+    EndEngine();
     if (server) server->Stop();
-    ResetProcessState();
-    engine::Application::SetOpenURLEnabled(true);
-    engine::PlayerPrefs::Close();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
     std::filesystem::remove_all(backendFolder, ignored);
   }
 
-  static void ResetProcessState() {
-    brine::MoreGamesDownloader::ResetForTesting();
-    engine::CloudRemoteConfig::ResetForTesting();
-    engine::Resources::Clear();
-    engine::Services::backendUrl.clear();
-    engine::Reachability::ClearForced();
+  // A new engine (a fresh process for the downloader and the services) on the same data folder,
+  // with the backend when one was started.
+  void Relaunch() { RestartEngine(); }
+
+  void ConfigureEngine() override {
+    engine::Application::SetPersistentDataPath(folder);
+    engine::Application::SetOpenURLEnabled(false);
+    engine::PlayerPrefs::Open(folder);
+    if (server) engine::Services::SetBackendUrl(server->url());
   }
 
   static std::string MakeTempFolder(const std::string& pattern) {
@@ -70,7 +68,7 @@ class CrossPromoFixture : public engine_test::EngineFixture {
   void StartBackend() {
     server = std::make_unique<backend::BackendServer>(backendFolder);
     ASSERT_GT(server->Start(), 0);
-    engine::Services::backendUrl = server->url();
+    engine::Services::SetBackendUrl(server->url());
   }
 
   // The cloud configuration's "version" as the backend serves it (an integer as text).

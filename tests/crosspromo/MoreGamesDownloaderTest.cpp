@@ -66,7 +66,7 @@ TEST_F(MoreGamesDownloaderTest, SeedingLeavesAnExistingCacheAlone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ResetProcessState();
+    Relaunch();
     fs::remove_all(folder + "/MoreGames");
     fs::remove(folder + "/MoreGames.plist");
     if (c.hasList) WriteText(folder + "/MoreGames.plist", ListOf({"Cached"}));
@@ -177,9 +177,7 @@ TEST_F(MoreGamesDownloaderTest, DownloadsOnlyWhenTheRemoteVersionIsAboveTheLocal
   for (const Case& c : cases) {
     SCOPED_TRACE("local " + std::to_string(c.localVersion) + ", remote " +
                  std::to_string(c.remoteVersion));
-    ResetProcessState();
-    engine::Services::backendUrl = server->url();
-    RestartEngine();
+    Relaunch();
     SeedCache(c.localVersion, ListOf({"Cached"}));
     ServeRemoteVersion(c.remoteVersion);
     engine::Log::ClearCaptured();
@@ -198,9 +196,7 @@ TEST_F(MoreGamesDownloaderTest, RemoteVersionBeyond32BitsReadsAsTheInAppDefault)
   StartBackend();
   for (const char* version : {"4294967296", "-4294967296", "9223372036854775807"}) {
     SCOPED_TRACE(version);
-    ResetProcessState();
-    engine::Services::backendUrl = server->url();
-    RestartEngine();
+    Relaunch();
     SeedCache(2, ListOf({"Cached"}));
     WriteText(backendFolder + "/cloud-config.json", std::string("{\"version\": ") + version + "}");
 
@@ -446,7 +442,7 @@ TEST_F(MoreGamesDownloaderTest, ComponentPlacedInASceneIsTheSharedOneAndSurvives
 TEST_F(MoreGamesDownloaderTest, InitAdoptsAndRenamesAComponentThatIsNotShared) {
   engine::GameObject::Create("Promo")->AddComponent<MoreGamesDownloader>();
   // As if the shared one had been forgotten while this one stayed in the scene.
-  MoreGamesDownloader::ResetForTesting();
+  MoreGamesDownloader::ResetState();
 
   MoreGamesDownloader::Init();
   MoreGamesDownloader* shared = MoreGamesDownloader::SharedInstance();

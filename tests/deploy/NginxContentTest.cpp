@@ -49,36 +49,26 @@ class NginxContentTest : public engine_test::EngineFixture {
     std::string pattern = (fs::temp_directory_path() / "brine-deploy-data-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     folder = pattern;
-    engine::Application::SetPersistentDataPath(folder.string());
-    engine::Application::SetPlatform(engine::RuntimePlatform::kAndroid);
-    engine::PlayerPrefs::Open(folder.string());
-    ResetProcessState();
-    engine::Services::backendUrl = nginx.url();
+    ConfigureEngine();
+    engine::Log::ClearCaptured();
   }
 
   void TearDown() override {
-    RestartEngine();
-    ResetProcessState();
-    engine::Services::backendUrl.clear();
-    engine::Application::SetPlatform(engine::RuntimePlatform::kDesktop);
-    engine::PlayerPrefs::Close();
+    // The store closes with the engine, before its folder goes.
+    EndEngine();
+    // A build setting of the game, not state of an engine.
+    brine::RemoteConfigManager::defaultNetworkAAppId.clear();
     nginx.Stop();
     std::error_code ignored;
     fs::remove_all(folder, ignored);
   }
 
-  static void ResetProcessState() {
-    brine::Controller::ResetForTesting();
-    brine::RemoteConfigManager::ResetForTesting();
-    brine::AdsManager::ResetForTesting();
-    brine::MoreGamesDownloader::ResetForTesting();
-    brine::RemoteConfigManager::defaultNetworkAAppId.clear();
-    engine::CloudRemoteConfig::ResetForTesting();
-    engine::Resources::Clear();
-    engine::Reachability::ClearForced();
-    engine::AdSdkA::defaultShowSeconds = 5.0f;
-    engine::AdSdkB::defaultShowSeconds = 5.0f;
-    engine::Log::ClearCaptured();
+  // A phone build on the sample content.
+  void ConfigureEngine() override {
+    engine::Application::SetPersistentDataPath(folder.string());
+    engine::PlayerPrefs::Open(folder.string());
+    engine::Application::SetPlatform(engine::RuntimePlatform::kAndroid);
+    engine::Services::SetBackendUrl(nginx.url());
   }
 
   // Steps frames, giving the HTTP worker threads real time, until done() or the real-time bound.
@@ -181,9 +171,7 @@ TEST_F(NginxContentTest, TheOtherGamesListAndIconsAreDownloadedCachedAndReadOffl
   // The next start, with the server gone: the cached list is what the game reads.
   nginx.Stop();
   RestartEngine();
-  brine::MoreGamesDownloader::ResetForTesting();
-  engine::CloudRemoteConfig::ResetForTesting();
-  engine::Services::backendUrl.clear();
+  engine::Services::SetBackendUrl("");
   brine::MoreGamesDownloader::Init();
   Step(3);
   names.clear();
@@ -196,8 +184,8 @@ TEST_F(NginxContentTest, TheOtherGamesListAndIconsAreDownloadedCachedAndReadOffl
 // callback starts the ads; the sample's fills then make a rewarded video available and earned.
 TEST_F(NginxContentTest, ARewardedVideoIsFilledAndEarned) {
   brine::RemoteConfigManager::defaultNetworkAAppId = "1234567";
-  engine::AdSdkA::defaultShowSeconds = 0.1f;
-  engine::AdSdkB::defaultShowSeconds = 0.1f;
+  engine::AdSdkA::SetDefaultShowSeconds(0.1f);
+  engine::AdSdkB::SetDefaultShowSeconds(0.1f);
   brine::Controller::Init();
   ASSERT_TRUE(StepUntil([] { return brine::AdsManager::IsRewardedVideoAvailable(); }))
       << nginx.accessLog();

@@ -389,8 +389,7 @@ TEST_F(ControllerTest, RunSettingsLiveInMemoryOnly) {
 TEST_F(ControllerTest, InitStartsAdsFromRemoteConfigurationWithItsValues) {
   RemoteConfigManager::defaultNetworkAAppId = "1234567";
   RemoteConfigManager::defaultNetworkBSdkKey = "sdk-key";
-  engine::Engine engine;
-  InitAndDeliverConfiguration(engine);
+  InitAndDeliverConfiguration(engine());
   ASSERT_NE(AdsManager::instance, nullptr);
   const AdsManager& ads = *AdsManager::instance;
   EXPECT_EQ(ads.networkAAppId, "1234567");
@@ -419,21 +418,18 @@ TEST_F(ControllerTest, ProVersionStartsNoAdsOnDesktopButIsClearedOnPhones) {
                         Case{engine::RuntimePlatform::kAndroid, true},
                         Case{engine::RuntimePlatform::kIPhone, true}}) {
     SCOPED_TRACE(engine::Application::PlatformName(c.platform));
-    ResetProcessState();
+    Restart();
     engine::Application::SetPlatform(c.platform);
     Controller::isProVersion = true;
-    engine::Engine engine;
-    InitAndDeliverConfiguration(engine);
+    InitAndDeliverConfiguration(engine());
     EXPECT_EQ(AdsManager::instance != nullptr, c.adsStarted);
   }
-  engine::Application::SetPlatform(engine::RuntimePlatform::kDesktop);
 }
 
 TEST_F(ControllerTest, AdsRemovedMarkerKeepsNetworksUnset) {
   PlayerPrefs::SetInt("Brine_Are_Ads_Removed", 0);
   RemoteConfigManager::defaultNetworkAAppId = "1234567";
-  engine::Engine engine;
-  InitAndDeliverConfiguration(engine);
+  InitAndDeliverConfiguration(engine());
   ASSERT_NE(AdsManager::instance, nullptr);
   EXPECT_TRUE(AdsManager::instance->areAdsRemoved);
   EXPECT_EQ(AdsManager::instance->networkAAppId, "");
@@ -442,12 +438,11 @@ TEST_F(ControllerTest, AdsRemovedMarkerKeepsNetworksUnset) {
 
 TEST_F(ControllerTest, RemoteConfigurationCallsBackOnlyForTheFirstInitialize) {
   int first = 0, second = 0;
-  engine::Engine engine;
   std::ofstream(std::filesystem::path(folder) / engine::RemoteConfigService::kCacheFileName)
       << R"({"runningClipVolume": 0.4})";
   RemoteConfigManager::Initialize([&first] { ++first; });
   RemoteConfigManager::Initialize([&second] { ++second; });
-  engine.Step(10);
+  Step(10);
   EXPECT_EQ(first, 1);
   EXPECT_EQ(second, 0);
   EXPECT_EQ(RemoteConfigManager::CompletionCallback, nullptr);

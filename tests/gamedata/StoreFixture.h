@@ -1,6 +1,6 @@
 #pragma once
-// A real preference store in a fresh temporary folder per test, and the process-wide state of
-// the progress store, the preference wrapper and the ads stand-ins reset to a fresh process.
+// A real preference store in a fresh temporary folder per test, in an engine of the test's own:
+// the store, the settings and the game's static stores start as in a fresh process.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,47 +13,35 @@
 #include "gamedata/Controller.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
-#include "platform/legacy/SharedPrefsHelperLibController.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "support/EngineFixture.h"
 
 namespace brine {
 
-class StoreFixture : public ::testing::Test {
+class StoreFixture : public engine_test::EngineFixture {
  protected:
   void SetUp() override {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "brine-gamedata-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     folder = pattern;
-    engine::Application::SetPersistentDataPath(folder);
-    engine::Application::SetPlatform(engine::RuntimePlatform::kDesktop);
-    engine::PlayerPrefs::Open(folder);
-    engine::SharedPrefsHelperLibController::SetPreferencesFilePath("");
-    ResetProcessState();
+    ConfigureEngine();
     engine::Log::ClearCaptured();
   }
 
   void TearDown() override {
-    ResetProcessState();
-    engine::PlayerPrefs::Close();
+    // The store closes with the engine, before its folder goes.
+    EndEngine();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
   }
 
   // As if the process ended and started again on the same save.
-  void Restart() {
-    engine::PlayerPrefs::Close();
-    ResetProcessState();
-    engine::PlayerPrefs::Open(folder);
-  }
+  void Restart() { RestartEngine(); }
 
-  static void ResetProcessState() {
-    Controller::ResetForTesting();
-    RemoteConfigManager::ResetForTesting();
-    AdsManager::ResetForTesting();
-    BrinePlayerPrefs::oldEntries.clear();
-    BrinePlayerPrefs::Callback = nullptr;
-    BrinePlayerPrefs::SetWriteObserver(nullptr);
+  void ConfigureEngine() override {
+    engine::Application::SetPersistentDataPath(folder);
+    engine::PlayerPrefs::Open(folder);
   }
 
   std::string folder;

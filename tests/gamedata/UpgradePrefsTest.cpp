@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/legacy/IOSPrefsBridge.h"
+#include "platform/legacy/SharedPrefsHelperLibController.h"
 
 namespace brine {
 namespace {
@@ -20,14 +21,6 @@ const std::string kFixtures = std::string(BRINE_FIXTURES_DIR) + "/legacy/";
 
 class UpgradePrefsTest : public StoreFixture {
  protected:
-  void SetUp() override {
-    StoreFixture::SetUp();
-    engine::IOSPrefsBridge::SetDeliveryFilePath("");
-  }
-  void TearDown() override {
-    engine::Application::SetPlatform(RuntimePlatform::kDesktop);
-    StoreFixture::TearDown();
-  }
   void Upgrade() {
     BrinePlayerPrefs::UpgradePrefs([this] { ++callbackRuns; });
   }
@@ -36,7 +29,6 @@ class UpgradePrefsTest : public StoreFixture {
     std::ofstream(path, std::ios::binary) << text;
   }
 
-  engine::Engine engine;
   int callbackRuns = 0;
 };
 
@@ -60,7 +52,7 @@ TEST_F(UpgradePrefsTest, DesktopRunsCallbackAtOnceOnPersistentObject) {
 TEST_F(UpgradePrefsTest, DestroyingTheObjectForgetsTheInstance) {
   Upgrade();
   engine::Object::Destroy(engine::GameObject::Find("BrinePlayerPrefs"));
-  engine.Step();
+  Step();
   EXPECT_EQ(BrinePlayerPrefs::sharedInstance, nullptr);
 }
 

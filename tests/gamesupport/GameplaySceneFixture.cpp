@@ -19,28 +19,11 @@
 
 namespace brine_test {
 
-namespace {
-
-void ResetProcessState() {
-  brine::Controller::ResetForTesting();
-  brine::RemoteConfigManager::ResetForTesting();
-  brine::AdsManager::ResetForTesting();
-  brine::BrinePlayerPrefs::oldEntries.clear();
-  brine::BrinePlayerPrefs::Callback = nullptr;
-  brine::BrinePlayerPrefs::SetWriteObserver(nullptr);
-}
-
-}  // namespace
-
 void GameplaySceneFixture::SetUp() {
   std::string pattern = (std::filesystem::temp_directory_path() / "brine-gameplay-XXXXXX").string();
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);
   folder = pattern;
-  engine::Application::SetPersistentDataPath(folder);
-  engine::Application::SetPlatform(engine::RuntimePlatform::kDesktop);
-  engine::PlayerPrefs::Open(folder);
-  engine::SharedPrefsHelperLibController::SetPreferencesFilePath("");
-  ResetProcessState();
+  ConfigureEngine();
   engine::Log::ClearCaptured();
   engine::SceneManager::RegisterScene(kMenuSceneName, [this] {
     ++menuLoads;
@@ -51,13 +34,15 @@ void GameplaySceneFixture::SetUp() {
 }
 
 void GameplaySceneFixture::TearDown() {
-  // The scene goes with the engine; the store must outlive it.
-  RestartEngine();
-  ResetProcessState();
-  engine::Application::SetPlatform(engine::RuntimePlatform::kDesktop);
-  engine::PlayerPrefs::Close();
+  // The scene and then the store go with the engine, before the store's folder.
+  EndEngine();
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
+}
+
+void GameplaySceneFixture::ConfigureEngine() {
+  engine::Application::SetPersistentDataPath(folder);
+  engine::PlayerPrefs::Open(folder);
 }
 
 void GameplaySceneFixture::LoadGameplay(brine::Constants::GameType type,

@@ -1,8 +1,8 @@
 #pragma once
-// A headless engine with a real preference store in a fresh folder, the process-wide game state
-// reset, and the gameplay scene of GameplayScene registered as "GamePlayScene" beside an empty
-// "MenuScene". LoadGameplay chooses the game type, the platform and the adventure the way the
-// menu would, then loads the scene; `scene` always points into the scene now loaded.
+// A headless engine with a real preference store in a fresh folder (the engine starts the game's
+// static stores afresh), and the gameplay scene of GameplayScene registered as "GamePlayScene"
+// beside an empty "MenuScene". LoadGameplay chooses the game type, the platform and the adventure
+// the way the menu would, then loads the scene; `scene` always points into the scene now loaded.
 #include <string>
 
 #include "gamedata/Constants.h"
@@ -23,6 +23,8 @@ class GameplaySceneFixture : public engine_test::EngineFixture {
 
   void SetUp() override;
   void TearDown() override;
+  // Every engine of the test keeps its save in `folder`.
+  void ConfigureEngine() override;
 
   void LoadGameplay(brine::Constants::GameType type,
                     engine::RuntimePlatform platform = engine::RuntimePlatform::kDesktop,

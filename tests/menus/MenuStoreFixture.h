@@ -1,7 +1,7 @@
 #pragma once
-// A headless engine over a real preference store in a fresh folder, with the process-wide game
-// state (progress store, preference wrapper, ads and configuration stand-ins) reset as in a new
-// process. Relaunch() ends the engine and the process state but keeps the save.
+// A headless engine over a real preference store in a fresh folder; the engine starts the game's
+// static stores (progress, preference wrapper, ads and configuration) as in a new process.
+// Relaunch() ends the engine, and with it that state, but keeps the save.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -26,39 +26,23 @@ class MenuStoreFixture : public engine_test::EngineFixture {
     std::string pattern = (std::filesystem::temp_directory_path() / "brine-menu-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     folder = pattern;
-    engine::Application::SetPersistentDataPath(folder);
-    engine::Application::SetPlatform(engine::RuntimePlatform::kDesktop);
-    engine::PlayerPrefs::Open(folder);
-    engine::SharedPrefsHelperLibController::SetPreferencesFilePath("");
-    ResetProcessState();
+    ConfigureEngine();
     engine::Log::ClearCaptured();
   }
 
   void TearDown() override {
-    RestartEngine();
-    ResetProcessState();
-    engine::Application::SetPlatform(engine::RuntimePlatform::kDesktop);
-    engine::Application::ClearQuitRequest();
-    engine::PlayerPrefs::Close();
+    // The store closes with the engine, before its folder goes.
+    EndEngine();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
   }
 
   // As if the game were closed and launched again on the same save.
-  void Relaunch() {
-    RestartEngine();
-    engine::PlayerPrefs::Close();
-    ResetProcessState();
-    engine::PlayerPrefs::Open(folder);
-  }
+  void Relaunch() { RestartEngine(); }
 
-  static void ResetProcessState() {
-    brine::Controller::ResetForTesting();
-    brine::RemoteConfigManager::ResetForTesting();
-    brine::AdsManager::ResetForTesting();
-    brine::BrinePlayerPrefs::oldEntries.clear();
-    brine::BrinePlayerPrefs::Callback = nullptr;
-    brine::BrinePlayerPrefs::SetWriteObserver(nullptr);
+  void ConfigureEngine() override {
+    engine::Application::SetPersistentDataPath(folder);
+    engine::PlayerPrefs::Open(folder);
   }
 
   std::string folder;

@@ -23,12 +23,7 @@ class MenuStoreWarningTest : public brine_test::MenuStoreFixture {
  protected:
   void SetUp() override {
     MenuStoreFixture::SetUp();
-    Menu::storeWarningsShown = 0;
     engine::SceneManager::RegisterScene(Menu::kGamePlaySceneName, [] {});
-  }
-  void TearDown() override {
-    Menu::storeWarningsShown = 0;
-    MenuStoreFixture::TearDown();
   }
 
   void LoadMenu() {

@@ -237,7 +237,7 @@ TEST_F(MenuTest, EachGameStartWritesSettingsAndLoadsGameplayOnceAfterTheSlide) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Controller::ResetForTesting();
+    Controller::ResetState();
     gameplayLoads = 0;
     LoadMenu();
     Click(c.panel, c.button);

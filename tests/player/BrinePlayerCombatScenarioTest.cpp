@@ -191,7 +191,7 @@ TEST_F(BrinePlayerCombatScenarioTest, CallingForHelpSendsTheFamilyToTheNearestVi
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    brine::Controller::ResetForTesting();
+    brine::Controller::ResetState();
     engine::PlayerPrefs::DeleteAll();
     if (c.hasFamily) {
       brine::Controller::UnlockFamilyMember(1);

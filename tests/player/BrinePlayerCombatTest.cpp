@@ -325,7 +325,7 @@ TEST_F(BrinePlayerCombatTest, HelpAnswersTable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    brine::Controller::ResetForTesting();
+    brine::Controller::ResetState();
     engine::PlayerPrefs::DeleteAll();
     BrinePlayer* player = nullptr;
     Build([&] {

@@ -42,20 +42,22 @@ class OrcaRig : public engine_test::EngineFixture {
     std::string pattern = (std::filesystem::temp_directory_path() / "brine-orca-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     folder = pattern;
-    engine::Application::SetPersistentDataPath(folder);
-    engine::Application::SetPlatform(engine::RuntimePlatform::kDesktop);
-    engine::PlayerPrefs::Open(folder);
-    brine::Controller::ResetForTesting();
+    ConfigureEngine();
     brine::Controller::SetSpeed(15);
     brine::Controller::SetStrength(20);
     engine::Log::ClearCaptured();
   }
 
   void TearDown() override {
-    brine::Controller::ResetForTesting();
-    engine::PlayerPrefs::Close();
+    // The store closes with the engine, before its folder goes.
+    EndEngine();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
+  }
+
+  void ConfigureEngine() override {
+    engine::Application::SetPersistentDataPath(folder);
+    engine::PlayerPrefs::Open(folder);
   }
 
   // The orca at position, started (one frame stepped) unless the caller builds more first.

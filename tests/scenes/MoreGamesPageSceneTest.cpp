@@ -57,24 +57,9 @@ class MoreGamesPageSceneTest : public brine_test::GameplaySceneFixture {
  protected:
   void SetUp() override {
     GameplaySceneFixture::SetUp();
-    ResetCrossPromotion();
     engine::Application::SetOpenURLEnabled(false);
     LoadScene(MenuSceneBuilder::kSceneName, [this] { scene = MenuSceneBuilder::Build(); });
     Step();
-  }
-
-  void TearDown() override {
-    GameplaySceneFixture::TearDown();
-    ResetCrossPromotion();
-    engine::Application::SetOpenURLEnabled(true);
-  }
-
-  // The downloader, its list and the offline configuration are process-wide.
-  static void ResetCrossPromotion() {
-    MoreGamesDownloader::ResetForTesting();
-    engine::CloudRemoteConfig::ResetForTesting();
-    engine::Resources::Clear();
-    engine::Services::backendUrl.clear();
   }
 
   engine::GameObject* Page() const { return scene.moreGames.page->gameObject(); }
