@@ -13,10 +13,13 @@
 namespace engine {
 namespace {
 
-int NextInstanceId() {
-  static int next = 0;
-  return ++next;
-}
+// Ids count from 1 in each engine, so a second engine of a process numbers its objects, and
+// orders what sorts by id, exactly as a fresh process would.
+struct InstanceIds : EngineSystem {
+  int last = 0;
+};
+
+int NextInstanceId() { return ++Engine::Current().GetSystem<InstanceIds>().last; }
 
 GameObject* CloneHierarchy(const GameObject& original, CloneMap& map,
                            std::vector<GameObject*>& created) {
