@@ -288,11 +288,6 @@ void AdsManager::OnDestroy() {
   adsData.clear();
 }
 
-namespace {
-[[maybe_unused]] const bool kIsResetWithEngine =
-    engine::Engine::AddResetHook(&AdsManager::ResetState);
-}  // namespace
-
 void AdsManager::ResetState() {
   if (AdsManager* facade = instance) engine::Object::Destroy(facade->gameObject());
   instance.reset();

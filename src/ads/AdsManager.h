@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "ads/AdNetworkKeys.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
 #include "platform/services/AdSdkAListener.h"
 
@@ -139,5 +140,10 @@ class AdsManager : public AdNetworkKeys, public engine::AdSdkAListener {
   // The first record of the selection whose availability answers true, or none.
   const AdsData* FirstAvailable(AdKind kind) const;
 };
+
+// A new engine is a fresh process for this store. Registered here rather than in the .cpp, so
+// every program that can reach the store registers its reset, whatever the linker leaves out.
+inline const bool kIsAdsManagerResetWithEngine =
+    engine::Engine::AddResetHook(&AdsManager::ResetState);
 
 }  // namespace brine

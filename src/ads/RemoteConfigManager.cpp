@@ -133,11 +133,6 @@ std::string RemoteConfigManager::GetShowStartingAdKey() {
   return "ShowStartingAd_" + GetPlatformKey();
 }
 
-namespace {
-[[maybe_unused]] const bool kIsResetWithEngine =
-    engine::Engine::AddResetHook(&RemoteConfigManager::ResetState);
-}  // namespace
-
 void RemoteConfigManager::ResetState() {
   engine::GameObject* object =
       engine::Engine::TryCurrent() ? engine::GameObject::Find("RemoteConfigManager") : nullptr;

@@ -23,6 +23,7 @@
 #include <string>
 
 #include "ads/AdNetworkKeys.h"
+#include "platform/core/Engine.h"
 #include "platform/services/RemoteConfigService.h"
 
 namespace brine {
@@ -115,5 +116,10 @@ class RemoteConfigManager : public AdNetworkKeys {
   // OnDestroy must not clear the callback of the configuration started after the reset.
   bool isRetired = false;
 };
+
+// A new engine is a fresh process for this store. Registered here rather than in the .cpp, so
+// every program that can reach the store registers its reset, whatever the linker leaves out.
+inline const bool kIsRemoteConfigManagerResetWithEngine =
+    engine::Engine::AddResetHook(&RemoteConfigManager::ResetState);
 
 }  // namespace brine

@@ -146,11 +146,6 @@ void MoreGamesDownloader::OnDestroy() {
   if (sharedInstance == this) sharedInstance = nullptr;
 }
 
-namespace {
-[[maybe_unused]] const bool kIsResetWithEngine =
-    engine::Engine::AddResetHook(&MoreGamesDownloader::ResetState);
-}  // namespace
-
 void MoreGamesDownloader::ResetState() {
   sharedInstance = nullptr;
   moreGamesData.clear();

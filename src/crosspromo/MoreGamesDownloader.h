@@ -27,6 +27,7 @@
 
 #include "crosspromo/MoreGamesData.h"
 #include "platform/core/Component.h"
+#include "platform/core/Engine.h"
 
 namespace brine {
 
@@ -98,5 +99,10 @@ class MoreGamesDownloader : public engine::Component {
   // A second refresh while one runs would write the same cache files; it reports false instead.
   bool isDownloading_ = false;
 };
+
+// A new engine is a fresh process for this store. Registered here rather than in the .cpp, so
+// every program that can reach the store registers its reset, whatever the linker leaves out.
+inline const bool kIsMoreGamesDownloaderResetWithEngine =
+    engine::Engine::AddResetHook(&MoreGamesDownloader::ResetState);
 
 }  // namespace brine

@@ -23,16 +23,6 @@ std::function<void(const std::string&)>& WriteObserver() {
   return observer;
 }
 
-// A new engine is a fresh process for the older entries, the waiting callback and the observer.
-void ResetState() {
-  BrinePlayerPrefs::oldEntries.clear();
-  BrinePlayerPrefs::Callback = nullptr;
-  BrinePlayerPrefs::sharedInstance = nullptr;
-  WriteObserver() = nullptr;
-}
-
-[[maybe_unused]] const bool kIsResetWithEngine = engine::Engine::AddResetHook(&ResetState);
-
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
   for (size_t pos = text.find(from); pos != std::string::npos;
        pos = text.find(from, pos + to.size())) {
@@ -160,6 +150,13 @@ void BrinePlayerPrefs::AfterCommit(std::function<void()> action) {
 bool BrinePlayerPrefs::HasKey(const std::string& key) { return PlayerPrefs::HasKey(key); }
 
 bool BrinePlayerPrefs::ContainsKey(const std::string& key) { return !GetOldIntKey(key).empty(); }
+
+void BrinePlayerPrefs::ResetState() {
+  oldEntries.clear();
+  Callback = nullptr;
+  sharedInstance = nullptr;
+  WriteObserver() = nullptr;
+}
 
 void BrinePlayerPrefs::Reset() {
   PlayerPrefs::DeleteAll();

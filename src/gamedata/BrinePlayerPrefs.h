@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Engine.h"
 #include "platform/legacy/SharedPrefsHelperCallback.h"
 #include "platform/storage/PlayerPrefs.h"
 
@@ -70,6 +71,9 @@ class BrinePlayerPrefs : public engine::Component {
   // Runs after every write has landed, with the key written. Tests use it to end the process
   // between two writes; nothing else should.
   static void SetWriteObserver(std::function<void(const std::string& key)> observer);
+  // Forgets the older entries, the waiting callback, the shared instance and the observer, as a
+  // fresh process. Every engine runs it as it starts and ends.
+  static void ResetState();
 
   // The callback given to UpgradePrefs, held while the older entries are fetched.
   static inline std::function<void()> Callback;
@@ -90,5 +94,10 @@ class BrinePlayerPrefs : public engine::Component {
   static void RunCallback();
   static void NotifyWrite(const std::string& key);
 };
+
+// A new engine is a fresh process for this store. Registered here rather than in the .cpp, so
+// every program that can reach the store registers its reset, whatever the linker leaves out.
+inline const bool kIsBrinePlayerPrefsResetWithEngine =
+    engine::Engine::AddResetHook(&BrinePlayerPrefs::ResetState);
 
 }  // namespace brine

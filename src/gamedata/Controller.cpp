@@ -366,11 +366,6 @@ void Controller::OnRemoteConfigReady() {
       RemoteConfigManager::IsNetworkATestMode(), RemoteConfigManager::ShowStartingAd());
 }
 
-namespace {
-[[maybe_unused]] const bool kIsResetWithEngine =
-    engine::Engine::AddResetHook(&Controller::ResetState);
-}  // namespace
-
 void Controller::ResetState() {
   isProVersion = false;
   gameType = Constants::GameType::kGameTypeNormal;

@@ -15,6 +15,7 @@
 
 #include "gamedata/AdventuresData.h"
 #include "gamedata/Constants.h"
+#include "platform/core/Engine.h"
 
 namespace brine {
 
@@ -180,5 +181,10 @@ class Controller {
   static bool IsWholeFamilyFound();
   static bool UnlockBoss(const std::string& bossBaseKey);
 };
+
+// A new engine is a fresh process for this store. Registered here rather than in the .cpp, so
+// every program that can reach the store registers its reset, whatever the linker leaves out.
+inline const bool kIsControllerResetWithEngine =
+    engine::Engine::AddResetHook(&Controller::ResetState);
 
 }  // namespace brine
