@@ -102,12 +102,9 @@ RunSummary AutoplayRun::Play(engine::Engine& engine, const AutoplaySettings& set
   }
 
   engine::Random::InitState(settings.seed);
-  Controller::SetGameType(settings.gameType);
-  Controller::SetBattleType(settings.battleType);
-  Controller::adventureNumber = settings.adventureNumber;
   engine::ScriptedInput& input = engine.GetSystem<engine::InputSystem>().UseScriptedInput();
   engine::Log::ClearCaptured();
-  if (!engine.LoadSceneNow(settings.sceneName)) {
+  if (!engine.LoadSceneNow(settings.sceneName, settings.Run())) {
     summary.endReason = "the scene \"" + settings.sceneName + "\" could not be loaded";
     return summary;
   }

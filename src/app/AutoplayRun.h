@@ -2,8 +2,8 @@
 // One headless run of the gameplay scene played by the AutoplayBot, from the run settings the
 // menu would write to the summary. Contract:
 // - Needs a live headless engine with the scene registered and the store open where the run
-//   should save; it seeds engine::Random, writes the run settings into Controller, loads the
-//   scene at once and steps fixed frames until the run controller's state is ended for good,
+//   should save; it seeds engine::Random, loads the scene at once handing it the run settings
+//   (RunSettings) and steps fixed frames until the run controller's state is ended for good,
 //   the scene is left, or the time limit passes.
 // - The log capture is cleared when the run starts; the summary carries the lines of the run.
 // - A locked adventure is refused as the menu would refuse it: nothing is loaded or written.
@@ -14,6 +14,7 @@
 
 #include "app/RunSummary.h"
 #include "gamedata/Constants.h"
+#include "gamedata/RunSettings.h"
 
 namespace engine {
 class Engine;
@@ -32,6 +33,8 @@ struct AutoplaySettings {
   std::string sceneName = "GamePlayScene";
   // The bot presses home on the end panel, back to the menu, after the run has ended.
   bool isGoingHome = false;
+
+  RunSettings Run() const { return RunSettings{gameType, battleType, adventureNumber}; }
 };
 
 class AutoplayRun {

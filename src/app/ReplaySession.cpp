@@ -1,5 +1,6 @@
 #include "app/ReplaySession.h"
 
+#include <any>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "app/ProgressReport.h"
 #include "app/SessionRecorder.h"
 #include "gamedata/Controller.h"
+#include "gamedata/RunSettings.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -115,8 +117,9 @@ void RegisterChangedScenes(const ReplaySession::SceneChange& change) {
   if (!change) return;
   for (const std::string& name : engine::SceneManager::RegisteredSceneNames()) {
     engine::SceneManager::RegisterScene(
-        name, [name, build = engine::SceneManager::BuilderOf(name), change] {
-          build();
+        name, [name, build = engine::SceneManager::BuilderOf(name),
+               change](const std::any& settings) {
+          build(settings);
           change(name);
         });
   }
@@ -126,13 +129,13 @@ void RegisterChangedScenes(const ReplaySession::SceneChange& change) {
 bool Begin(engine::Engine& engine, const SessionStart& start, int framesBefore,
            const ReplaySession::SceneChange& change) {
   RegisterChangedScenes(change);
+  std::any run;
   if (start.isRunAtOnce) {
     if (!OlderSaveCollector::Collect(engine)) return false;
-    Controller::SetGameType(static_cast<Constants::GameType>(start.gameType));
-    Controller::SetBattleType(static_cast<Constants::EnemyType>(start.battleType));
-    Controller::adventureNumber = start.adventureNumber;
+    run = RunSettings{static_cast<Constants::GameType>(start.gameType),
+                      static_cast<Constants::EnemyType>(start.battleType), start.adventureNumber};
   }
-  if (!engine.LoadSceneNow(start.firstScene)) return false;
+  if (!engine.LoadSceneNow(start.firstScene, run)) return false;
   if (engine::Time::frameCount() != framesBefore) {
     std::fprintf(stderr, "brine: the replay's start-up ran %d frames, the recording's %d\n",
                  engine::Time::frameCount(), framesBefore);

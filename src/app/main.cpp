@@ -5,6 +5,7 @@
 // (--reset-progress), or runs the splash and the menu for --seconds.
 #include <unistd.h>
 
+#include <any>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -24,7 +25,6 @@
 #include "app/ProgressReset.h"
 #include "app/ReplaySession.h"
 #include "app/SessionRecorder.h"
-#include "gamedata/Controller.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -206,11 +206,9 @@ int PlayInWindow(const brine::CommandLineOptions& options, const brine::GameSett
              static_cast<int>(settings.battleType), settings.adventureNumber};
     // The splash would have collected an older save before the run's first Init.
     if (!brine::OlderSaveCollector::Collect(engine)) return 1;
-    brine::Controller::SetGameType(settings.gameType);
-    brine::Controller::SetBattleType(settings.battleType);
-    brine::Controller::adventureNumber = settings.adventureNumber;
   }
-  if (!engine.LoadSceneNow(start.firstScene)) return 1;
+  const std::any runSettings = options.hasMode ? std::any(settings.Run()) : std::any();
+  if (!engine.LoadSceneNow(start.firstScene, runSettings)) return 1;
   engine::WindowedRunner runner(window, engine);
   engine::ReplayRecorder* recorder = StartRecording(save, options, engine, start, &window);
   player.ApplyVolumes(engine.GetSystem<engine::AudioSystem>());

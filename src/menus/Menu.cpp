@@ -28,9 +28,6 @@ namespace brine {
 
 namespace {
 
-[[maybe_unused]] const bool kIsResetWithEngine =
-    engine::Engine::AddResetHook([] { Menu::storeWarningsShown = 0; });
-
 using engine::Transform;
 using engine::Vector2;
 
@@ -122,6 +119,8 @@ void Menu::HideBossMenu() {
   Move(mainMenuTransform, bossTransform, kVisible, {XPosValue, 0.0f}, false);
 }
 
+void Menu::ResetState() { storeWarningsShown = 0; }
+
 void Menu::StartGame(Transform* currentMenuTransform) {
   // The popup refuses the slide; a scene armed anyway would load at the end of the next, unrelated
   // slide (opening the kills panel would start the run).
@@ -131,13 +130,12 @@ void Menu::StartGame(Transform* currentMenuTransform) {
 }
 
 void Menu::StartWildPlay() {
-  Controller::SetGameType(Constants::GameType::kGameTypeNormal);
+  runToStart = RunSettings{Constants::GameType::kGameTypeNormal};
   StartGame(mainMenuTransform);
 }
 
 void Menu::StartBattle(Constants::EnemyType type) {
-  Controller::SetGameType(Constants::GameType::kGameTypeBattles);
-  Controller::SetBattleType(type);
+  runToStart = RunSettings{Constants::GameType::kGameTypeBattles, type};
   StartGame(battlesMenuTransform);
 }
 
@@ -146,8 +144,8 @@ void Menu::LoadAdventure(int32_t num) {
     engine::Log::Write("still locked " + std::to_string(num));
     return;
   }
-  Controller::SetGameType(Constants::GameType::kGameTypeAdventures);
-  Controller::adventureNumber = num;
+  runToStart =
+      RunSettings{Constants::GameType::kGameTypeAdventures, Constants::EnemyType::kEnemyNone, num};
   StartGame(adventuresMenuTransform);
 }
 
@@ -308,7 +306,7 @@ void Menu::MovementComplete() {
   // releases every one nothing else holds; there is nothing to release by hand
   // first.
   const std::string scene = std::exchange(sceneToLoad, std::string());
-  engine::SceneManager::LoadScene(scene);
+  engine::SceneManager::LoadScene(scene, runToStart);
 }
 
 void Menu::ReportMissingReferences() const {

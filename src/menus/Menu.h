@@ -7,9 +7,9 @@
 // - Every panel is parked at a local x (XNegValue or XPosValue) and y 0; the visible place is
 //   local (0, 0). A move slides two panels at once over 0.5 s (quadratic ease in and out); each
 //   slide calls MovementComplete by name when it ends.
-// - A game start writes the run settings into the progress store's in-memory fields, sets
-//   sceneToLoad and slides to the loading panel; the scene loads at the first MovementComplete,
-//   exactly once.
+// - A game start keeps the run's settings in runToStart, sets sceneToLoad and slides to the
+//   loading panel; the scene loads, handed runToStart, at the first MovementComplete, exactly
+//   once.
 // - While the popup shows, every move (a game start too) and every new rewarded video request is
 //   refused.
 // - Missing scene references are reported in the log once at start and skipped afterwards.
@@ -18,7 +18,9 @@
 #include <vector>
 
 #include "gamedata/Constants.h"
+#include "gamedata/RunSettings.h"
 #include "platform/core/Component.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vector2.h"
 
@@ -55,6 +57,8 @@ class Menu : public engine::Component {
   // Store notices already told to the player in this process (this engine: each starts at 0);
   // every menu visit would repeat them otherwise.
   static inline size_t storeWarningsShown = 0;
+  // Every engine runs it as it starts and ends.
+  static void ResetState();
 
   // UI units: local x of a panel parked off screen on the left (negative) and on the right.
   float XNegValue = -2000.0f;
@@ -87,8 +91,9 @@ class Menu : public engine::Component {
   engine::Ref<engine::Label> rewardVideoLabel;
   // Label i shows kill counter i + 1.
   std::vector<engine::Ref<engine::Label>> killCounterLabels;
-  // Loaded when the current slide completes; empty when none.
+  // Loaded when the current slide completes, with runToStart; empty when none.
   std::string sceneToLoad;
+  RunSettings runToStart;
 
   void ShowUpgradesMenu(bool isInstant);
   void HideUpgradesMenu();
@@ -145,5 +150,9 @@ class Menu : public engine::Component {
   static void PayRewardedVideo();
   void ShowStoreWarning();
 };
+
+// A new engine is a fresh process for this store. Registered here rather than in the .cpp, so
+// every program that can reach the store registers its reset, whatever the linker leaves out.
+inline const bool kIsMenuResetWithEngine = engine::Engine::AddResetHook(&Menu::ResetState);
 
 }  // namespace brine

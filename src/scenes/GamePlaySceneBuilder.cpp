@@ -150,7 +150,7 @@ GamePlaySceneBuilder GamePlaySceneBuilder::Build() {
     scene.orca.player->familyMembers.push_back(entry.member);
   }
   scene.spawner = SpawnerRig::Build();
-  // The menu has written the run settings by now: a battle lays out opponents of its kind.
+  // The load's run settings are in Controller by now: a battle lays out opponents of its kind.
   const Constants::GameType gameType = Controller::GetGameType();
   const Constants::EnemyType battleType = Controller::GetBattleType();
   scene.battle = BattlePlaces::Build(gameType, battleType);

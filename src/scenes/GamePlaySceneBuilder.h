@@ -6,7 +6,7 @@
 // is loaded. Object names other code may look up: "Orca", "Main Camera", "GameController",
 // "EnemyGenerator", "UI/Joystick", "UI/AttackButton", "UI/CallButton", the boss names of
 // BattlePlaces (all six in wild runs and adventures, the battle kind's own in a battle). The
-// battle places follow the run settings the menu wrote into Controller before the load.
+// battle places follow the run settings in Controller (RunSettings::TakeFrom, given the load's).
 #include <vector>
 
 #include "scenes/BattlePlaces.h"

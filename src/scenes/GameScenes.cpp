@@ -1,5 +1,6 @@
 #include "scenes/GameScenes.h"
 
+#include "gamedata/RunSettings.h"
 #include "platform/core/SceneManager.h"
 #include "scenes/GamePlaySceneBuilder.h"
 #include "scenes/MenuSceneBuilder.h"
@@ -12,8 +13,10 @@ void RegisterScenes(SettingsPanel::VolumeStore storeVolumes) {
                                       [] { SplashSceneBuilder::Build(); });
   engine::SceneManager::RegisterScene(MenuSceneBuilder::kSceneName,
                                       [storeVolumes] { MenuSceneBuilder::Build(storeVolumes); });
-  engine::SceneManager::RegisterScene(GamePlaySceneBuilder::kSceneName,
-                                      [] { GamePlaySceneBuilder::Build(); });
+  engine::SceneManager::RegisterScene(GamePlaySceneBuilder::kSceneName, [](const std::any& run) {
+    RunSettings::TakeFrom(run);
+    GamePlaySceneBuilder::Build();
+  });
 }
 
 }  // namespace brine

@@ -8,6 +8,7 @@
 #include "app/AutoplayRun.h"
 #include "enemies/Enemy.h"
 #include "gamedata/Controller.h"
+#include "gamedata/RunSettings.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameplayClickHandler.h"
 #include "gamesupport/GameplaySceneFixture.h"
@@ -52,7 +53,10 @@ class AutoplayTest : public brine_test::GameplaySceneFixture {
   }
 
   void RegisterScenes() {
-    engine::SceneManager::RegisterScene(kGameplaySceneName, [this] { BuildBoundScene(); });
+    engine::SceneManager::RegisterScene(kGameplaySceneName, [this](const std::any& run) {
+      brine::RunSettings::TakeFrom(run);
+      BuildBoundScene();
+    });
     RegisterHuntScene();
   }
 
@@ -67,7 +71,8 @@ class AutoplayTest : public brine_test::GameplaySceneFixture {
   // The fixture's scene with living creatures: a near one off to the right and a far one ahead,
   // at places drawn from the seeded generator so that the seed changes the run.
   void RegisterHuntScene() {
-    engine::SceneManager::RegisterScene(kHuntSceneName, [this] {
+    engine::SceneManager::RegisterScene(kHuntSceneName, [this](const std::any& run) {
+      brine::RunSettings::TakeFrom(run);
       BuildBoundScene();
       const float y = brine_test::GameplayScene::kMinYPos + 1.0f;
       near = brine_test::GameplayScene::AddCreature(
@@ -176,8 +181,10 @@ TEST_F(AutoplayTest, SameSeedPlaysTheSameRunAndAnotherSeedAnother) {
 TEST_F(AutoplayTest, BotPressesAnAdventuresPlayOnlyOnceTheLoadingPanelIsGone) {
   StoreSave(30);
   brine::GamePlaySceneBuilder built;
-  engine::SceneManager::RegisterScene(kRealHuntSceneName,
-                                      [&] { built = brine::GamePlaySceneBuilder::Build(); });
+  engine::SceneManager::RegisterScene(kRealHuntSceneName, [&](const std::any& run) {
+    brine::RunSettings::TakeFrom(run);
+    built = brine::GamePlaySceneBuilder::Build();
+  });
   const struct {
     double seconds;
     bool isStarted;
@@ -195,7 +202,8 @@ TEST_F(AutoplayTest, BotPressesAnAdventuresPlayOnlyOnceTheLoadingPanelIsGone) {
 TEST_F(AutoplayTest, BotBitesThroughTheRealSceneAttackButton) {
   StoreSave(200);
   brine::GamePlaySceneBuilder built;
-  engine::SceneManager::RegisterScene(kRealHuntSceneName, [&] {
+  engine::SceneManager::RegisterScene(kRealHuntSceneName, [&](const std::any& run) {
+    brine::RunSettings::TakeFrom(run);
     built = brine::GamePlaySceneBuilder::Build();
     Vector3 orca = built.orca.orca->transform()->position();
     near = brine_test::GameplayScene::AddCreature(orca + Vector3(15.0f, 1.0f, 40.0f),
@@ -225,7 +233,8 @@ TEST_F(AutoplayTest, BotBitesThroughTheRealSceneAttackButton) {
 TEST_F(AutoplayTest, SummaryCountsOnlyThisRunsProgressWhenAnotherGameSharesTheFolder) {
   StoreSave(200);
   brine_app_test::ProcessResult other;
-  engine::SceneManager::RegisterScene("SharedFolderScene", [this, &other] {
+  engine::SceneManager::RegisterScene("SharedFolderScene", [this, &other](const std::any& run) {
+    brine::RunSettings::TakeFrom(run);
     BuildBoundScene();
     // A stingray battle: the bot hunts at once and stores meat within its first 20 s (in a
     // wild run it looks for its family first).

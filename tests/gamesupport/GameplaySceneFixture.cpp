@@ -7,6 +7,7 @@
 #include "ads/RemoteConfigManager.h"
 #include "gamedata/BrinePlayerPrefs.h"
 #include "gamedata/Controller.h"
+#include "gamedata/RunSettings.h"
 #include "gameplay/GameController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -48,9 +49,10 @@ void GameplaySceneFixture::ConfigureEngine() {
 void GameplaySceneFixture::LoadGameplay(brine::Constants::GameType type,
                                         engine::RuntimePlatform platform, int adventureNumber) {
   engine::Application::SetPlatform(platform);
-  brine::Controller::gameType = type;
-  brine::Controller::adventureNumber = adventureNumber;
-  ASSERT_TRUE(engine().LoadSceneNow(kGameplaySceneName));
+  const brine::RunSettings run{type, brine::Controller::battleType, adventureNumber};
+  // Into Controller as well, for the test scenes whose builders ignore what their load carries.
+  brine::RunSettings::TakeFrom(run);
+  ASSERT_TRUE(engine().LoadSceneNow(kGameplaySceneName, run));
 }
 
 engine::ScriptedInput& GameplaySceneFixture::input() {

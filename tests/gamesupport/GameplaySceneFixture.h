@@ -1,8 +1,10 @@
 #pragma once
 // A headless engine with a real preference store in a fresh folder (the engine starts the game's
 // static stores afresh), and the gameplay scene of GameplayScene registered as "GamePlayScene"
-// beside an empty "MenuScene". LoadGameplay chooses the game type, the platform and the adventure
-// the way the menu would, then loads the scene; `scene` always points into the scene now loaded.
+// beside an empty "MenuScene". LoadGameplay chooses the platform, then loads the scene handing it
+// the run's settings as the menu would (the game type and adventure given, the battle kind a test
+// put in Controller::battleType), put into Controller too for test scenes that ignore them;
+// `scene` always points into the scene now loaded.
 #include <string>
 
 #include "gamedata/Constants.h"

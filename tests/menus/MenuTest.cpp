@@ -4,6 +4,7 @@
 // upgrades panel, and Escape quitting.
 #include <gtest/gtest.h>
 
+#include <any>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,10 @@ class MenuTest : public brine_test::MenuStoreFixture {
  protected:
   void SetUp() override {
     MenuStoreFixture::SetUp();
-    engine::SceneManager::RegisterScene(Menu::kGamePlaySceneName, [this] { ++gameplayLoads; });
+    engine::SceneManager::RegisterScene(Menu::kGamePlaySceneName, [this](const std::any& run) {
+      ++gameplayLoads;
+      loadedRun = run;
+    });
   }
 
   void LoadMenu() {
@@ -60,6 +64,8 @@ class MenuTest : public brine_test::MenuStoreFixture {
 
   MenuSceneBuilder scene;
   int gameplayLoads = 0;
+  // What the last gameplay load was handed.
+  std::any loadedRun;
 };
 
 TEST_F(MenuTest, FreshInstallShowsZeroesOneBarAndStartingPrices) {
@@ -219,7 +225,7 @@ TEST_F(MenuTest, VideoPaysOnlyWhenWatchedToTheEndAndNotBehindThePopup) {
   AdsManager::instance.reset();
 }
 
-TEST_F(MenuTest, EachGameStartWritesSettingsAndLoadsGameplayOnceAfterTheSlide) {
+TEST_F(MenuTest, EachGameStartLoadsGameplayOnceAfterTheSlideHandingItTheRunSettings) {
   struct Case {
     const char* name;
     const char* panel;
@@ -237,23 +243,23 @@ TEST_F(MenuTest, EachGameStartWritesSettingsAndLoadsGameplayOnceAfterTheSlide) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Controller::ResetState();
     gameplayLoads = 0;
+    loadedRun.reset();
     LoadMenu();
     Click(c.panel, c.button);
-    EXPECT_EQ(Controller::gameType, c.type);
-    if (c.type == GameType::kGameTypeBattles) {
-      EXPECT_EQ(Controller::battleType, c.battle);
-    }
-    if (c.adventure != 0) {
-      EXPECT_EQ(Controller::adventureNumber, c.adventure);
-    }
     // Still sliding: the gameplay scene waits for the end of the 0.5 s slide.
     StepSeconds(0.4);
     EXPECT_EQ(gameplayLoads, 0);
     StepSeconds(0.3);
     EXPECT_EQ(gameplayLoads, 1);
     EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), Menu::kGamePlaySceneName);
+    const auto* run = std::any_cast<RunSettings>(&loadedRun);
+    ASSERT_NE(run, nullptr) << "the load was handed no run settings";
+    EXPECT_EQ(run->gameType, c.type);
+    EXPECT_EQ(run->battleType, c.battle);
+    EXPECT_EQ(run->adventureNumber, c.adventure);
+    // The menu leaves the store's run alone: only the load's builder takes the settings.
+    EXPECT_EQ(Controller::gameType, GameType::kGameTypeNormal);
   }
 }
 

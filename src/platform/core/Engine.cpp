@@ -54,6 +54,7 @@ Engine::Engine(EngineOptions options)
 Engine::~Engine() {
   isTearingDown_ = true;
   pendingSceneLoad_.clear();
+  pendingSceneSettings_.reset();
   for (int round = 0; round < kMaxUnloadRounds; ++round) {
     if (activeScene_->objectCount() == 0 && keptScene_->objectCount() == 0) break;
     DestroyAllIn(*activeScene_);
@@ -418,15 +419,20 @@ void Engine::DestroyAllIn(Scene& scene) {
   DestroyMarkedNow();
 }
 
-void Engine::RequestSceneLoad(const std::string& name) { pendingSceneLoad_ = name; }
+void Engine::RequestSceneLoad(const std::string& name, std::any settings) {
+  pendingSceneLoad_ = name;
+  pendingSceneSettings_ = std::move(settings);
+}
 
 void Engine::LoadPendingScene() {
   std::string name = std::move(pendingSceneLoad_);
   pendingSceneLoad_.clear();
-  LoadSceneNow(name);
+  std::any settings = std::move(pendingSceneSettings_);
+  pendingSceneSettings_.reset();
+  LoadSceneNow(name, std::move(settings));
 }
 
-bool Engine::LoadSceneNow(const std::string& name) {
+bool Engine::LoadSceneNow(const std::string& name, std::any settings) {
   // A builder asking for a load is a fault of ours; LoadScene from a builder waits instead.
   if (!BRINE_ASSERT(!isBuildingScene_,
                     "SceneManager: cannot load '" + name + "' while a scene builder runs")) {
@@ -446,7 +452,7 @@ bool Engine::LoadSceneNow(const std::string& name) {
   activeScene_ = std::make_unique<Scene>(name);
   isBuildingScene_ = true;
   try {
-    builder();
+    builder(settings);
   } catch (const std::exception& e) {
     Log::Error("Scene '" + name + "' builder failed: " + e.what() + "; keeping what it built");
   }

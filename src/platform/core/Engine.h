@@ -17,6 +17,7 @@
 // Current() does (tools that read a save before the game starts build a short-lived engine).
 // Static stores of the game register a reset with AddResetHook; every hook runs when an engine
 // starts and again when it ends (after its objects are gone, before its systems).
+#include <any>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -53,8 +54,10 @@ class Engine {
   // The live engine; calling it without one logs and aborts (a programming error).
   static Engine& Current();
   static Engine* TryCurrent();
-  // Registers a reset of process-wide game state; meant for static initialisers, returns true so
-  // a file can say `const bool kRegistered = Engine::AddResetHook(&Reset);`.
+  // Registers a reset of process-wide game state, run by every engine as it starts and ends.
+  // Meant for static initialisers and returns true, so a store's header can say
+  //   inline const bool kIsStoreResetWithEngine = Engine::AddResetHook(&Store::ResetState);
+  // (in the header, not the .cpp: a static library leaves out an object file nothing calls).
   static bool AddResetHook(void (*reset)());
 
   const EngineOptions& options() const { return options_; }
@@ -64,8 +67,9 @@ class Engine {
   // Enough frames of options().frameSeconds to cover seconds of real time.
   void StepSeconds(double seconds);
   void RunFrame(double realDeltaSeconds);
-  // Loads at once (start-up, tests). False when the name is unknown or a builder is running.
-  bool LoadSceneNow(const std::string& name);
+  // Loads at once (start-up, tests), handing settings to the builder (see SceneManager). False
+  // when the name is unknown or a builder is running.
+  bool LoadSceneNow(const std::string& name, std::any settings = {});
   bool isBuildingScene() const { return isBuildingScene_; }
 
   Scene& activeScene() { return *activeScene_; }
@@ -129,7 +133,7 @@ class Engine {
   void DestroyGameObjectNow(GameObject* object);
   void DestroyComponentNow(Component* component);
   void DestroyAllIn(Scene& scene);
-  void RequestSceneLoad(const std::string& name);
+  void RequestSceneLoad(const std::string& name, std::any settings);
   void LoadPendingScene();
 
   static Engine* current_;
@@ -156,6 +160,7 @@ class Engine {
   };
   std::vector<DelayedDestroy> delayedDestroys_;
   std::string pendingSceneLoad_;
+  std::any pendingSceneSettings_;
   bool isBuildingScene_ = false;
   bool isTearingDown_ = false;
   double fixedAccumulator_ = 0.0;

@@ -28,6 +28,14 @@ void SceneManager::RegisterScene(const std::string& name, Builder builder) {
   Registry()[name] = std::move(builder);
 }
 
+void SceneManager::RegisterScene(const std::string& name, std::function<void()> builder) {
+  if (!builder) {
+    RegisterScene(name, Builder());
+    return;
+  }
+  RegisterScene(name, [builder = std::move(builder)](const std::any&) { builder(); });
+}
+
 bool SceneManager::HasScene(const std::string& name) { return Registry().count(name) > 0; }
 
 SceneManager::Builder SceneManager::BuilderOf(const std::string& name) {
@@ -41,12 +49,12 @@ std::vector<std::string> SceneManager::RegisteredSceneNames() {
   return names;
 }
 
-void SceneManager::LoadScene(const std::string& name) {
+void SceneManager::LoadScene(const std::string& name, std::any settings) {
   if (!HasScene(name)) {
     Log::Write("SceneManager.LoadScene: no scene named '" + name + "' is registered");
     return;
   }
-  Engine::Current().RequestSceneLoad(name);
+  Engine::Current().RequestSceneLoad(name, std::move(settings));
 }
 
 const std::string& SceneManager::GetActiveSceneName() {
