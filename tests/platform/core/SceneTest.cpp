@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <any>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,28 @@ TEST_F(SceneTest, ReloadingASceneRebuildsItFromScratch) {
   EXPECT_NE(GameObject::Find("Play"), nullptr);
   EXPECT_EQ(static_cast<int>(GameObject::FindGameObjectsWithTag("Untagged").size()), 1);
   EXPECT_EQ(CountOf("play.OnDestroy"), 1);
+}
+
+// What a load carries reaches its builder: the last request of a frame with its own settings,
+// nothing for a load without any, and a builder without a parameter builds all the same.
+TEST_F(SceneTest, ALoadHandsItsSettingsToTheBuilder) {
+  std::vector<std::string> seen;
+  SceneManager::RegisterScene("Play", [&seen](const std::any& settings) {
+    const auto* text = std::any_cast<std::string>(&settings);
+    seen.push_back(text != nullptr ? *text : settings.has_value() ? "other" : "none");
+  });
+  int plainBuilds = 0;
+  SceneManager::RegisterScene("Plain", [&plainBuilds] { ++plainBuilds; });
+  ASSERT_TRUE(engine().LoadSceneNow("Play", std::string("at once")));
+  SceneManager::LoadScene("Play", std::string("first"));
+  SceneManager::LoadScene("Play", std::string("last"));
+  Step();
+  SceneManager::LoadScene("Play");
+  Step();
+  SceneManager::LoadScene("Plain", std::string("ignored"));
+  Step();
+  EXPECT_EQ(seen, (std::vector<std::string>{"at once", "last", "none"}));
+  EXPECT_EQ(plainBuilds, 1);
 }
 
 TEST_F(SceneTest, UnknownSceneIsLoggedAndNothingChanges) {
