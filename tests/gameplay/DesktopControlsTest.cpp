@@ -31,11 +31,6 @@ class DesktopControlsTest : public brine_test::GameplaySceneFixture {
     ASSERT_TRUE(StepUntilStarted());
   }
 
-  void TearDown() override {
-    engine::Application::SetPaused(false);
-    GameplaySceneFixture::TearDown();
-  }
-
   // Presses the key, or the button when key is None, for one frame and steps past it.
   void Press(KeyCode key, GamepadButton button) {
     if (key != KeyCode::None) {

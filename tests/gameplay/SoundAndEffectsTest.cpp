@@ -90,7 +90,6 @@ TEST_F(SoundAndEffectsTest, ProjectileLivesTwoRealSecondsAndStandsStillWhilePaus
   engine::Ref<engine::GameObject> handle = shot;
   Step(40);
   EXPECT_EQ(handle.get(), nullptr);
-  engine::Time::SetTimeScale(1.0f);
 }
 
 }  // namespace

@@ -316,7 +316,6 @@ TEST_F(MenuTest, SwitchToUpgradesOpensUpgradesPanelAtOnce) {
 
 TEST_F(MenuTest, EscapeQuits) {
   LoadMenu();
-  engine::Application::ClearQuitRequest();
   engine().GetSystem<engine::InputSystem>().UseScriptedInput().TapKey(
       engine::Time::frameCount() + 1, engine::KeyCode::Escape);
   Step(3);

@@ -78,7 +78,6 @@ class GlRendererTest : public engine_test::EngineFixture {
   }
   void TearDown() override {
     runner_.reset();
-    engine::Application::ClearQuitRequest();
     // The renderer's GL objects must go while the window's context exists.
     RestartEngine();
   }

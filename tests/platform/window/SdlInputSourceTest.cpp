@@ -34,7 +34,6 @@ class SdlInputSourceTest : public engine_test::EngineFixture {
     Step();
   }
   void TearDown() override {
-    engine::Application::ClearQuitRequest();
     // The source polls the window: it goes before the window does.
     engine().GetSystem<engine::InputSystem>().SetSource(nullptr);
   }

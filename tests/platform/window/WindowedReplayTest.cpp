@@ -52,10 +52,7 @@ class WindowedReplayTest : public engine_test::EngineFixture {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     folder = pattern;
   }
-  void TearDown() override {
-    engine::Application::SetPaused(false);
-    fs::remove_all(folder);
-  }
+  void TearDown() override { fs::remove_all(folder); }
 
   engine::GameObject* BuildScene() {
     engine::GameObject* swimmer = nullptr;
