@@ -7,18 +7,26 @@
 
 #include "gamedata/BrinePlayerPrefs.h"
 #include "gamedata/Controller.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "support/FuzzCheck.h"
 #include "support/FuzzFolder.h"
 
+namespace {
+std::string storeFolder;
+}  // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::Log::SetEchoToStderr(false);
-  engine::PlayerPrefs::Open(fuzz::FuzzFolder::Fresh("store"));
+  storeFolder = fuzz::FuzzFolder::Fresh("store");
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // Each input in an engine of its own: what one leaves behind never reaches the next.
+  engine::Engine engine;
+  engine::PlayerPrefs::Open(storeFolder);
   const std::string text(reinterpret_cast<const char*>(data), size);
   int calls = 0;
   brine::BrinePlayerPrefs::Callback = [&calls] { ++calls; };

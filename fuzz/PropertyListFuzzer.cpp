@@ -9,6 +9,7 @@
 
 #include "crosspromo/MoreGamesDownloader.h"
 #include "platform/core/Application.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/plist/PropertyList.h"
 #include "support/FuzzCheck.h"
@@ -36,13 +37,20 @@ size_t Walk(const engine::PlistValue& value, int depth) {
 
 }  // namespace
 
+namespace {
+std::string dataFolder;
+}  // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::Log::SetEchoToStderr(false);
-  engine::Application::SetPersistentDataPath(fuzz::FuzzFolder::Fresh("data"));
+  dataFolder = fuzz::FuzzFolder::Fresh("data");
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // Each input in an engine of its own: what one leaves behind never reaches the next.
+  engine::Engine engine;
+  engine::Application::SetPersistentDataPath(dataFolder);
   const std::string text(reinterpret_cast<const char*>(data), size);
   std::string error;
   std::optional<engine::PlistValue> root = engine::PropertyList::Parse(text, &error);

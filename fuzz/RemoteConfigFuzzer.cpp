@@ -8,6 +8,7 @@
 
 #include "ads/AdNetworkKeys.h"
 #include "ads/RemoteConfigManager.h"
+#include "platform/core/Engine.h"
 #include "platform/services/ConfigValue.h"
 #include "platform/services/RuntimeConfig.h"
 #include "support/FuzzCheck.h"
@@ -44,6 +45,8 @@ void ReadAll(const engine::RuntimeConfig& config, const std::string& key) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // Each input in an engine of its own: what one leaves behind never reaches the next.
+  engine::Engine engine;
   static const std::vector<std::string> settingKeys = SettingKeys();
   const std::string text(reinterpret_cast<const char*>(data), size);
 

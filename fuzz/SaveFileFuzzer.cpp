@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/ProgressReport.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "support/FuzzCheck.h"
@@ -42,6 +43,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // Each input in an engine of its own: what one leaves behind never reaches the next.
+  engine::Engine engine;
   if (size < 4) return 0;
   size_t storeSize = static_cast<size_t>(data[0]) | static_cast<size_t>(data[1]) << 8 |
                      static_cast<size_t>(data[2]) << 16 | static_cast<size_t>(data[3]) << 24;
