@@ -109,11 +109,11 @@ int Engine::liveObjectCount() const {
   return count;
 }
 
-void Engine::AddSystem(std::type_index type, size_t slot, std::unique_ptr<EngineSystem> system) {
+void Engine::AddSystem(size_t slot, std::unique_ptr<EngineSystem> system) {
   int priority = system->priority();
   if (systemsBySlot_.size() <= slot) systemsBySlot_.resize(slot + 1, nullptr);
   systemsBySlot_[slot] = system.get();
-  systems_.push_back(SystemEntry{type, std::move(system), priority, slot});
+  systems_.push_back(SystemEntry{std::move(system), priority, slot});
   systemOrder_.clear();
   for (const SystemEntry& entry : systems_) systemOrder_.push_back(entry.system.get());
   std::stable_sort(systemOrder_.begin(), systemOrder_.end(),

@@ -21,7 +21,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -90,7 +89,6 @@ class Engine {
   friend class SceneManager;
 
   struct SystemEntry {
-    std::type_index type;
     std::unique_ptr<EngineSystem> system;
     int priority;
     size_t slot;
@@ -109,7 +107,7 @@ class Engine {
   EngineSystem* FindSystemBySlot(size_t slot) const {
     return slot < systemsBySlot_.size() ? systemsBySlot_[slot] : nullptr;
   }
-  void AddSystem(std::type_index type, size_t slot, std::unique_ptr<EngineSystem> system);
+  void AddSystem(size_t slot, std::unique_ptr<EngineSystem> system);
   template <class Hook>
   void ForEachSystem(Hook hook);
 
@@ -174,7 +172,7 @@ T& Engine::GetSystem() {
   if (EngineSystem* existing = FindSystemBySlot(slot)) return static_cast<T&>(*existing);
   auto created = std::make_unique<T>();
   T& system = *created;
-  AddSystem(typeid(T), slot, std::move(created));
+  AddSystem(slot, std::move(created));
   return system;
 }
 
