@@ -78,9 +78,10 @@ void BM_CreatureScaling(benchmark::State& state) {
     state.SkipWithError("no temporary data folder could be made");
     return;
   }
-  engine::Random::InitState(1);
   {
     engine::Engine engine(engine::EngineOptions{.isHeadless = true});
+    save.OpenInEngine();
+    engine::Random::InitState(1);
     if (!brine_bench::LoadWildRun(engine, kLongStamina)) {
       state.SkipWithError("the gameplay scene could not be loaded");
     } else {

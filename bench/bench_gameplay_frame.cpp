@@ -35,9 +35,10 @@ void BM_GameplayFrameWildRun(benchmark::State& state) {
     state.SkipWithError("no temporary data folder could be made");
     return;
   }
-  engine::Random::InitState(1);
   {
     engine::Engine engine(engine::EngineOptions{.isHeadless = true});
+    save.OpenInEngine();
+    engine::Random::InitState(1);
     if (!brine_bench::LoadWildRun(engine, kLongStamina)) {
       state.SkipWithError("the gameplay scene could not be loaded");
     } else {
@@ -75,8 +76,9 @@ void BM_StartUpToFirstGameplayFrame(benchmark::State& state) {
   for (auto _ : state) {
     bool isLoaded = false;
     {
-      engine::Random::InitState(1);
       engine::Engine engine(engine::EngineOptions{.isHeadless = true});
+      save.OpenInEngine();
+      engine::Random::InitState(1);
       isLoaded = brine_bench::LoadWildRun(engine);
       if (isLoaded) engine.Step(1);
       // Tearing the scene down is not start-up.

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/storage/PlayerPrefs.h"
 
@@ -22,6 +23,8 @@ void BM_PlayerPrefsSetInt(benchmark::State& state) {
     state.SkipWithError("no temporary folder");
     return;
   }
+  // The store lives in an engine.
+  engine::Engine engine;
   engine::PlayerPrefs::SetPowerLossDurable(state.range(0) == 1);
   engine::PlayerPrefs::Open(folder);
   // A handful of keys, like the game's counters, rewritten in turn.
@@ -35,7 +38,6 @@ void BM_PlayerPrefsSetInt(benchmark::State& state) {
     state.SkipWithError("last write not read back");
   }
   engine::PlayerPrefs::Close();
-  engine::PlayerPrefs::SetPowerLossDurable(false);
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
 }
@@ -48,6 +50,7 @@ BENCHMARK(BM_PlayerPrefsSetInt)
 
 void BM_PlayerPrefsGetInt(benchmark::State& state) {
   std::string folder = MakeFolder();
+  engine::Engine engine;
   engine::PlayerPrefs::Open(folder);
   engine::PlayerPrefs::SetInt("meat", 12);
   for (auto _ : state) benchmark::DoNotOptimize(engine::PlayerPrefs::GetInt("meat"));

@@ -92,7 +92,6 @@ void BM_GameplayFrameDrawn(benchmark::State& state) {
     state.SkipWithError("no temporary data folder could be made");
     return;
   }
-  engine::Random::InitState(1);
   engine::WindowOptions options;
   options.isVsync = false;
   options.isOffscreenAllowed = true;
@@ -101,6 +100,8 @@ void BM_GameplayFrameDrawn(benchmark::State& state) {
     state.SkipWithError("no offscreen window");
   } else {
     engine::Engine engine(engine::EngineOptions{.isHeadless = false});
+    save.OpenInEngine();
+    engine::Random::InitState(1);
     engine::WindowedRunner runner(*window, engine, false);
     if (!brine_bench::LoadWildRun(engine, 1000000)) {
       state.SkipWithError("the gameplay scene could not be loaded");

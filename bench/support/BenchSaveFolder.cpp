@@ -16,14 +16,15 @@ BenchSaveFolder::BenchSaveFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "brine-bench-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) return;
   folder_ = pattern;
+}
+
+void BenchSaveFolder::OpenInEngine() const {
   engine::Application::SetPersistentDataPath(folder_);
-  engine::Application::SetPlatform(engine::RuntimePlatform::kDesktop);
   engine::PlayerPrefs::Open(folder_);
 }
 
 BenchSaveFolder::~BenchSaveFolder() {
   if (folder_.empty()) return;
-  engine::PlayerPrefs::Close();
   std::error_code ignored;
   std::filesystem::remove_all(folder_, ignored);
 }

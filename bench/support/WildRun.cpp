@@ -2,6 +2,7 @@
 
 #include "gamedata/Constants.h"
 #include "gamedata/Controller.h"
+#include "gamedata/RunSettings.h"
 #include "platform/core/Engine.h"
 #include "scenes/GameScenes.h"
 
@@ -11,8 +12,7 @@ bool LoadWildRun(engine::Engine& engine, int32_t staminaSeconds) {
   brine::RegisterScenes();
   brine::Controller::Init();
   if (staminaSeconds > 0) brine::Controller::SetStamina(staminaSeconds);
-  brine::Controller::SetGameType(brine::Constants::GameType::kGameTypeNormal);
-  return engine.LoadSceneNow("GamePlayScene");
+  return engine.LoadSceneNow("GamePlayScene", brine::RunSettings{});
 }
 
 }  // namespace brine_bench
