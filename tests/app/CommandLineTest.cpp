@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -157,7 +159,11 @@ TEST(BrineExecutableTest, HelpVersionBadOptionAndAHeadlessRun) {
   EXPECT_EQ(RunBrine("--headless --mode battle 0", &ignored), 2);
   EXPECT_EQ(RunBrine("--headless --seconds", &ignored), 2);
   std::string run;
-  EXPECT_EQ(RunBrine("--headless --seconds 0.5 --seed 7", &run), 0);
+  // The run opens a save; it goes into a folder of this test's, never the player's own.
+  std::string folder = (std::filesystem::temp_directory_path() / "brine-cli-XXXXXX").string();
+  ASSERT_NE(mkdtemp(folder.data()), nullptr);
+  EXPECT_EQ(RunBrine("--headless --seconds 0.5 --seed 7 --data-dir " + folder, &run), 0);
+  std::filesystem::remove_all(folder);
   EXPECT_NE(run.find("ran 30 frames"), std::string::npos) << run;
   // Headless without the bots the splash goes on to the menu, which waits there.
   EXPECT_NE(run.find("'MenuScene'"), std::string::npos) << run;

@@ -8,6 +8,7 @@
 
 #include "app/GameSettings.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -162,6 +163,8 @@ TEST_F(GameSettingsTest, VolumesSetInTheMenuAreStoredAndAppliedAtTheNextStart) {
   ASSERT_TRUE(before.Save(Path(), &error)) << error;
   {
     engine::Engine engine;
+    // The menu reads and writes a save; it must be this test's, never the player's.
+    engine::Application::SetPersistentDataPath((folder / "data").string());
     const std::string path = Path();
     RegisterScenes([path](int music, int effects, std::string* error) {
       return GameSettings::StoreVolumes(path, music, effects, error);
