@@ -75,6 +75,8 @@ struct ColliderProxy {
   // Riders: pose relative to the body's origin.
   btTransform localToBody = btTransform::getIdentity();
   bool isBuiltAsTrigger = false;
+  // Static colliders moved by code (or built) since the last step: awake for the next one.
+  bool isMovedSinceStep = false;
   Vector3 builtScale;
   uint64_t transformVersion = ~uint64_t{0};
 };
@@ -288,6 +290,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
   std::vector<TransformWatch> watches;
   std::vector<int> freeWatches;
   std::vector<int> movedWatches;
+  std::vector<ColliderProxy*> movedStatics;
 
   ContactSet contacts;
   ContactSet found;
@@ -384,6 +387,10 @@ struct PhysicsWorld::Impl final : TransformWatcher {
   }
 
   void RemoveObject(ColliderProxy& proxy) {
+    if (proxy.isMovedSinceStep) {
+      proxy.isMovedSinceStep = false;
+      std::erase(movedStatics, &proxy);
+    }
     if (proxy.object) world.removeCollisionObject(proxy.object.get());
     proxy.object.reset();
     proxy.shape.reset();
@@ -406,6 +413,9 @@ struct PhysicsWorld::Impl final : TransformWatcher {
   void RebuildStatic(ColliderProxy& proxy);
   void RebuildBody(BodyProxy& proxy, Vector3 gravity);
   void ApplyBodySettings(BodyProxy& proxy, Vector3 gravity);
+  void MarkStaticMoved(ColliderProxy& proxy);
+  void WakeBodiesTouchingMovedStatics();
+  void SettleMovedStatics();
   void CollectContacts();
   void CompareContacts();
   static void BeforeStep(BodyProxy& proxy, float dt);
@@ -522,6 +532,7 @@ void PhysicsWorld::Impl::SyncWatch(TransformWatch& watch) {
       c->transformVersion = version;
       c->object->setWorldTransform(ShapePose(*c->collider));
       world.updateSingleAabb(c->object.get());
+      MarkStaticMoved(*c);
       continue;
     }
     BodyProxy& body = *c->body;
@@ -599,6 +610,49 @@ void PhysicsWorld::Impl::RebuildStatic(ColliderProxy& proxy) {
   proxy.object->setWorldTransform(ShapePose(collider));
   world.addCollisionObject(proxy.object.get(), kStaticGroup, kStaticMask);
   proxy.transformVersion = collider.transform()->worldPoseVersion();
+  // Built where a body may be sleeping already.
+  MarkStaticMoved(proxy);
+}
+
+// Two sleeping objects are never tested against each other, so a static collider that code
+// moved (or built) takes part in the next step as if it were awake: its contacts and trigger
+// overlaps with sleeping bodies are found again, and the bodies it carried or now pushes wake.
+void PhysicsWorld::Impl::MarkStaticMoved(ColliderProxy& proxy) {
+  proxy.object->forceActivationState(ACTIVE_TAG);
+  if (proxy.isMovedSinceStep) return;
+  proxy.isMovedSinceStep = true;
+  movedStatics.push_back(&proxy);
+}
+
+// Bodies with a contact point on a solid static collider that moved: before the step, those it
+// carried; after it, those it moved into.
+void PhysicsWorld::Impl::WakeBodiesTouchingMovedStatics() {
+  if (movedStatics.empty()) return;
+  auto movedSolid = [](const btCollisionObject* object) {
+    if (object->getUserIndex() != kColliderTag) return false;
+    const auto* proxy = static_cast<const ColliderProxy*>(object->getUserPointer());
+    return proxy->isMovedSinceStep && !proxy->isBuiltAsTrigger;
+  };
+  auto wake = [](const btCollisionObject* object) {
+    if (object->getUserIndex() != kBodyTag) return;
+    BodyProxy* body = static_cast<BodyProxy*>(object->getUserPointer());
+    if (!body->rigidbody->isKinematic()) body->body->activate(true);
+  };
+  const int manifoldCount = dispatcher.getNumManifolds();
+  for (int m = 0; m < manifoldCount; ++m) {
+    const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+    if (manifold->getNumContacts() == 0) continue;
+    if (movedSolid(manifold->getBody0())) wake(manifold->getBody1());
+    if (movedSolid(manifold->getBody1())) wake(manifold->getBody0());
+  }
+}
+
+void PhysicsWorld::Impl::SettleMovedStatics() {
+  for (ColliderProxy* proxy : movedStatics) {
+    proxy->isMovedSinceStep = false;
+    proxy->object->forceActivationState(ISLAND_SLEEPING);
+  }
+  movedStatics.clear();
 }
 
 void PhysicsWorld::Impl::RebuildBody(BodyProxy& proxy, Vector3 gravity) {
@@ -1040,6 +1094,7 @@ void Deliver(EventKind kind, const Ref<Collider>& lowRef, const Ref<Collider>& h
 void PhysicsWorld::PhysicsStep(float fixedDeltaTime) {
   Impl& impl = *impl_;
   impl.Sync(gravity_);
+  impl.WakeBodiesTouchingMovedStatics();
   auto& states = impl.stepStates;
   states.clear();
   for (auto& body : impl.bodies) {
@@ -1054,6 +1109,8 @@ void PhysicsWorld::PhysicsStep(float fixedDeltaTime) {
     states.push_back({body.get(), t->position(), t->rotation()});
   }
   impl.world.stepSimulation(fixedDeltaTime, 0, fixedDeltaTime);
+  impl.WakeBodiesTouchingMovedStatics();
+  impl.SettleMovedStatics();
   // Bodies a moving one woke during the step moved too; their pose before it is still their
   // transform's.
   if (states.size() < impl.bodies.size()) {

@@ -103,6 +103,49 @@ TEST_F(SleepingTest, SleepingKeepsContactsWithoutNewEventsAndAStillKinematicBody
   EXPECT_EQ(post->position().y, 4.0f);
 }
 
+TEST_F(SleepingTest, AStaticColliderMovedByCodeWakesTheBodiesItCarriesOrPushes) {
+  struct Case {
+    const char* what;
+    Vector3 from;
+    Vector3 to;
+    bool isTrigger;
+    bool wakes;
+  } cases[] = {
+      {"the ground under it lowered", {4.0f, 0.0f, 4.0f}, {4.0f, -0.5f, 4.0f}, false, true},
+      {"a wall slid into it", {6.5f, 1.0f, 4.0f}, {4.9f, 1.0f, 4.0f}, false, true},
+      {"a box moved far from it", {0.0f, 6.0f, 0.0f}, {1.0f, 6.0f, 0.0f}, false, false},
+      {"a trigger moved over it", {8.0f, 1.0f, 4.0f}, {4.0f, 1.0f, 4.0f}, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RestartEngine();
+    physics_test::MakeFlatTerrain(-3.0f);
+    // The ball rests on a platform whose top is at 0.5 m.
+    engine::BoxCollider* platform =
+        physics_test::MakeBox("Platform", {4.0f, 0.0f, 4.0f}, {4.0f, 1.0f, 4.0f});
+    engine::BoxCollider* moved =
+        c.from == platform->transform()->position()
+            ? platform
+            : physics_test::MakeBox("Moved", c.from, {1.0f, 1.0f, 1.0f});
+    moved->SetIsTrigger(c.isTrigger);
+    engine::Rigidbody* ball = physics_test::MakeBall("Ball", {4.0f, 1.1f, 4.0f});
+    auto* heard = ball->gameObject()->AddComponent<physics_test::ContactRecorder>();
+    StepSeconds(4.0);
+    ASSERT_TRUE(world().IsSleeping(ball));
+    const Vector3 before = ball->position();
+
+    moved->transform()->SetPosition(c.to);
+    StepSeconds(0.25);
+    EXPECT_EQ(!world().IsSleeping(ball), c.wakes);
+    if (c.wakes) {
+      EXPECT_GT((ball->position() - before).magnitude(), 0.05f) << "it moved with the collider";
+    } else {
+      EXPECT_EQ(ball->position(), before);
+    }
+    EXPECT_EQ(heard->Count("+t Moved"), c.isTrigger ? 1 : 0) << "the trigger's enter is heard";
+  }
+}
+
 TEST_F(SleepingTest, QueriesSeeASleepingBodyAndFollowItWhenCodeMovesIt) {
   engine::Rigidbody* ball = RestingBall();
   ASSERT_TRUE(world().IsSleeping(ball));
