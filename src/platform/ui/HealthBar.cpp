@@ -75,6 +75,9 @@ UIRect HealthBar::fillRect() const {
 
 void HealthBar::UpdateScreenPosition() {
   isInFront_ = false;
+  // Every creature carries a world bar: projecting them all each frame for nothing was a good
+  // share of a crowded frame.
+  if (isWorldBar()) return;
   const Camera* camera = Camera::main();
   if (camera == nullptr) {
     return;

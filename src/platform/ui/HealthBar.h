@@ -14,7 +14,7 @@
 // - A bar with a worldSize is a world bar instead: a quad of that size in metres at the object,
 //   facing the camera, drawn by the 3D renderer with the scene's depth (so an island hides it and
 //   it shrinks with distance), filled from its left as seen. drawnWorldBars() lists those to draw;
-//   drawnBars() never does.
+//   drawnBars() never does. A world bar is not projected onto the screen: it is never on screen.
 // - isHiddenWhenFull keeps a full bar from being drawn; it is still shown.
 #include <vector>
 
