@@ -9,6 +9,7 @@
 #include <cmath>
 #include <map>
 #include <tuple>
+#include <utility>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -56,6 +57,8 @@ struct BodyProxy;
 struct ColliderProxy {
   Collider* collider = nullptr;
   Transform* transform = nullptr;
+  // The collider's, kept here so that sorting contacts reads no component.
+  int instanceId = 0;
   // Registration order: stable ordering for queries and rebuilds.
   uint64_t serial = 0;
   // Place in the world's list, for removal in constant time.
@@ -192,13 +195,16 @@ struct PairKey {
 };
 
 // One pair in contact after a step; its contact points are points[firstPoint, endPoint) of the
-// list it belongs to.
+// list it belongs to. The references outlive the step (an exit is delivered from them); a pair
+// that goes on from one step to the next hands its references over instead of taking new ones.
 struct PairRecord {
   PairKey key;
-  Ref<Collider> low;
-  Ref<Collider> high;
+  Collider* lowCollider = nullptr;
+  Collider* highCollider = nullptr;
   size_t firstPoint = 0;
   size_t endPoint = 0;
+  Ref<Collider> low;
+  Ref<Collider> high;
 };
 
 // One contact point as found, before grouping by pair.
@@ -760,8 +766,8 @@ void PhysicsWorld::Impl::CollectContacts() {
       ColliderProxy* a = ColliderOf(manifold->getBody0(), point.m_partId0, point.m_index0);
       ColliderProxy* b = ColliderOf(manifold->getBody1(), point.m_partId1, point.m_index1);
       if (!a || !b || a == b) continue;
-      int idA = a->collider->instanceId();
-      int idB = b->collider->instanceId();
+      int idA = a->instanceId;
+      int idB = b->instanceId;
       if (idA > idB) {
         std::swap(a, b);
         std::swap(idA, idB);
@@ -779,9 +785,8 @@ void PhysicsWorld::Impl::CollectContacts() {
   found.Clear();
   for (const FoundPoint& point : foundPoints) {
     if (found.pairs.empty() || found.pairs.back().key != point.key) {
-      found.pairs.push_back({point.key, Ref<Collider>(point.low->collider),
-                             Ref<Collider>(point.high->collider), found.points.size(),
-                             found.points.size()});
+      found.pairs.push_back({point.key, point.low->collider, point.high->collider,
+                             found.points.size(), found.points.size(), {}, {}});
     }
     found.points.push_back(point.point);
     found.pairs.back().endPoint = found.points.size();
@@ -791,8 +796,8 @@ void PhysicsWorld::Impl::CollectContacts() {
 // Pairs of the previous step missing now end; pairs new now begin.
 void PhysicsWorld::Impl::CompareContacts() {
   events.clear();
-  const auto& before = contacts.pairs;
-  const auto& now = found.pairs;
+  auto& before = contacts.pairs;
+  auto& now = found.pairs;
   size_t i = 0;
   size_t j = 0;
   while (i < before.size() || j < now.size()) {
@@ -803,8 +808,12 @@ void PhysicsWorld::Impl::CompareContacts() {
     } else if (i == before.size() || now[j].key < before[i].key) {
       events.push_back(
           {now[j].key.isTrigger ? EventKind::kTriggerEnter : EventKind::kCollisionEnter, j});
+      now[j].low = Ref<Collider>(now[j].lowCollider);
+      now[j].high = Ref<Collider>(now[j].highCollider);
       ++j;
     } else {
+      now[j].low = std::move(before[i].low);
+      now[j].high = std::move(before[i].high);
       ++i;
       ++j;
     }
@@ -853,6 +862,7 @@ void PhysicsWorld::Register(Collider* collider) {
   auto proxy = std::make_unique<ColliderProxy>();
   proxy->collider = collider;
   proxy->transform = collider->transform();
+  proxy->instanceId = collider->instanceId();
   proxy->serial = impl_->nextSerial++;
   proxy->slot = impl_->colliders.size();
   collider->proxy_ = proxy.get();
