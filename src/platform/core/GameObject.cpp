@@ -23,6 +23,20 @@ void ForEachLiveObject(Visit visit) {
   }
 }
 
+// Live objects with the tag, active scene first, each scene in creation order, until visit says
+// to stop.
+template <class Visit>
+void ForEachLiveObjectWithTag(const std::string& tag, Visit visit) {
+  Engine& engine = Engine::Current();
+  for (Scene* scene : {&engine.activeScene(), &engine.dontDestroyScene()}) {
+    const std::vector<GameObject*>* tagged = scene->TaggedObjects(tag);
+    if (!tagged) continue;
+    for (GameObject* object : *tagged) {
+      if (object->isAlive() && visit(object)) return;
+    }
+  }
+}
+
 }  // namespace
 
 GameObject::GameObject(const std::string& name) : Object(name) {
@@ -142,21 +156,37 @@ GameObject* GameObject::Find(const std::string& nameOrPath) {
   return found;
 }
 
+void GameObject::SetTag(const std::string& tag) {
+  if (tag == tag_) return;
+  if (scene_) scene_->Retag(this, tag);
+  tag_ = tag;
+}
+
 GameObject* GameObject::FindWithTag(const std::string& tag) {
   GameObject* found = nullptr;
-  ForEachLiveObject([&](GameObject* object) {
+  auto visit = [&](GameObject* object) {
     if (object->isActiveInHierarchy_ && object->tag_ == tag) found = object;
     return found != nullptr;
-  });
+  };
+  if (tag == kUntaggedTag) {
+    ForEachLiveObject(visit);
+  } else {
+    ForEachLiveObjectWithTag(tag, visit);
+  }
   return found;
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& tag) {
   std::vector<GameObject*> found;
-  ForEachLiveObject([&](GameObject* object) {
+  auto visit = [&](GameObject* object) {
     if (object->isActiveInHierarchy_ && object->tag_ == tag) found.push_back(object);
     return false;
-  });
+  };
+  if (tag == kUntaggedTag) {
+    ForEachLiveObject(visit);
+  } else {
+    ForEachLiveObjectWithTag(tag, visit);
+  }
   return found;
 }
 

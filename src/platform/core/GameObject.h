@@ -44,8 +44,10 @@ class GameObject final : public Object {
   static GameObject* Create(const std::string& name = "GameObject");
   ~GameObject() override;
 
+  // The tag of a new object; scenes do not list it by tag.
+  static constexpr const char* kUntaggedTag = "Untagged";
   const std::string& tag() const { return tag_; }
-  void SetTag(const std::string& tag) { tag_ = tag; }
+  void SetTag(const std::string& tag);
   bool CompareTag(const std::string& tag) const { return tag_ == tag; }
   // 0..31; other values are logged and ignored.
   int layer() const { return layer_; }
@@ -126,13 +128,15 @@ class GameObject final : public Object {
   template <class Event>
   void DispatchToComponents(Event&& event);
 
-  std::string tag_ = "Untagged";
+  std::string tag_ = kUntaggedTag;
   int layer_ = 0;
   bool isActiveSelf_ = true;
   bool isActiveInHierarchy_ = true;
   bool isMarkedForDestroy_ = false;
   Transform* transform_ = nullptr;
   Scene* scene_ = nullptr;
+  // Its place in its scene's order of objects (see Scene).
+  uint64_t scenePlace_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -151,6 +151,37 @@ TEST_F(SceneTest, FindSeesActiveObjectsByNamePathAndTag) {
   EXPECT_EQ(root->transform()->Find("Child"), child->transform());
 }
 
+// Objects are found by tag in creation order, the active scene's before the kept ones, however
+// their tags, scenes and lives changed on the way.
+TEST_F(SceneTest, ObjectsFoundByTagKeepCreationOrderThroughRetagsMovesAndDestroys) {
+  std::vector<GameObject*> made;
+  for (const char* name : {"A", "B", "C", "D", "E"}) made.push_back(GameObject::Create(name));
+  GameObject* a = made[0];
+  GameObject* b = made[1];
+  GameObject* c = made[2];
+  GameObject* d = made[3];
+  GameObject* e = made[4];
+  // Tagged out of creation order, one of them twice.
+  for (GameObject* object : {e, c, a, d, b}) object->SetTag("Fish");
+  d->SetTag("Fish");
+  EXPECT_EQ(GameObject::FindGameObjectsWithTag("Fish"), (std::vector<GameObject*>{a, b, c, d, e}));
+  EXPECT_EQ(GameObject::FindWithTag("Fish"), a);
+
+  b->SetTag("Bird");
+  Object::DontDestroyOnLoad(a);
+  Object::Destroy(d);
+  GameObject* f = GameObject::Create("F");
+  f->SetTag("Fish");
+  EXPECT_EQ(GameObject::FindGameObjectsWithTag("Fish"), (std::vector<GameObject*>{c, d, e, f, a}))
+      << "the kept object comes after the active scene's; a destroyed one stays to the frame's end";
+  Step();
+  EXPECT_EQ(GameObject::FindGameObjectsWithTag("Fish"), (std::vector<GameObject*>{c, e, f, a}));
+  EXPECT_EQ(GameObject::FindGameObjectsWithTag("Bird"), (std::vector<GameObject*>{b}));
+  c->SetTag("Untagged");
+  EXPECT_EQ(GameObject::FindWithTag("Fish"), e);
+  EXPECT_EQ(GameObject::FindGameObjectsWithTag("Untagged"), (std::vector<GameObject*>{c}));
+}
+
 TEST_F(SceneTest, ComponentLookUpsFollowTheHierarchy) {
   GameObject* root = GameObject::Create("Root");
   GameObject* child = GameObject::Create("Child");
