@@ -27,7 +27,6 @@ WindowedRunner::WindowedRunner(Window& window, Engine& engine, bool isAudioEnabl
   if (isAudioEnabled)
     engine.GetSystem<AudioSystem>().SetDevice(std::make_unique<SdlMixerAudioDevice>());
   engine.GetSystem<GlRenderer>();
-  fence_ = std::make_unique<GlFrameFence>();
 }
 
 WindowedRunner::~WindowedRunner() = default;
@@ -37,11 +36,6 @@ int WindowedRunner::DefaultFrameCap(const Window& window) {
   return rate > 0 ? rate : kFallbackFrameCap;
 }
 
-void WindowedRunner::Swap() {
-  window_.Swap();
-  if (!window_.isVsync()) fence_->AfterSwap();
-}
-
 void WindowedRunner::FinishDrawing() { GlFrameFence::Finish(); }
 
 void WindowedRunner::RunOneFrame(double realDeltaSeconds, const std::string& screenshotPath) {
@@ -49,7 +43,7 @@ void WindowedRunner::RunOneFrame(double realDeltaSeconds, const std::string& scr
   if (!screenshotPath.empty()) {
     isScreenshotSaved_ = GlScreenshot::WritePng(screenshotPath, window_.width(), window_.height());
   }
-  Swap();
+  window_.Swap();
 }
 
 int WindowedRunner::Run(const WindowedRunOptions& options) {
@@ -76,7 +70,7 @@ int WindowedRunner::Run(const WindowedRunOptions& options) {
       isScreenshotSaved_ =
           GlScreenshot::WritePng(options.screenshotPath, window_.width(), window_.height());
     }
-    Swap();
+    window_.Swap();
     if (isLast) break;
     Uint64 now = SDL_GetPerformanceCounter();
     if (framePeriod > 0 && now - previous < framePeriod) {

@@ -10,18 +10,16 @@
 //   is taken of the last frame.
 // - Frames are paced: a frame that ends early waits until 1 / frameCap seconds have passed since
 //   the previous one began, so a windowed game does not burn every core. Without vsync (or on
-//   the offscreen driver, whose swaps never wait) each swap also waits for the frame before it
-//   to be drawn: at most one frame is in flight, so a driver drawing behind cannot pile frames
-//   up in memory.
+//   the offscreen driver, whose swaps never wait) the renderer's own rule still holds: each
+//   frame waits for the one before it to be drawn, so a driver drawing behind cannot pile
+//   frames up in memory.
 // - Window and engine must outlive the runner; the engine must end before the window.
 #include <functional>
-#include <memory>
 #include <string>
 
 namespace engine {
 
 class Engine;
-class GlFrameFence;
 class Window;
 
 struct WindowedRunOptions {
@@ -58,11 +56,8 @@ class WindowedRunner {
   void FinishDrawing();
 
  private:
-  void Swap();
-
   Window& window_;
   Engine& engine_;
-  std::unique_ptr<GlFrameFence> fence_;
   bool isScreenshotSaved_ = false;
 };
 

@@ -16,7 +16,7 @@ GlFrameFence::~GlFrameFence() {
   if (pending_->sync) glDeleteSync(pending_->sync);
 }
 
-void GlFrameFence::AfterSwap() {
+void GlFrameFence::AfterFrame() {
   if (pending_->sync) {
     // A second at most: a lost context must not hang the game.
     constexpr std::uint64_t kTimeoutNanoseconds = 1000000000ull;

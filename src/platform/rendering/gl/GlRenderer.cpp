@@ -19,6 +19,7 @@
 #include "platform/rendering/ModelPose.h"
 #include "platform/rendering/RenderSettings.h"
 #include "platform/rendering/VisibilitySystem.h"
+#include "platform/rendering/gl/GlFrameFence.h"
 #include "platform/rendering/gl/GlMeshCache.h"
 #include "platform/rendering/gl/GlProgram.h"
 #include "platform/rendering/gl/GlUiPainter.h"
@@ -230,6 +231,9 @@ struct GlRenderer::State {
   std::vector<DrawItem> opaque;
   std::vector<DrawItem> blended;
   int framesSincePrune = 0;
+  // Every drawing path (a window, a picture of a bot's run, a benchmark) has at most one frame
+  // in flight.
+  GlFrameFence frameFence;
   struct {
     int model, normalMatrix, viewProjection, uvTransform, bend, color, lightDirection, ambient,
         cameraPosition, fogColor, fogRange, jawFin, finHalfWidth, pose, flash;
@@ -492,6 +496,7 @@ void GlRenderer::Draw() {
     s.framesSincePrune = 0;
     s.meshes.Prune();
   }
+  s.frameFence.AfterFrame();
 }
 
 int GlRenderer::viewportWidth() const { return state_->width; }
