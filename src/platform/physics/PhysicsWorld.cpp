@@ -142,6 +142,13 @@ ColliderProxy* ColliderOf(const btCollisionObject* object, int part, int index) 
   return body->solids[child];
 }
 
+// Whether the contact points on an object each name their own collider: those on a body with
+// more than one solid collider.
+bool NamesEachPoint(const btCollisionObject* object) {
+  return object->getUserIndex() == kBodyTag &&
+         static_cast<const BodyProxy*>(object->getUserPointer())->solids.size() > 1;
+}
+
 bool IsOnLayers(const ColliderProxy& proxy, int layerMask) {
   return (layerMask & (1 << proxy.collider->gameObject()->layer())) != 0;
 }
@@ -194,27 +201,34 @@ struct PairKey {
   auto operator<=>(const PairKey&) const = default;
 };
 
-// One pair in contact after a step; its contact points are points[firstPoint, endPoint) of the
-// list it belongs to. The references outlive the step (an exit is delivered from them); a pair
-// that goes on from one step to the next hands its references over instead of taking new ones.
+// One pair in contact after a step. Its contacts are groups[firstGroup, endGroup) of the step
+// that found it; only a pair that begins has its points read, into points[firstPoint,
+// endPoint) of the list it belongs to. The references outlive the step (an exit is delivered
+// from them); a pair that goes on from one step to the next hands its references over instead
+// of taking new ones.
 struct PairRecord {
   PairKey key;
   Collider* lowCollider = nullptr;
   Collider* highCollider = nullptr;
+  size_t firstGroup = 0;
+  size_t endGroup = 0;
   size_t firstPoint = 0;
   size_t endPoint = 0;
   Ref<Collider> low;
   Ref<Collider> high;
 };
 
-// One contact point as found, before grouping by pair.
-struct FoundPoint {
+// Contact points of one manifold that belong to one pair of colliders, as found: all of the
+// manifold's unless a body with several colliders names each point's own.
+struct FoundGroup {
   PairKey key;
   // Order of finding, which a pair's points keep.
   size_t sequence;
   ColliderProxy* low;
   ColliderProxy* high;
-  Vector3 point;
+  const btPersistentManifold* manifold;
+  int firstPoint;
+  int endPoint;
 };
 
 // Sorted by key; storage reused from step to step.
@@ -300,7 +314,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
 
   ContactSet contacts;
   ContactSet found;
-  std::vector<FoundPoint> foundPoints;
+  std::vector<FoundGroup> foundGroups;
   std::vector<PairEvent> events;
   std::vector<StepState> stepStates;
 
@@ -423,6 +437,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
   void WakeBodiesTouchingMovedStatics();
   void SettleMovedStatics();
   void CollectContacts();
+  void ReadPoints(PairRecord& record, std::vector<Vector3>& points) const;
   void CompareContacts();
   static void BeforeStep(BodyProxy& proxy, float dt);
   static void AfterStep(const StepState& before);
@@ -757,40 +772,56 @@ void PhysicsWorld::Impl::ApplyBodySettings(BodyProxy& proxy, Vector3 gravity) {
 }
 
 void PhysicsWorld::Impl::CollectContacts() {
-  foundPoints.clear();
+  foundGroups.clear();
   const int manifoldCount = dispatcher.getNumManifolds();
   for (int m = 0; m < manifoldCount; ++m) {
     const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
-    for (int p = 0; p < manifold->getNumContacts(); ++p) {
+    const int pointCount = manifold->getNumContacts();
+    if (pointCount == 0) continue;
+    const btCollisionObject* object0 = manifold->getBody0();
+    const btCollisionObject* object1 = manifold->getBody1();
+    // Most manifolds name one collider on each side, and their points need not be read now.
+    const bool isPerPoint = NamesEachPoint(object0) || NamesEachPoint(object1);
+    for (int p = 0; p < (isPerPoint ? pointCount : 1); ++p) {
       const btManifoldPoint& point = manifold->getContactPoint(p);
-      ColliderProxy* a = ColliderOf(manifold->getBody0(), point.m_partId0, point.m_index0);
-      ColliderProxy* b = ColliderOf(manifold->getBody1(), point.m_partId1, point.m_index1);
+      ColliderProxy* a = isPerPoint ? ColliderOf(object0, point.m_partId0, point.m_index0)
+                                    : ColliderOf(object0, -1, 0);
+      ColliderProxy* b = isPerPoint ? ColliderOf(object1, point.m_partId1, point.m_index1)
+                                    : ColliderOf(object1, -1, 0);
       if (!a || !b || a == b) continue;
-      int idA = a->instanceId;
-      int idB = b->instanceId;
-      if (idA > idB) {
-        std::swap(a, b);
-        std::swap(idA, idB);
-      }
-      foundPoints.push_back(
-          {PairKey{a->isBuiltAsTrigger || b->isBuiltAsTrigger, idA, idB}, foundPoints.size(), a, b,
-           FromBt((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f)});
+      if (a->instanceId > b->instanceId) std::swap(a, b);
+      foundGroups.push_back({PairKey{a->isBuiltAsTrigger || b->isBuiltAsTrigger, a->instanceId,
+                                     b->instanceId},
+                             foundGroups.size(), a, b, manifold, isPerPoint ? p : 0,
+                             isPerPoint ? p + 1 : pointCount});
     }
   }
   // A pair's points stay in the order they were found; a plain sort on (key, sequence) does
   // that without the buffer a stable sort takes each step.
-  std::sort(foundPoints.begin(), foundPoints.end(), [](const FoundPoint& x, const FoundPoint& y) {
+  std::sort(foundGroups.begin(), foundGroups.end(), [](const FoundGroup& x, const FoundGroup& y) {
     return x.key < y.key || (x.key == y.key && x.sequence < y.sequence);
   });
   found.Clear();
-  for (const FoundPoint& point : foundPoints) {
-    if (found.pairs.empty() || found.pairs.back().key != point.key) {
-      found.pairs.push_back({point.key, point.low->collider, point.high->collider,
-                             found.points.size(), found.points.size(), {}, {}});
+  for (size_t g = 0; g < foundGroups.size(); ++g) {
+    const FoundGroup& group = foundGroups[g];
+    if (found.pairs.empty() || found.pairs.back().key != group.key) {
+      found.pairs.push_back(
+          {group.key, group.low->collider, group.high->collider, g, g, 0, 0, {}, {}});
     }
-    found.points.push_back(point.point);
-    found.pairs.back().endPoint = found.points.size();
+    found.pairs.back().endGroup = g + 1;
   }
+}
+
+void PhysicsWorld::Impl::ReadPoints(PairRecord& record, std::vector<Vector3>& points) const {
+  record.firstPoint = points.size();
+  for (size_t g = record.firstGroup; g < record.endGroup; ++g) {
+    const FoundGroup& group = foundGroups[g];
+    for (int p = group.firstPoint; p < group.endPoint; ++p) {
+      const btManifoldPoint& point = group.manifold->getContactPoint(p);
+      points.push_back(FromBt((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f));
+    }
+  }
+  record.endPoint = points.size();
 }
 
 // Pairs of the previous step missing now end; pairs new now begin.
@@ -810,6 +841,7 @@ void PhysicsWorld::Impl::CompareContacts() {
           {now[j].key.isTrigger ? EventKind::kTriggerEnter : EventKind::kCollisionEnter, j});
       now[j].low = Ref<Collider>(now[j].lowCollider);
       now[j].high = Ref<Collider>(now[j].highCollider);
+      ReadPoints(now[j], found.points);
       ++j;
     } else {
       now[j].low = std::move(before[i].low);
