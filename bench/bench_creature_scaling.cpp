@@ -1,7 +1,9 @@
 // How the cost of a headless gameplay frame grows with the number of active creatures: the real
 // gameplay scene of a free-roaming run, its pool grown to the count asked for, the creatures
 // dropped on the water around the orca as the spawner drops them (at one density whatever the
-// count), and every fourth one provoked so that a fair share swims while the rest idle.
+// count), and every fourth one provoked so that a fair share swims while the rest idle. Every
+// count is timed over the same stretch of play, since a crowd keeps changing as its swimmers
+// run, calm down and bump into the others.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -23,10 +25,16 @@
 
 namespace {
 
+constexpr float kPi = 3.14159265f;
 constexpr double kSettleSeconds = 10.0;
 constexpr int32_t kLongStamina = 1000000;
 // Seconds of play after the crowd is placed: the drop, the landing, the first runs.
 constexpr double kCrowdSettleSeconds = 3.0;
+// Frames timed, the same at every count: five seconds of play.
+constexpr int kTimedFrames = 300;
+// Water per creature (m²) and the clear ring around the orca: 300 creatures fill 12 m to 120 m.
+constexpr float kAreaPerCreature = 149.3f;
+constexpr float kClearRadius = 12.0f;
 
 int ActiveCreatures(const brine::EnemyGenerator& generator) {
   int active = 0;
@@ -56,12 +64,13 @@ void GrowCrowd(brine::EnemyGenerator& generator, const engine::Transform& orca, 
     copy->gameObject()->SetActive(false);
     generator.enemyList.emplace_back(copy);
     if (generator.enemyPool) copy->transform()->SetParent(generator.enemyPool.get());
-    // A spiral around the orca from 12 m out, over a disc that grows with the crowd so the
-    // creatures are as far apart at every count (120 m for 300): the frame's cost then tells
-    // how the game scales with creatures, not with how tightly they are packed.
+    // A sunflower spiral around the orca: each attempt gets the same area of water, and one
+    // that lands on an island leaves a hole while the spiral goes on outwards. The creatures
+    // are as far apart at every count, so the frame's cost tells how the game scales with
+    // creatures, not with how tightly they are packed.
     const float angle = static_cast<float>(attempt) * 2.39996f;
-    const float reach = 108.0f * std::sqrt(static_cast<float>(count) / 300.0f);
-    const float radius = 12.0f + reach * std::sqrt(static_cast<float>(attempt % count) / count);
+    const float radius = std::sqrt(kClearRadius * kClearRadius +
+                                   static_cast<float>(attempt) * kAreaPerCreature / kPi);
     copy->transform()->SetPosition({centre.x + radius * std::cos(angle),
                                     brine::EnemyGenerator::kDropHeight,
                                     centre.z + radius * std::sin(angle)});
@@ -114,6 +123,6 @@ BENCHMARK(BM_CreatureScaling)
     ->Arg(300)
     ->Arg(1000)
     ->Unit(benchmark::kMicrosecond)
-    ->MinTime(1.0);
+    ->Iterations(kTimedFrames);
 
 }  // namespace
