@@ -126,13 +126,26 @@ class ImageWorkers : public EngineSystem {
 
 void ImageLoader::LoadFileAsync(std::shared_ptr<Texture2D> texture, const std::string& path,
                                 Completion completion) {
-  Engine::Current().GetSystem<ImageWorkers>().Add(
-      std::move(texture), std::move(completion), [path](LoadResult& result) {
-        std::vector<uint8_t> bytes;
-        result.isLoaded =
-            ReadBounded(path, &bytes, &result.error) &&
-            PngDecoder::Decode(bytes.data(), bytes.size(), &result.image, &result.error);
-      });
+  ImageWorkers& workers = Engine::Current().GetSystem<ImageWorkers>();
+  if (workers.isFrameLocked()) {
+    // Read now, so the load sees the file as it is at its call: the session may replace the
+    // file before a worker would have got to it.
+    std::vector<uint8_t> bytes;
+    std::string error;
+    const bool isRead = ReadBounded(path, &bytes, &error);
+    workers.Add(std::move(texture), std::move(completion),
+                [isRead, error, bytes = std::move(bytes)](LoadResult& result) {
+                  result.error = error;
+                  result.isLoaded = isRead && PngDecoder::Decode(bytes.data(), bytes.size(),
+                                                                 &result.image, &result.error);
+                });
+    return;
+  }
+  workers.Add(std::move(texture), std::move(completion), [path](LoadResult& result) {
+    std::vector<uint8_t> bytes;
+    result.isLoaded = ReadBounded(path, &bytes, &result.error) &&
+                      PngDecoder::Decode(bytes.data(), bytes.size(), &result.image, &result.error);
+  });
 }
 
 void ImageLoader::LoadBytesAsync(std::shared_ptr<Texture2D> texture, std::vector<uint8_t> png,

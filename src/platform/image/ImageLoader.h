@@ -11,8 +11,9 @@
 // - Frame-locked (SetFrameLocked; a recorded session and its replay), every load is taken in the
 //   first BeginFrame of a frame after the one it was asked in, its decode waited for when it has
 //   not finished, and the loads of one frame complete in the order they were asked. What the
-//   game sees of an image then depends on frames alone, never on how fast a worker was; unlocked,
-//   a load completes at whichever frame finds its decode done.
+//   game sees of an image then depends on frames alone, never on how fast a worker was (a file
+//   is read at the call, the decode alone is left to a worker); unlocked, a load completes at
+//   whichever frame finds its decode done.
 // - A path that is no regular file (a pipe, a device) fails without being opened, so no load
 //   can hold a worker, or a frame-locked main thread, on a read that never ends.
 #include <cstdint>

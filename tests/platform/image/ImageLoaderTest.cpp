@@ -119,4 +119,32 @@ TEST_F(ImageLoaderTest, AFrameLockedLoadAskedByACompletionCompletesAFrameLater) 
   EXPECT_EQ(frames, (std::vector<int>{askedAt + 1, askedAt + 2}));
 }
 
+// Both workers busy with slow decodes, the file load waits in the queue while the session
+// replaces the file: a frame-locked load still gets the file as it was when it was asked.
+TEST_F(ImageLoaderTest, AFrameLockedFileLoadReadsTheFileAsItIsAtTheCall) {
+  const std::vector<uint8_t> slow = engine_test::NoisePng(512, 11);
+  const std::vector<uint8_t> small = engine::Texture2D(8, 4).EncodeToPNG();
+  const fs::path icon = folder / "icon.png";
+  std::ofstream(icon, std::ios::binary)
+      .write(reinterpret_cast<const char*>(small.data()),
+             static_cast<std::streamsize>(small.size()));
+  engine::ImageLoader::SetFrameLocked(true);
+  for (int i = 0; i < engine::ImageLoader::kMaxWorkers; ++i) {
+    engine::ImageLoader::LoadBytesAsync(nullptr, slow, {});
+  }
+  auto texture = std::make_shared<engine::Texture2D>();
+  bool isLoaded = false;
+  std::string error;
+  engine::ImageLoader::LoadFileAsync(texture, icon.string(),
+                                     [&](bool loaded, const std::string& why) {
+                                       isLoaded = loaded;
+                                       error = why;
+                                     });
+  std::ofstream(icon, std::ios::binary | std::ios::trunc) << "a captive portal's page";
+  Step();
+  EXPECT_TRUE(isLoaded) << error;
+  EXPECT_EQ(texture->width(), 8);
+  EXPECT_EQ(texture->height(), 4);
+}
+
 }  // namespace
