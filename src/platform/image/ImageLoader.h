@@ -8,6 +8,14 @@
 // - texture may be null: the load then only tells whether the data is a sound image.
 // - When the engine ends first, queued loads never run, running decodes are waited for (an image
 //   of bounded size decodes in milliseconds) and no completion runs.
+// - Frame-locked (SetFrameLocked; a recorded session and its replay), every load is taken in the
+//   first BeginFrame of a frame after the one it was asked in, its decode waited for when it has
+//   not finished, and the loads of one frame complete in the order they were asked. What the
+//   game sees of an image then depends on frames alone, never on how fast a worker was (a file
+//   is read at the call, the decode alone is left to a worker); unlocked, a load completes at
+//   whichever frame finds its decode done.
+// - A path that is no regular file (a pipe, a device) fails without being opened, so no load
+//   can hold a worker, or a frame-locked main thread, on a read that never ends.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -32,6 +40,10 @@ class ImageLoader {
 
   // Loads of the live engine whose completion has not run yet.
   static int PendingCount();
+
+  // For the live engine; a recording turns it on before the session's first load.
+  static void SetFrameLocked(bool isLocked);
+  static bool isFrameLocked();
 };
 
 }  // namespace engine

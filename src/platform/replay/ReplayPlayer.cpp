@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/StateHash.h"
 #include "platform/core/Time.h"
+#include "platform/image/ImageLoader.h"
 #include "platform/replay/ReplayScreen.h"
 #include "platform/ui/UISystem.h"
 
@@ -30,6 +31,8 @@ ReplayPlayer::ReplayPlayer(ReplayFile file, bool isHeadless, std::unique_ptr<Inp
         hasWindow ? file_.header.windowHeight : file_.header.screenHeight, file_.screens);
   }
   Application::SetPaused(false);
+  // As when it was recorded: each image at the frame after its load, however slow the decode.
+  ImageLoader::SetFrameLocked(true);
   result_.isTruncated = file_.isTruncated();
 }
 

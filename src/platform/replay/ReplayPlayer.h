@@ -6,6 +6,8 @@
 //   recording was (seed, platform, stored progress and files, first scene, and the network
 //   answered from the file's answers through HttpClient::PlayBack before any request: the
 //   application's part); run each frame with FrameSeconds of its number.
+// - Images decoded off the main thread are taken at the frame after their load, as while the
+//   session was recorded (ImageLoader::SetFrameLocked).
 // - An inner source (a window's) is still polled, so the window keeps answering and can be
 //   closed, but what it reports is dropped: the recording alone drives the game.
 // - Finish compares the final hash and sums up; the first frame whose hash differs is kept.

@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/StateHash.h"
 #include "platform/core/Time.h"
+#include "platform/image/ImageLoader.h"
 #include "platform/net/HttpClient.h"
 #include "platform/replay/ReplayCodec.h"
 #include "platform/ui/UISystem.h"
@@ -41,6 +42,9 @@ ReplayRecorder::ReplayRecorder(std::unique_ptr<InputSource> inner, const std::st
     Log::Warning("Replay: cannot write " + path + "; the session is not recorded");
     return;
   }
+  // A decode finishes whenever its worker gets there; the session sees each image at the frame
+  // after its load instead, which its replay can do again.
+  ImageLoader::SetFrameLocked(true);
   std::weak_ptr<bool> alive = isAlive_;
   HttpClient::Record([this, alive](const HttpAnswer& answer) {
     if (!alive.expired()) WriteAnswer(answer);

@@ -12,6 +12,8 @@
 //   frame (HttpClient::Record), so the replay can serve it in place of the network. An answer
 //   larger than the file keeps (ReplayFile::kMaxAnswerBodyBytes, kMaxAnswerBytes in all) is
 //   written as a failed one and logged: the replay of such a session differs from it there.
+// - Images decoded off the main thread are taken at the frame after their load from then on
+//   (ImageLoader::SetFrameLocked), as its replay takes them: how fast a decode was never shows.
 // - Finish writes the end record with the final StateHash; a session that never gets there
 //   leaves a truncated file that still plays as far as it went. Every poll's lines are flushed,
 //   so a crash loses at most the frame it happened in.

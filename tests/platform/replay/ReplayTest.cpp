@@ -14,8 +14,10 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/image/ImageLoader.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/net/HttpClient.h"
@@ -24,6 +26,7 @@
 #include "platform/replay/ReplayPlayer.h"
 #include "platform/replay/ReplayRecorder.h"
 #include "support/EngineFixture.h"
+#include "support/NoisePng.h"
 
 namespace {
 
@@ -42,6 +45,35 @@ class Swimmer : public engine::Component {
       p.x += engine::Random::Range(-1.0f, 1.0f);
     transform()->SetPosition(p);
   }
+};
+
+// On Space, decodes a few images that take a while (more than the workers take at once), and
+// lifts itself to the height of the frame that saw the last one: the world shows that frame.
+class IconWatcher : public engine::Component {
+ public:
+  int askedFrame = 0;
+  int seenFrame = 0;
+
+ protected:
+  void Update() override {
+    if (!engine::Input::GetKeyDown(engine::KeyCode::Space)) return;
+    askedFrame = engine::Time::frameCount();
+    static const std::vector<uint8_t> slow = engine_test::NoisePng(512, 5);
+    auto left = std::make_shared<int>(kIcons);
+    engine::Ref<IconWatcher> self(this);
+    for (int i = 0; i < kIcons; ++i) {
+      engine::ImageLoader::LoadBytesAsync(nullptr, slow, [self, left](bool, const std::string&) {
+        if (--*left > 0 || !self) return;
+        self->seenFrame = engine::Time::frameCount();
+        engine::Vector3 p = self->transform()->position();
+        p.y = static_cast<float>(self->seenFrame);
+        self->transform()->SetPosition(p);
+      });
+    }
+  }
+
+ private:
+  static constexpr int kIcons = 5;
 };
 
 std::string ReadAll(const fs::path& path) {
@@ -79,6 +111,7 @@ class ReplayTest : public engine_test::EngineFixture {
   void BuildScene() {
     LoadScene("Sea", [this] { swimmer = engine::GameObject::Create("Swimmer"); });
     swimmer->AddComponent<Swimmer>();
+    if (isWatchingImages) swimmer->AddComponent<IconWatcher>();
   }
 
   // Plays a script of 180 frames under a recorder; returns the swimmer's final position.
@@ -130,6 +163,7 @@ class ReplayTest : public engine_test::EngineFixture {
   fs::path folder;
   fs::path path;
   engine::GameObject* swimmer = nullptr;
+  bool isWatchingImages = false;
 };
 
 TEST_F(ReplayTest, EventsAreKeptWithTheirFramesAndPlayBackToTheSameWorld) {
@@ -157,6 +191,24 @@ TEST_F(ReplayTest, EventsAreKeptWithTheirFramesAndPlayBackToTheSameWorld) {
   EXPECT_EQ(result.hashesCompared, 2);
   EXPECT_EQ(replayed.x, recorded.x);
   EXPECT_EQ(replayed.z, recorded.z);
+}
+
+// Decodes run on workers, as fast as the machine happens to be; a recorded session and its
+// replay both see each image at the frame after its load, so a world that shows that frame
+// replays to the same hashes however slow either run's workers were.
+TEST_F(ReplayTest, ImagesDecodedOffTheMainThreadAreSeenAtTheSameFrameWhenReplayed) {
+  isWatchingImages = true;
+  const engine::Vector3 recorded = Record();
+  const IconWatcher* watcher = swimmer->GetComponent<IconWatcher>();
+  ASSERT_GT(watcher->askedFrame, 0) << "the script never pressed Space";
+  EXPECT_EQ(watcher->seenFrame, watcher->askedFrame + 1);
+  EXPECT_EQ(recorded.y, static_cast<float>(watcher->askedFrame + 1));
+
+  engine::Vector3 replayed;
+  const engine::ReplayPlayer::Result result = Replay(&replayed);
+  EXPECT_TRUE(result.isMatch()) << "first differing frame " << result.firstDifferingFrame;
+  EXPECT_EQ(result.finalHash, result.recordedHash);
+  EXPECT_EQ(replayed.y, recorded.y);
 }
 
 TEST_F(ReplayTest, VariableFrameTimesComeBackBitForBit) {
