@@ -12,6 +12,12 @@ WorkerPool::~WorkerPool() { Shutdown(); }
 bool WorkerPool::Submit(std::function<void()> job) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (isShutDown_ || !job) return false;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  // A page without threads: the job runs now on the owner's thread. Owners publish results in
+  // a later frame all the same, so they see no difference but the wait.
+  job();
+  return true;
+#endif
   queue_.push_back(std::move(job));
   if (idleCount_ < static_cast<int>(queue_.size()) &&
       static_cast<int>(threads_.size()) < maxThreads_) {

@@ -7,6 +7,7 @@
 // - Shutdown (and the destructor) drops the jobs that have not started and waits for the running
 //   ones: the owner first makes them end (cancels their transfers), or Shutdown waits as long
 //   as they take.
+// - In a browser page built without threads, Submit runs the job at once on the caller's thread.
 #include <condition_variable>
 #include <cstddef>
 #include <deque>

@@ -377,7 +377,9 @@ std::string FileStamp(const std::string& path) {
   const uintmax_t size = std::filesystem::file_size(path, error);
   if (error) return "absent";
   const auto time = std::filesystem::last_write_time(path, error);
-  return std::to_string(size) + "@" + std::to_string(time.time_since_epoch().count());
+  // The count is 128 bits wide on some libraries (emscripten's); 64 hold any file time.
+  return std::to_string(size) + "@" +
+         std::to_string(static_cast<long long>(time.time_since_epoch().count()));
 }
 
 // Copies the save's files (main file, WAL, journal; not the shared-memory index, which the copy

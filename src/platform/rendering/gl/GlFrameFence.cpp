@@ -1,6 +1,6 @@
 #include "platform/rendering/gl/GlFrameFence.h"
 
-#include <epoxy/gl.h>
+#include "platform/rendering/gl/GlApi.h"
 
 #include <cstdint>
 

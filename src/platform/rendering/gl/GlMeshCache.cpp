@@ -1,6 +1,6 @@
 #include "platform/rendering/gl/GlMeshCache.h"
 
-#include <epoxy/gl.h>
+#include "platform/rendering/gl/GlApi.h"
 
 #include <string>
 #include <vector>

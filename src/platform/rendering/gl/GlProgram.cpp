@@ -1,7 +1,8 @@
 #include "platform/rendering/gl/GlProgram.h"
 
-#include <epoxy/gl.h>
+#include "platform/rendering/gl/GlApi.h"
 
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -18,7 +19,24 @@ std::string ShaderLog(GLuint shader) {
   return text.data();
 }
 
-GLuint CompileStage(const std::string& name, GLenum stage, const char* source) {
+#ifdef __EMSCRIPTEN__
+// WebGL 2 speaks GLSL ES 3.00. The shaders are written once, for GL 3.3 core; their version line
+// gives way to the ES one with the default precisions ES fragment shaders must state.
+std::string ForThisContext(const char* source) {
+  constexpr std::string_view kDesktopVersion = "#version 330 core";
+  constexpr std::string_view kEsPrelude =
+      "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;";
+  std::string text(source);
+  if (text.starts_with(kDesktopVersion)) text.replace(0, kDesktopVersion.size(), kEsPrelude);
+  return text;
+}
+#else
+std::string ForThisContext(const char* source) { return source; }
+#endif
+
+GLuint CompileStage(const std::string& name, GLenum stage, const char* desktopSource) {
+  const std::string text = ForThisContext(desktopSource);
+  const char* source = text.c_str();
   GLuint shader = glCreateShader(stage);
   glShaderSource(shader, 1, &source, nullptr);
   glCompileShader(shader);

@@ -1,7 +1,6 @@
 #include "platform/rendering/gl/GlRenderer.h"
 
-#include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/rendering/gl/GlApi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +18,7 @@
 #include "platform/rendering/ModelPose.h"
 #include "platform/rendering/RenderSettings.h"
 #include "platform/rendering/VisibilitySystem.h"
+#include "platform/rendering/gl/GlContext.h"
 #include "platform/rendering/gl/GlFrameFence.h"
 #include "platform/rendering/gl/GlMeshCache.h"
 #include "platform/rendering/gl/GlProgram.h"
@@ -255,12 +255,9 @@ struct GlRenderer::State {
 };
 
 bool GlRenderer::State::ReadViewportSize() {
-  SDL_Window* window = SDL_GL_GetCurrentWindow();
-  if (window == nullptr || SDL_GL_GetCurrentContext() == nullptr) return false;
   int w = 0;
   int h = 0;
-  SDL_GL_GetDrawableSize(window, &w, &h);
-  if (w < 1 || h < 1) return false;
+  if (!GlContext::DrawableSize(&w, &h)) return false;
   width = w;
   height = h;
   return true;
@@ -446,7 +443,7 @@ GlRenderer::GlRenderer() : state_(std::make_unique<State>()) {}
 
 GlRenderer::~GlRenderer() {
   // Deleting GL objects without their context would crash; the driver frees them with it.
-  if (SDL_GL_GetCurrentContext() != nullptr) {
+  if (GlContext::IsCurrent()) {
     state_->Release();
   } else {
     // Every GL call would fail without a context; the driver freed the objects with it, so the

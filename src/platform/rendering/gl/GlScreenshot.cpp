@@ -1,6 +1,6 @@
 #include "platform/rendering/gl/GlScreenshot.h"
 
-#include <epoxy/gl.h>
+#include "platform/rendering/gl/GlApi.h"
 #include <stb_image_write.h>
 
 #include "platform/core/Log.h"

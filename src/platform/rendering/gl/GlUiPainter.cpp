@@ -1,6 +1,6 @@
 #include "platform/rendering/gl/GlUiPainter.h"
 
-#include <epoxy/gl.h>
+#include "platform/rendering/gl/GlApi.h"
 #include <imgui.h>
 
 #include <algorithm>
@@ -396,10 +396,11 @@ void GlUiPainter::State::RenderDrawData(const ImDrawData& data, int width, int h
                 static_cast<GLsizei>(clip.z - clip.x), static_cast<GLsizei>(clip.w - clip.y));
       glBindTexture(GL_TEXTURE_2D,
                     static_cast<GLuint>(reinterpret_cast<intptr_t>(command.GetTexID())));
-      glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(command.ElemCount),
-                               sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
-                               reinterpret_cast<const void*>(command.IdxOffset * sizeof(ImDrawIdx)),
-                               static_cast<GLint>(command.VtxOffset));
+      // No ImGuiBackendFlags_RendererHasVtxOffset is claimed, so VtxOffset is always 0 and the
+      // plain draw does; WebGL 2 has no base-vertex draw.
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.ElemCount),
+                     sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(command.IdxOffset * sizeof(ImDrawIdx)));
     }
   }
   glBindVertexArray(0);

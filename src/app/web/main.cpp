@@ -1,0 +1,73 @@
+// The game in a browser page. It starts at the splash scene like the desktop game and plays on
+// the web backend: the canvas, its input and WebGL 2, OpenAL sound, the save in IndexedDB.
+// The page's address takes a few of the desktop's options as query parameters:
+//   ?backend=URL     the online content (remote configuration, cloud files, ad fills); by
+//                    default the page's own origin serves it under /content, and an empty value
+//                    plays offline;
+//   ?platform=android|iphone|desktop   the phone behaviour to follow (desktop by default);
+//   ?seed=N          the random seed (0 by default, as on the desktop).
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/services/Services.h"
+#include "platform/web/WebCanvas.h"
+#include "platform/web/WebPageAddress.h"
+#include "platform/web/WebRunner.h"
+#include "platform/web/WebSaveFolder.h"
+#include "scenes/GameScenes.h"
+#include "scenes/SplashSceneBuilder.h"
+
+namespace {
+
+// Where the save lives in the page's file system; IndexedDB keeps it.
+constexpr const char* kSaveFolder = "/brine";
+
+void ApplyAddress() {
+  using engine::WebPageAddress;
+  const std::optional<std::string> backend = WebPageAddress::Parameter("backend");
+  engine::Services::backendUrl = backend ? *backend : WebPageAddress::Origin() + "/content";
+  engine::RuntimePlatform platform = engine::RuntimePlatform::kDesktop;
+  if (const auto name = WebPageAddress::Parameter("platform")) {
+    if (!engine::Application::ParsePlatform(*name, &platform)) {
+      engine::Log::Warning("brine: unknown platform '" + *name + "'; playing as desktop");
+    }
+  }
+  engine::Application::SetPlatform(platform);
+  std::uint64_t seed = 0;
+  if (const auto text = WebPageAddress::Parameter("seed")) {
+    seed = std::strtoull(text->c_str(), nullptr, 10);
+  }
+  engine::Random::InitState(seed);
+}
+
+std::unique_ptr<engine::Engine> StartGame() {
+  auto engine = std::make_unique<engine::Engine>(engine::EngineOptions{.isHeadless = false});
+  // No settings file in a page: the menu's volumes hold for the session.
+  brine::RegisterScenes();
+  if (!engine->LoadSceneNow(brine::SplashSceneBuilder::kSceneName)) return nullptr;
+  return engine;
+}
+
+}  // namespace
+
+int main() {
+  ApplyAddress();
+  engine::Application::SetPersistentDataPath(kSaveFolder);
+  // The page lives as long as its tab: these are never freed, the browser owns the loop.
+  std::unique_ptr<engine::WebCanvas> canvas = engine::WebCanvas::Create();
+  if (!canvas) {
+    engine::Log::Error("brine: this browser gives no WebGL 2; the game cannot run here");
+    return 1;
+  }
+  auto* saves = new engine::WebSaveFolder(kSaveFolder);
+  saves->Mount();
+  auto* runner = new engine::WebRunner(*canvas.release(), *saves, StartGame);
+  runner->Run();
+}

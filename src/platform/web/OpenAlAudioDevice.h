@@ -1,0 +1,38 @@
+#pragma once
+// The page's sound output on OpenAL (emscripten's, over Web Audio). Contract:
+// - The constructor opens the default device; when the browser gives none it logs once and the
+//   device behaves as the NullAudioDevice from then on: silent, never stopping the game.
+// - Browsers keep sound off until the player first touches the page; emscripten resumes the
+//   audio context at that first gesture, and sounds started before it are simply not heard.
+// - Each clip becomes one OpenAL buffer (16-bit samples), cached by clip id and freed when the
+//   clip is gone and no source plays it. A fixed set of sources are the voices; a voice id stays
+//   tied to its source only until the source plays something else, so a stale id never stops
+//   or turns down another sound. Pitch is honoured.
+#include <memory>
+
+#include "platform/audio/AudioDevice.h"
+
+namespace engine {
+
+class OpenAlAudioDevice : public AudioDevice {
+ public:
+  static constexpr int kSourceCount = 32;
+
+  OpenAlAudioDevice();
+  ~OpenAlAudioDevice() override;
+  OpenAlAudioDevice(const OpenAlAudioDevice&) = delete;
+  OpenAlAudioDevice& operator=(const OpenAlAudioDevice&) = delete;
+
+  VoiceId Play(const AudioClipPtr& clip, bool loop, float volume, float pitch) override;
+  void Stop(VoiceId voice) override;
+  void SetVolume(VoiceId voice, float volume) override;
+  void SetPaused(bool paused) override;
+
+  bool isOpen() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace engine

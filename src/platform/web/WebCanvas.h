@@ -1,0 +1,42 @@
+#pragma once
+// The page's canvas with a WebGL 2 context made current: the browser's counterpart of Window.
+// Contract:
+// - Create returns null, with a log line saying why, when the browser gives no WebGL 2 context.
+// - Sizes are in drawing-buffer pixels (what GL renders and input reports): the canvas's CSS
+//   size times the device pixel ratio, so a phone's screen is drawn sharp. RefreshSize matches
+//   the drawing buffer to the CSS size once a frame; the page lays the canvas out.
+// - The canvas (and so its context) must outlive the Engine drawing into it.
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class WebCanvas {
+ public:
+  // selector: the canvas element, "#canvas" in the page's shell.
+  static std::unique_ptr<WebCanvas> Create(const std::string& selector = "#canvas");
+
+  ~WebCanvas();
+  WebCanvas(const WebCanvas&) = delete;
+  WebCanvas& operator=(const WebCanvas&) = delete;
+
+  const std::string& selector() const { return selector_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // Drawing-buffer pixels per CSS pixel.
+  double pixelsPerCssPixel() const { return pixelsPerCssPixel_; }
+  // True when the drawing buffer changed size.
+  bool RefreshSize();
+
+ private:
+  WebCanvas(std::string selector, int context);
+
+  std::string selector_;
+  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE, an int; kept as one so emscripten stays out of the header.
+  int context_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+  double pixelsPerCssPixel_ = 1.0;
+};
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+// The page's frame pump: the browser calls it once per display frame (requestAnimationFrame
+// through emscripten_set_main_loop), never a blocking loop. Contract:
+// - Until the save folder has been read from IndexedDB, frames only wait; then makeEngine runs
+//   once (it makes the engine and loads its first scene) and the runner hands the engine the
+//   page's devices: the canvas's input source, the OpenAL audio device (silent, with a log line,
+//   where the browser gives none) and the WebGL renderer.
+// - Each frame: the drawing buffer follows the canvas's layout, Engine::RunFrame with the
+//   measured frame time, then the save folder writes back what the frame changed. The browser
+//   shows the frame when the call returns.
+// - A page cannot close itself: a quit request is logged and the game goes on.
+// - Run does not return (the browser owns the loop from then on); the runner and everything it
+//   refers to must live as long as the page.
+#include <functional>
+#include <memory>
+
+namespace engine {
+
+class Engine;
+class WebCanvas;
+class WebSaveFolder;
+
+class WebRunner {
+ public:
+  using EngineMaker = std::function<std::unique_ptr<Engine>()>;
+
+  WebRunner(WebCanvas& canvas, WebSaveFolder& saves, EngineMaker makeEngine);
+  ~WebRunner();
+
+  [[noreturn]] void Run();
+
+  // Frames the engine has run.
+  int frames() const { return frames_; }
+  // Frames per second over the last second of real time.
+  double framesPerSecond() const { return framesPerSecond_; }
+
+ private:
+  static void RunFrame(void* runner);
+  void Frame();
+  void StartEngine();
+  void MeasureRate(double now);
+
+  WebCanvas& canvas_;
+  WebSaveFolder& saves_;
+  EngineMaker makeEngine_;
+  std::unique_ptr<Engine> engine_;
+  // milliseconds of the page's clock
+  double previousFrameAt_ = 0.0;
+  double rateWindowStart_ = 0.0;
+  int rateWindowFrames_ = 0;
+  double framesPerSecond_ = 0.0;
+  int frames_ = 0;
+  bool isQuitLogged_ = false;
+};
+
+}  // namespace engine
