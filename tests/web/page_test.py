@@ -248,7 +248,8 @@ def start_server(page):
 
 
 def scene_is(name):
-    return f"Module.brine && Module.brine.scene == '{name}'"
+    # Right after a navigation the old document (or none) may still be there.
+    return f"typeof Module != 'undefined' && Module.brine && Module.brine.scene == '{name}'"
 
 
 def widget_centre(browser, name, seconds):
