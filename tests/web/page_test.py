@@ -236,15 +236,23 @@ class Checks:
         return is_ok
 
 
-def start_server(page):
+def start_server(page, log):
+    """The page's server; its request lines go to the file log."""
     server = subprocess.Popen([sys.executable, str(ROOT / "scripts/serve-web"), "--port", "0",
-                               "--quiet", "--page", str(page)],
-                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+                               "--page", str(page)],
+                              stdout=subprocess.PIPE, stderr=log, text=True)
     line = server.stdout.readline().strip()
     if not line.startswith("serve-web: http://"):
         server.kill()
         raise SystemExit(f"page_test: the server did not start: {line}")
     return server, line.split(" ", 1)[1]
+
+
+def served(log, path):
+    """Whether the server answered GET path with 200."""
+    log.flush()
+    return any(f'"GET {path} HTTP/1.1" 200' in line
+               for line in pathlib.Path(log.name).read_text().splitlines())
 
 
 def scene_is(name):
@@ -280,13 +288,32 @@ def swim(browser, stick, dx, dy, seconds):
     browser.touch("touchEnd", [])
 
 
+def wait_until(condition, seconds):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if condition():
+            return True
+        time.sleep(0.1)
+    return False
+
+
 def distance(a, b):
     return ((a[0] - b[0]) ** 2 + (a[1] - b[1]) ** 2) ** 0.5
 
 
+def click(browser, at):
+    x, y = at
+    browser.call("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
+    browser.call("Input.dispatchMouseEvent", type="mousePressed", x=x, y=y, button="left",
+                 clickCount=1)
+    browser.call("Input.dispatchMouseEvent", type="mouseReleased", x=x, y=y, button="left",
+                 clickCount=1)
+
+
 def run(page, shots):
     checks = Checks()
-    server, url = start_server(page)
+    log = tempfile.NamedTemporaryFile("w+", prefix="brine-serve-", suffix=".log")
+    server, url = start_server(page, log)
     browser = Browser(1280, 720)
     try:
         # The page is 1280x720 CSS pixels at one pixel each, whatever the headless window's frame.
@@ -300,6 +327,8 @@ def run(page, shots):
         if not checks.check(at_menu, "the page reaches the menu"):
             return checks
         print(f"measure: load to menu {load_seconds:.2f} s", flush=True)
+        checks.check(wait_until(lambda: served(log, "/content/config.json"), 20),
+                     "the remote configuration is fetched from the page's own origin")
 
         wild = widget_centre(browser, "WildPlayButton", 20)
         if not checks.check(wild is not None, "the menu shows \"Wild play\""):
@@ -326,8 +355,9 @@ def run(page, shots):
               flush=True)
         checks.check(swum > 1.0 and swum > 2 * drift, "the orca swims where the stick is pushed")
 
-        fps = browser.evaluate("Module.brine.fps")
-        print(f"measure: {fps:.1f} frames per second in the wild run at 1280x720", flush=True)
+        fps, engine_ms = browser.evaluate("[Module.brine.fps, Module.brine.engineMs]")
+        print(f"measure: {fps:.1f} frames per second in the wild run at 1280x720, the engine's "
+              f"part {engine_ms:.1f} ms a frame", flush=True)
         shot = base64.b64decode(browser.call("Page.captureScreenshot", format="png")["data"])
         if shots:
             pathlib.Path(shots).mkdir(parents=True, exist_ok=True)
@@ -350,10 +380,17 @@ def run(page, shots):
         after = browser.evaluate(meat)
         checks.check(after == stored, f"meat stored before the reload is there after it "
                                       f"({before} + 123 = {stored}, read {after})")
+
+        wild = widget_centre(browser, "WildPlayButton", 20)
+        if wild is not None:
+            click(browser, wild)
+        checks.check(wild is not None and browser.wait_for(scene_is("GamePlayScene"), 30),
+                     "a mouse click on \"Wild play\" starts a run too")
     finally:
         browser.close()
         server.terminate()
         server.wait()
+        log.close()
     return checks
 
 

@@ -25,8 +25,10 @@ void WebPageProbe::Publish(const WebRunner& runner, const WebSaveFolder& saves) 
         page.frames = $1;
         page.fps = $2;
         page.saves = $3;
+        page.engineMs = $4;
       },
-      scene.c_str(), runner.frames(), runner.framesPerSecond(), saves.syncCount());
+      scene.c_str(), runner.frames(), runner.framesPerSecond(), saves.syncCount(),
+      runner.engineMilliseconds());
 }
 
 double WebPageProbe::WidgetCentre(const char* name, bool isY) {

@@ -41,12 +41,15 @@ void WebRunner::StartEngine() {
   engine_->GetSystem<GlRenderer>();
 }
 
-void WebRunner::MeasureRate(double now) {
+void WebRunner::MeasureRate(double now, double engineMs) {
   ++rateWindowFrames_;
+  rateWindowEngineMs_ += engineMs;
   if (now - rateWindowStart_ < 1000.0) return;
   framesPerSecond_ = rateWindowFrames_ * 1000.0 / (now - rateWindowStart_);
+  engineMilliseconds_ = rateWindowEngineMs_ / rateWindowFrames_;
   rateWindowStart_ = now;
   rateWindowFrames_ = 0;
+  rateWindowEngineMs_ = 0.0;
 }
 
 void WebRunner::Frame() {
@@ -69,7 +72,7 @@ void WebRunner::Frame() {
   previousFrameAt_ = now;
   engine_->RunFrame(seconds);
   ++frames_;
-  MeasureRate(now);
+  MeasureRate(now, emscripten_get_now() - now);
   saves_.AfterFrame();
   if (Application::isQuitRequested()) {
     if (!isQuitLogged_) Log::Info("WebRunner: a page cannot close itself; the game goes on");

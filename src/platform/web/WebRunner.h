@@ -33,12 +33,15 @@ class WebRunner {
   int frames() const { return frames_; }
   // Frames per second over the last second of real time.
   double framesPerSecond() const { return framesPerSecond_; }
+  // Milliseconds the engine's frame took on average over that second (the game's own work and
+  // the GL calls it makes; the browser's drawing of them comes on top).
+  double engineMilliseconds() const { return engineMilliseconds_; }
 
  private:
   static void RunFrame(void* runner);
   void Frame();
   void StartEngine();
-  void MeasureRate(double now);
+  void MeasureRate(double now, double engineMs);
 
   WebCanvas& canvas_;
   WebSaveFolder& saves_;
@@ -48,7 +51,9 @@ class WebRunner {
   double previousFrameAt_ = 0.0;
   double rateWindowStart_ = 0.0;
   int rateWindowFrames_ = 0;
+  double rateWindowEngineMs_ = 0.0;
   double framesPerSecond_ = 0.0;
+  double engineMilliseconds_ = 0.0;
   int frames_ = 0;
   bool isQuitLogged_ = false;
 };
