@@ -379,16 +379,6 @@ void HttpWorkers::BeginFrame() {
 
 }  // namespace
 
-std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, Completion completion,
-                                             const HttpOptions& options) {
-  return Start("GET", url, std::move(completion), options);
-}
-
-std::shared_ptr<HttpRequest> HttpClient::Head(const std::string& url, Completion completion,
-                                              const HttpOptions& options) {
-  return Start("HEAD", url, std::move(completion), options);
-}
-
 int HttpClient::OutstandingCount() {
   Engine* engine = Engine::TryCurrent();
   HttpWorkers* workers = engine != nullptr ? engine->FindSystem<HttpWorkers>() : nullptr;

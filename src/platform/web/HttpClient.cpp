@@ -234,16 +234,6 @@ class HttpTransfers : public EngineSystem {
 
 }  // namespace
 
-std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, Completion completion,
-                                             const HttpOptions& options) {
-  return Start("GET", url, std::move(completion), options);
-}
-
-std::shared_ptr<HttpRequest> HttpClient::Head(const std::string& url, Completion completion,
-                                              const HttpOptions& options) {
-  return Start("HEAD", url, std::move(completion), options);
-}
-
 int HttpClient::OutstandingCount() {
   Engine* engine = Engine::TryCurrent();
   HttpTransfers* transfers = engine != nullptr ? engine->FindSystem<HttpTransfers>() : nullptr;

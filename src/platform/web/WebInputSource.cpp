@@ -58,6 +58,13 @@ namespace {
 
 using State = WebInputSource::State;
 
+// The browser numbers the middle button 1 and the right one 2; the engine the other way round.
+int EngineButton(unsigned short button) {
+  if (button == 1) return 2;
+  if (button == 2) return 1;
+  return button;
+}
+
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* data) {
   State& s = *static_cast<State*>(data);
   const Vector2 at = s.ToScreen(event->targetX, event->targetY);
@@ -67,15 +74,11 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* data) {
       return EM_FALSE;
     case EMSCRIPTEN_EVENT_MOUSEDOWN:
       s.pending.push_back(InputEvent::MouseMove(at));
-      s.pending.push_back(InputEvent::MouseButtonDown(event->button == 2   ? 1
-                                                      : event->button == 1 ? 2
-                                                                           : event->button));
+      s.pending.push_back(InputEvent::MouseButtonDown(EngineButton(event->button)));
       return EM_TRUE;
     case EMSCRIPTEN_EVENT_MOUSEUP:
       s.pending.push_back(InputEvent::MouseMove(at));
-      s.pending.push_back(InputEvent::MouseButtonUp(event->button == 2   ? 1
-                                                    : event->button == 1 ? 2
-                                                                         : event->button));
+      s.pending.push_back(InputEvent::MouseButtonUp(EngineButton(event->button)));
       return EM_TRUE;
     default:
       return EM_FALSE;

@@ -1,11 +1,23 @@
-// HttpClient's URL helpers, shared by its two transports: cpp-httplib on the desktop
-// (HttpClient.cpp) and the browser's fetch (platform/web/HttpClient.cpp).
+// What HttpClient's two transports share: cpp-httplib on the desktop (HttpClient.cpp) and the
+// browser's fetch (platform/web/HttpClient.cpp) each define Start and the bookkeeping.
 #include <cctype>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/net/HttpClient.h"
 
 namespace engine {
+
+std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, Completion completion,
+                                             const HttpOptions& options) {
+  return Start("GET", url, std::move(completion), options);
+}
+
+std::shared_ptr<HttpRequest> HttpClient::Head(const std::string& url, Completion completion,
+                                              const HttpOptions& options) {
+  return Start("HEAD", url, std::move(completion), options);
+}
 
 std::string HttpClient::EncodePathSegment(const std::string& segment) {
   static const char* kHex = "0123456789ABCDEF";
