@@ -274,18 +274,34 @@ def orca_at(browser):
 
 
 def swim(browser, stick, dx, dy, seconds):
-    """Holds a finger on the stick pushed by (dx, dy) CSS pixels for the given seconds."""
+    """Holds a finger on the stick pushed by (dx, dy) CSS pixels until the orca has moved 2 m,
+    or for the given seconds at most (the run hands over control a moment after it starts, and
+    game time runs slow when software GL draws few frames). Returns the metres moved."""
     x, y = stick
+    start = orca_at(browser)
     browser.touch("touchStart", [(x, y)])
     steps = 10
     for i in range(1, steps + 1):
         browser.touch("touchMove", [(x + dx * i / steps, y + dy * i / steps)])
         time.sleep(0.03)
     end = time.monotonic() + seconds
-    while time.monotonic() < end:
+    while time.monotonic() < end and distance(start, orca_at(browser)) < 2.0:
         browser.touch("touchMove", [(x + dx, y + dy)])
         time.sleep(0.1)
     browser.touch("touchEnd", [])
+    return distance(start, orca_at(browser))
+
+
+def hold_key(browser, code, key, seconds):
+    """Holds the key until the orca has moved 2 m, or for the given seconds at most; returns the
+    metres moved."""
+    start = orca_at(browser)
+    browser.call("Input.dispatchKeyEvent", type="rawKeyDown", code=code, key=key)
+    end = time.monotonic() + seconds
+    while time.monotonic() < end and distance(start, orca_at(browser)) < 2.0:
+        time.sleep(0.1)
+    browser.call("Input.dispatchKeyEvent", type="keyUp", code=code, key=key)
+    return distance(start, orca_at(browser))
 
 
 def wait_until(condition, seconds):
@@ -343,17 +359,14 @@ def run(page, shots):
         stick = widget_centre(browser, "Joystick", 20)
         if not checks.check(stick is not None, "the run shows the stick"):
             return checks
-        time.sleep(1.0)
+        # Untouched, the orca rests: what moves it next is the stick.
         still_from = orca_at(browser)
         time.sleep(2.0)
-        still_to = orca_at(browser)
-        swim(browser, stick, 0, -70, 3.0)
-        swum_to = orca_at(browser)
-        drift = distance(still_from, still_to)
-        swum = distance(still_to, swum_to)
-        print(f"measure: orca moved {drift:.2f} m in 2 s untouched, {swum:.2f} m in 3 s on the stick",
+        drift = distance(still_from, orca_at(browser))
+        swum = swim(browser, stick, 0, -70, 20.0)
+        print(f"measure: orca moved {drift:.2f} m in 2 s untouched, {swum:.2f} m on the stick",
               flush=True)
-        checks.check(swum > 1.0 and swum > 2 * drift, "the orca swims where the stick is pushed")
+        checks.check(drift < 0.5 and swum >= 2.0, "the orca rests untouched and swims on the stick")
 
         fps, engine_ms = browser.evaluate("[Module.brine.fps, Module.brine.engineMs]")
         print(f"measure: {fps:.1f} frames per second in the wild run at 1280x720, the engine's "
@@ -386,6 +399,9 @@ def run(page, shots):
             click(browser, wild)
         checks.check(wild is not None and browser.wait_for(scene_is("GamePlayScene"), 30),
                      "a mouse click on \"Wild play\" starts a run too")
+        swum = hold_key(browser, "KeyW", "w", 20.0)
+        print(f"measure: orca moved {swum:.2f} m on the W key", flush=True)
+        checks.check(swum >= 2.0, "the orca swims on the keyboard")
     finally:
         browser.close()
         server.terminate()
