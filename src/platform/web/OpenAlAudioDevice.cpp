@@ -23,6 +23,7 @@ struct OpenAlAudioDevice::State {
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
   bool isPaused = false;
+  bool isMuffleLogged = false;
   // Used instead of OpenAL when it could not be opened.
   NullAudioDevice silent;
   std::map<uint64_t, CachedBuffer> buffers;
@@ -166,6 +167,14 @@ void OpenAlAudioDevice::SetVolume(VoiceId voice, float volume) {
   if (!s.isOpen()) return s.silent.SetVolume(voice, volume);
   const int index = s.SourceOf(voice);
   if (index >= 0) alSourcef(s.sources[index], AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
+}
+
+void OpenAlAudioDevice::SetMuffle(VoiceId voice, float muffle) {
+  State& s = *state_;
+  if (!s.isOpen()) return s.silent.SetMuffle(voice, muffle);
+  if (muffle <= 0.0f || s.isMuffleLogged) return;
+  s.isMuffleLogged = true;
+  Log::Write("Audio: muffled sounds play clear in the browser (its OpenAL has no filters)");
 }
 
 void OpenAlAudioDevice::SetPaused(bool paused) {

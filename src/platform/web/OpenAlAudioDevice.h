@@ -8,6 +8,8 @@
 //   clip is gone and no source plays it. A fixed set of sources are the voices; a voice id stays
 //   tied to its source only until the source plays something else, so a stale id never stops
 //   or turns down another sound. Pitch is honoured.
+// - Muffle is not rendered: the browser's OpenAL has no filters. The first muffle asked for is
+//   logged once; the voice plays clear.
 #include <memory>
 
 #include "platform/audio/AudioDevice.h"
@@ -26,6 +28,7 @@ class OpenAlAudioDevice : public AudioDevice {
   VoiceId Play(const AudioClipPtr& clip, bool loop, float volume, float pitch) override;
   void Stop(VoiceId voice) override;
   void SetVolume(VoiceId voice, float volume) override;
+  void SetMuffle(VoiceId voice, float muffle) override;
   void SetPaused(bool paused) override;
 
   bool isOpen() const;

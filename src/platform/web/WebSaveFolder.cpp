@@ -6,7 +6,6 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/core/Log.h"
 #include "platform/storage/PlayerPrefs.h"
 
 namespace engine {
