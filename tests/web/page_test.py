@@ -402,6 +402,11 @@ def run(page, shots):
         swum = hold_key(browser, "KeyW", "w", 20.0)
         print(f"measure: orca moved {swum:.2f} m on the W key", flush=True)
         checks.check(swum >= 2.0, "the orca swims on the keyboard")
+
+        # The page losing the focus (another tab, another window) pauses the run, as on a phone.
+        browser.evaluate("window.dispatchEvent(new FocusEvent('blur')); true")
+        checks.check(widget_centre(browser, "PausePanel", 10) is not None,
+                     "the page losing the focus pauses the run")
     finally:
         browser.close()
         server.terminate()
