@@ -51,5 +51,5 @@ add_compile_options(-mtail-call)
 add_link_options(-mtail-call)
 
 # C++20 coroutines under their standard names on emscripten's libc++ 13 (see the header).
-include_directories(SYSTEM BEFORE ${PROJECT_SOURCE_DIR}/cmake/web-compat)
+include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/cmake/web-compat)
 add_compile_options(-Wno-deprecated-experimental-coroutine)

@@ -29,10 +29,11 @@ namespace {
 // Where the save lives in the page's file system; IndexedDB keeps it.
 constexpr const char* kSaveFolder = "/brine";
 
+// The page's options, into the engine just made: they belong to it.
 void ApplyAddress() {
   using engine::WebPageAddress;
   const std::optional<std::string> backend = WebPageAddress::Parameter("backend");
-  engine::Services::backendUrl = backend ? *backend : WebPageAddress::Origin() + "/content";
+  engine::Services::SetBackendUrl(backend ? *backend : WebPageAddress::Origin() + "/content");
   engine::RuntimePlatform platform = engine::RuntimePlatform::kDesktop;
   if (const auto name = WebPageAddress::Parameter("platform")) {
     if (!engine::Application::ParsePlatform(*name, &platform)) {
@@ -49,6 +50,8 @@ void ApplyAddress() {
 
 std::unique_ptr<engine::Engine> StartGame() {
   auto engine = std::make_unique<engine::Engine>(engine::EngineOptions{.isHeadless = false});
+  ApplyAddress();
+  engine::Application::SetPersistentDataPath(kSaveFolder);
   // No settings file in a page: the menu's volumes hold for the session.
   brine::RegisterScenes();
   if (!engine->LoadSceneNow(brine::SplashSceneBuilder::kSceneName)) return nullptr;
@@ -58,8 +61,6 @@ std::unique_ptr<engine::Engine> StartGame() {
 }  // namespace
 
 int main() {
-  ApplyAddress();
-  engine::Application::SetPersistentDataPath(kSaveFolder);
   // The page lives as long as its tab: these are never freed, the browser owns the loop.
   std::unique_ptr<engine::WebCanvas> canvas = engine::WebCanvas::Create();
   if (!canvas) {
