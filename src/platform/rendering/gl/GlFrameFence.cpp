@@ -17,6 +17,11 @@ GlFrameFence::~GlFrameFence() {
 }
 
 void GlFrameFence::AfterFrame() {
+#ifdef __EMSCRIPTEN__
+  // The browser paces a page's frames itself, and WebGL may not wait on a fence (its longest
+  // client wait is 0): nothing to bound there.
+  return;
+#endif
   if (pending_->sync) {
     // A second at most: a lost context must not hang the game.
     constexpr std::uint64_t kTimeoutNanoseconds = 1000000000ull;
