@@ -95,13 +95,10 @@ brine::Enemy* GameplayCreatures::Make(const CreatureSpec& recipe, Vector3 positi
   AddClip(*animation, "swim", recipe.runLength, engine::WrapMode::kLoop);
   AddClip(*animation, "bite", recipe.attackLength, engine::WrapMode::kLoop);
   AddClip(*animation, "death", recipe.deathLength, engine::WrapMode::kClampForever);
-  GameObject* lineCastEnd = Child("LineCastEnd", root, Vector3(0.0f, 0.0f, recipe.size.z));
-  GameObject* bar = Child("EnergyBar", root, Vector3(0.0f, recipe.size.y + 1.0f, 0.0f));
 
   auto* enemy = root->AddComponent<brine::Enemy>();
   SetFields(*enemy, recipe);
-  enemy->lineCastEnd = lineCastEnd->transform();
-  enemy->energyBar = bar->AddComponent<brine::EnergyBar>();
+  WireParts(*enemy, recipe.size);
   if (recipe.attackLength > 0.0f) enemy->attackSource = AddSound(root, tag + " bite", 7);
   enemy->deathSource = AddSound(root, tag + " death", 8);
   if (recipe.hasDieEffect) {
@@ -112,6 +109,13 @@ brine::Enemy* GameplayCreatures::Make(const CreatureSpec& recipe, Vector3 positi
   model->AddComponent<brine::EnemyRenderer>()->parent = enemy;
   root->SetActive(true);
   return enemy;
+}
+
+void GameplayCreatures::WireParts(brine::Enemy& enemy, Vector3 size) {
+  GameObject* creature = enemy.gameObject();
+  enemy.lineCastEnd = Child("LineCastEnd", creature, Vector3(0.0f, 0.0f, size.z))->transform();
+  GameObject* bar = Child("EnergyBar", creature, Vector3(0.0f, size.y + 1.0f, 0.0f));
+  enemy.energyBar = bar->AddComponent<brine::EnergyBar>();
 }
 
 void GameplayCreatures::GiveTemplates(brine::EnemyGenerator& generator, const int (&counts)[9]) {

@@ -55,6 +55,9 @@ class GameplayCreatures {
                             engine::GameObject* parent = nullptr);
   // The nine templates (inactive, index i of kind i + 1) handed to the generator with counts.
   static void GiveTemplates(brine::EnemyGenerator& generator, const int (&counts)[9]);
+  // The parts the scene wires on every creature: the line-check marker in front of a body of
+  // size and the energy bar above it. For stand-in creatures that leave out the rest.
+  static void WireParts(brine::Enemy& enemy, engine::Vector3 size);
 };
 
 }  // namespace brine_test

@@ -44,34 +44,41 @@ float GameplayFamily::RestingY() { return GameplayScene::kMinYPos + kBoxHalfHeig
 
 GameplayFamily::Member GameplayFamily::Add(GameplayScene& scene, int number, Vector3 position,
                                            Vector3 home) {
-  Member made;
   GameObject* object = GameObject::Create("FamilyMember" + std::to_string(number));
   object->transform()->SetPosition(position);
   object->AddComponent<engine::Rigidbody>()->SetMass(1.0f);
   object->AddComponent<engine::BoxCollider>()->SetSize(Vector3(1.5f, 2.0f * kBoxHalfHeight, 3.0f));
 
-  GameObject* model = GameObject::Create("Model");
-  model->transform()->SetParent(object->transform(), false);
-  made.animation = AddClips(model);
-  model->AddComponent<engine::MeshRenderer>(
+  auto* member = object->AddComponent<brine::FamilyMember>();
+  member->familyNumber = number;
+  Member made = WireParts(*member, home);
+  made.animation->gameObject()->AddComponent<engine::MeshRenderer>(
       std::make_shared<engine::Mesh>(engine::MeshBuilder::Box(Vector3(1.5f, 1.5f, 3.0f))));
-
-  auto* speak = object->AddComponent<engine::AudioSource>();
-  speak->playOnAwake = false;
-  speak->clip = engine::ClipSynth::Bite("speak", 10 + number, 0.5f);
-
-  made.home = GameObject::Create("Home" + std::to_string(number));
-  made.home->transform()->SetPosition(home);
-
-  made.member = object->AddComponent<brine::FamilyMember>();
-  made.member->familyNumber = number;
   made.member->speed = kSpeed;
-  made.member->model = model;
-  made.member->homeTransform = made.home->transform();
-  made.member->speakSource = speak;
   made.member->terrainModelYPos = 0.4f;
   made.member->waterModelYPos = -0.3f;
   scene.player->familyMembers.push_back(made.member);
+  return made;
+}
+
+GameplayFamily::Member GameplayFamily::WireParts(brine::FamilyMember& member, Vector3 home) {
+  Member made;
+  made.member = &member;
+  const std::string number = std::to_string(member.familyNumber);
+  GameObject* model = GameObject::Create("Model");
+  model->transform()->SetParent(member.transform(), false);
+  made.animation = AddClips(model);
+
+  auto* speak = member.gameObject()->AddComponent<engine::AudioSource>();
+  speak->playOnAwake = false;
+  speak->clip = engine::ClipSynth::Bite("speak", 10 + member.familyNumber, 0.5f);
+
+  made.home = GameObject::Create("Home" + number);
+  made.home->transform()->SetPosition(home);
+
+  member.model = model;
+  member.homeTransform = made.home->transform();
+  member.speakSource = speak;
   return made;
 }
 

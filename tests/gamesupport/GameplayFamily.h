@@ -37,6 +37,10 @@ struct GameplayFamily {
   // height), with its home spot at home.
   static Member Add(GameplayScene& scene, int number, engine::Vector3 position,
                     engine::Vector3 home);
+  // The parts the scene wires on every member: a model child with the three clips (no renderer),
+  // a speaking sound and a home spot at home. For stand-in members that leave out the rest; set
+  // familyNumber first, the sound and the spot are named after it.
+  static Member WireParts(brine::FamilyMember& member, engine::Vector3 home);
   // Height at which a member's box rests on the water.
   static float RestingY();
 };

@@ -13,6 +13,7 @@
 #include "gameplay/GameplayClickHandler.h"
 #include "gameplay/GameplayKeys.h"
 #include "gameplay/SoundManager.h"
+#include "gamesupport/GameplayCreatures.h"
 #include "menus/AdventuresPanel.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/AnimationClip.h"
@@ -278,6 +279,7 @@ brine::Enemy* GameplayScene::AddCreature(Vector3 position, brine::Constants::Ene
       std::make_shared<engine::Mesh>(engine::MeshBuilder::Box(Vector3(2.0f, 2.0f, 2.0f))));
   auto* enemy = object->AddComponent<brine::Enemy>();
   enemy->type = type;
+  GameplayCreatures::WireParts(*enemy, Vector3(2.0f, 2.0f, 2.0f));
   return enemy;
 }
 

@@ -80,8 +80,9 @@ struct GameplayScene {
   std::vector<engine::GameObject*> snowEffects;
 
   static GameplayScene Build();
-  // A creature on the creature layer with a box collider and a renderer, for sensing and help
-  // tests; call inside a builder or a running scene.
+  // A creature on the creature layer with a box collider, a renderer and the parts the scene wires
+  // on every creature (GameplayCreatures::WireParts), but no body, model or sounds, for sensing
+  // and help tests; call inside a builder or a running scene.
   static brine::Enemy* AddCreature(engine::Vector3 position, brine::Constants::EnemyType type);
 };
 

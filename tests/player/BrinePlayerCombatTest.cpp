@@ -23,11 +23,7 @@ class BrinePlayerCombatTest : public brine_test::OrcaRig {
   }
 
   FamilyMember* MakeMember(int number, bool canHelp) {
-    engine::GameObject* object = engine::GameObject::Create("Member" + std::to_string(number));
-    auto* member = object->AddComponent<FamilyMember>();
-    member->familyNumber = number;
-    if (canHelp) brine::Controller::UnlockFamilyMember(number);
-    return member;
+    return OrcaRig::MakeMember("Member" + std::to_string(number), number, canHelp);
   }
 
   // A creature the main camera sees (it looks along +z from the origin).

@@ -32,10 +32,9 @@ TEST_F(BrineRigCloneTest, CopiedRigPointsAtItsOwnPartsAndKeepsOutsideReferences)
     camera->target = target->transform();
     camera->targetTransform = pivot->transform();
 
-    engine::GameObject* ridingObject = engine::GameObject::Create("RidingMember");
-    ridingObject->transform()->SetParent(player->transform(), false);
-    riding = ridingObject->AddComponent<brine::FamilyMember>();
-    outside = engine::GameObject::Create("OutsideMember")->AddComponent<brine::FamilyMember>();
+    riding = MakeMember("RidingMember", 1, false);
+    riding->transform()->SetParent(player->transform(), false);
+    outside = MakeMember("OutsideMember", 2, false);
     player->familyMembers = {riding, outside};
     creature = MakeEnemy("shark", {0.0f, 60.0f, 20.0f});
   });

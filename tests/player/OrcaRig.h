@@ -1,8 +1,9 @@
 #pragma once
 // A headless engine with a fresh preference store and a small orca rig: the orca (body with
 // frozen rotation and no gravity unless asked, box collider, model child with the seven clips in
-// their fixed order, the four sounds) and, when asked, creatures, family members, a water
-// surface and a registered run controller that stays disabled so only its fields are read.
+// their fixed order, the four sounds) and, when asked, stand-in creatures and family members
+// (wired as the scene wires them, but without bodies), a water surface and a registered run
+// controller that stays disabled so only its fields are read.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,6 +16,8 @@
 #include "family/FamilyMember.h"
 #include "gamedata/Controller.h"
 #include "gameplay/GameController.h"
+#include "gamesupport/GameplayCreatures.h"
+#include "gamesupport/GameplayFamily.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/audio/ClipSynth.h"
@@ -103,7 +106,8 @@ class OrcaRig : public engine_test::EngineFixture {
     return player;
   }
 
-  // A creature of 80 health, idle, with a sphere collider on the creature layer.
+  // A creature of 80 health, idle, with a sphere collider on the creature layer and the parts the
+  // scene wires on every creature, but no body or model.
   brine::Enemy* MakeEnemy(const std::string& enemyName, engine::Vector3 position) {
     engine::GameObject* object = engine::GameObject::Create(enemyName);
     object->SetLayer(kEnemyLayer);
@@ -111,7 +115,19 @@ class OrcaRig : public engine_test::EngineFixture {
     object->AddComponent<engine::SphereCollider>()->SetIsTrigger(true);
     auto* enemy = object->AddComponent<brine::Enemy>();
     enemy->state = brine::Constants::EnemyState::kEnemyIdle;
+    GameplayCreatures::WireParts(*enemy, engine::Vector3::one);
     return enemy;
+  }
+
+  // A family member standing at the origin, its home spot there too, with the parts the scene
+  // wires on every member but no body or renderer; unlocked when canHelp.
+  brine::FamilyMember* MakeMember(const std::string& memberName, int number, bool canHelp) {
+    engine::GameObject* object = engine::GameObject::Create(memberName);
+    auto* member = object->AddComponent<brine::FamilyMember>();
+    member->familyNumber = number;
+    GameplayFamily::WireParts(*member, engine::Vector3::zero);
+    if (canHelp) brine::Controller::UnlockFamilyMember(number);
+    return member;
   }
 
   // Registered as the shared run controller; disabled so that only its fields take part.
