@@ -13,6 +13,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/RequiredFields.h"
 #include "platform/core/Time.h"
 #include "platform/math/Color.h"
 #include "platform/math/Quaternion.h"
@@ -84,6 +85,13 @@ void Enemy::RemapReferences(const engine::CloneMap& map) {
   // The template's own body and transform are not the copy's; Reset caches the copy's.
   myRigidbody.reset();
   myTransform.reset();
+}
+
+void Enemy::DeclareRequiredFields(engine::RequiredFields& fields) const {
+  // The sources and the effects may be absent by design: kinds without a bite have no bite
+  // sound, kinds with a death clip no die effect, and nothing shows blood.
+  fields.Require("lineCastEnd", lineCastEnd);
+  fields.Require("energyBar", energyBar);
 }
 
 void Enemy::Start() {

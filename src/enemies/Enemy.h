@@ -17,7 +17,8 @@
 //   "ContinueIdleAnimation", "RepeatIdleAnimation", "HideRenderer" (single). Reset cancels them
 //   all; destroying the object does too. Messages "Provoked" (bool) and "Stop" reach the same
 //   operations by name.
-// - Every referenced object (clips, sources, effects, the orca) may be missing: the step that
+// - The scene wires the line-check marker and the energy bar (checked when it is built); every
+//   other referenced object (clips, sources, effects, the orca) may be missing: the step that
 //   needs it is skipped.
 #include <cstdint>
 #include <string>
@@ -186,6 +187,7 @@ class Enemy : public engine::Component {
   void OnCollisionEnter(const engine::Collision& collision) override;
   void OnCollisionExit(const engine::Collision& collision) override;
   void RemapReferences(const engine::CloneMap& map) override;
+  void DeclareRequiredFields(engine::RequiredFields& fields) const override;
 
  private:
   void StartAttacking();

@@ -2,6 +2,7 @@
 
 #include "enemies/Enemy.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/RequiredFields.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace brine {
@@ -14,6 +15,11 @@ EnemyCreatorPlace::EnemyCreatorPlace() {
 void EnemyCreatorPlace::RemapReferences(const engine::CloneMap& map) {
   for (auto& enemy : smallEnemies) enemy = map.Remap(enemy);
   bigEnemy = map.Remap(bigEnemy);
+}
+
+void EnemyCreatorPlace::DeclareRequiredFields(engine::RequiredFields& fields) const {
+  // Only a place with a boss has a big one (and a big trigger to wake it).
+  fields.Require("smallEnemies", smallEnemies);
 }
 
 void EnemyCreatorPlace::Wake(Enemy* enemy) {

@@ -1,7 +1,8 @@
 #pragma once
-// A hand-placed group of trigger creatures: small ones and one big one, woken separately by the
-// place's EnemyTrigger volumes. Waking a creature lets the physics move it and provokes it, which
-// acts only on an idle creature.
+// A hand-placed group of trigger creatures: small ones (required, checked when the scene is built)
+// and, where the place has a boss, one big one, woken separately by the place's EnemyTrigger
+// volumes. Waking a creature lets the physics move it and provokes it, which acts only on an idle
+// creature.
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -27,6 +28,7 @@ class EnemyCreatorPlace : public engine::Component {
 
  protected:
   void RemapReferences(const engine::CloneMap& map) override;
+  void DeclareRequiredFields(engine::RequiredFields& fields) const override;
 
  private:
   static void Wake(Enemy* enemy);

@@ -12,6 +12,7 @@
 #include "platform/animation/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
+#include "platform/core/RequiredFields.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -366,6 +367,12 @@ void FamilyMember::OnCollisionExit(const engine::Collision& collision) {
 void FamilyMember::RemapReferences(const engine::CloneMap& map) {
   model = map.Remap(model);
   speakSource = map.Remap(speakSource);
+}
+
+void FamilyMember::DeclareRequiredFields(engine::RequiredFields& fields) const {
+  fields.Require("model", model);
+  fields.Require("homeTransform", homeTransform);
+  fields.Require("speakSource", speakSource);
 }
 
 engine::Animation* FamilyMember::ModelAnimation() const {

@@ -5,7 +5,8 @@
 // step until it dies or vanishes, then stays idle where it is.
 // Contract:
 // - Lives on an object with a Rigidbody and a collider; `model` is a child carrying the
-//   Animation whose clips are, in this order: idle, swimming, attack.
+//   Animation whose clips are, in this order: idle, swimming, attack. The scene wires `model`,
+//   `homeTransform` and `speakSource` (checked when it is built).
 // - The orca calls Help, IsHelping and BecomeIdle; the member reads the run controller through
 //   GameController::SharedController() (the orca, minYPos, ShowFamilyAlert) and the progress
 //   store for its unlock and the strength stat.
@@ -132,6 +133,7 @@ class FamilyMember : public engine::Component {
   void OnCollisionEnter(const engine::Collision& collision) override;
   void OnCollisionExit(const engine::Collision& collision) override;
   void RemapReferences(const engine::CloneMap& map) override;
+  void DeclareRequiredFields(engine::RequiredFields& fields) const override;
 
  private:
   void GetAllAnimations();

@@ -1,5 +1,6 @@
 #include "player/BrinePlayer.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -14,6 +15,7 @@
 #include "platform/animation/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
+#include "platform/core/RequiredFields.h"
 #include "platform/core/Time.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/Collider.h"
@@ -255,6 +257,21 @@ void BrinePlayer::RemapReferences(const engine::CloneMap& map) {
   runningSource = map.Remap(runningSource);
   myTransform = map.Remap(myTransform);
   myRigidBody = map.Remap(myRigidBody);
+}
+
+void BrinePlayer::DeclareRequiredFields(engine::RequiredFields& fields) const {
+  fields.Require("model", model);
+  fields.Require("startingClip", startingClip);
+  fields.Require("attackingClip", attackingClip);
+  fields.Require("runningClip", runningClip);
+  fields.Require("deathClip", deathClip);
+  // A smaller family is allowed; an empty entry, or one past the help directions, is a member
+  // the orca could never call.
+  const bool isEveryMemberCallable = familyMembers.size() <= kHelpDirections.size() &&
+                                     std::ranges::all_of(familyMembers, [](const auto& member) {
+                                       return member.get() != nullptr;
+                                     });
+  fields.RequireThat("familyMembers", isEveryMemberCallable);
 }
 
 std::vector<Enemy*> BrinePlayer::EnemiesWithin(float radius) const {

@@ -4,6 +4,7 @@
 // Contract:
 // - Lives on the orca's object next to its Rigidbody and collider; `model` is a child carrying
 //   the Animation whose clips are, in this order: idle, walk, run, bite 1, bite 2, damage, death.
+//   The scene wires `model` and the four sounds' clips (checked when it is built).
 // - The run controller freezes the body's rotation; only this component turns the orca.
 // - Joystick input (Move) is dropped until the gameplay camera reports the end of its starting
 //   move (CameraRotationComplete).
@@ -93,7 +94,8 @@ class BrinePlayer : public engine::Component {
   engine::AudioClipPtr attackingClip;
   engine::AudioClipPtr runningClip;
   engine::AudioClipPtr deathClip;
-  // The four family members, in the order of the help directions left, forward, right, back.
+  // The family members, in the order of the help directions left, forward, right, back. A scene
+  // may hold fewer than four: a missing member is a refusal when the orca calls for help.
   std::vector<engine::Ref<FamilyMember>> familyMembers;
 
   // Run-time fields.
@@ -166,6 +168,7 @@ class BrinePlayer : public engine::Component {
   void OnCollisionEnter(const engine::Collision& collision) override;
   void OnCollisionExit(const engine::Collision& collision) override;
   void RemapReferences(const engine::CloneMap& map) override;
+  void DeclareRequiredFields(engine::RequiredFields& fields) const override;
 
  private:
   // The physics step's velocity rule.

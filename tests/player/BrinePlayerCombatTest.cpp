@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/core/RequiredFieldAudit.h"
 #include "platform/core/Time.h"
 #include "platform/rendering/Camera.h"
 #include "platform/rendering/MeshBuilder.h"
 #include "platform/rendering/MeshRenderer.h"
 #include "player/OrcaRig.h"
+#include "support/AssertCatcher.h"
 
 namespace {
 
@@ -338,6 +340,39 @@ TEST_F(BrinePlayerCombatTest, HelpAnswersTable) {
   }
 }
 
+// A smaller family is a scene the orca plays with (a missing member refuses to come); an empty
+// entry or a fifth member is one it could never call.
+TEST_F(BrinePlayerCombatTest, AFamilyOfUpToFourIsWiredButAnEmptyEntryOrAFifthMemberIsNot) {
+  BrinePlayer* player = nullptr;
+  std::vector<FamilyMember*> members;
+  Build([&] {
+    player = MakeOrca();
+    for (int number = 1; number <= 5; ++number) members.push_back(MakeMember(number, false));
+  });
+  const struct {
+    const char* name;
+    std::vector<FamilyMember*> family;
+    bool isWired;
+  } cases[] = {
+      {"no family", {}, true},
+      {"one member", {members[0]}, true},
+      {"four members", {members[0], members[1], members[2], members[3]}, true},
+      {"an empty entry", {members[0], nullptr, members[2]}, false},
+      {"five members", members, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    player->familyMembers.assign(c.family.begin(), c.family.end());
+    const std::vector<engine::MissingField> gaps = engine::RequiredFieldAudit::Run(*player);
+    if (c.isWired) {
+      EXPECT_TRUE(gaps.empty());
+    } else {
+      ASSERT_EQ(gaps.size(), 1u);
+      EXPECT_EQ(gaps[0].field, "familyMembers");
+    }
+  }
+}
+
 TEST_F(BrinePlayerCombatTest, ASecondAttackerCannotTakeOverTheFacingTarget) {
   BrinePlayer* player = nullptr;
   Enemy* first = nullptr;
@@ -399,18 +434,37 @@ TEST_F(BrinePlayerCombatTest, StartWiresClipSpeedsStrengthAndSourcesAndTheStarti
   EXPECT_EQ(AudioSourceCount(player), sourcesBefore) << "destroyed after the clip's length";
 }
 
+// A scene that forgot the model is caught when it is built; one whose model holds no clips is not
+// a wiring gap the check can see. Neither may leave the orca stuck biting.
 TEST_F(BrinePlayerCombatTest, AModelWithoutClipsLogsAndNeverLeavesTheOrcaStuckBiting) {
-  BrinePlayer* player = nullptr;
-  Build([&] {
-    player = MakeOrca();
-    player->model = nullptr;
-    player->attackAnimSpeed = 0.0f;
-  });
-  EXPECT_TRUE(engine::Log::CapturedContains("7 expected"));
-  player->Attack();
-  EXPECT_EQ(player->State(), PlayerState::kPlayerAttacking);
-  Step(2);
-  EXPECT_EQ(player->State(), PlayerState::kPlayerIdle);
+  const struct {
+    const char* name;
+    bool isModelWired;
+  } cases[] = {{"no model wired", false}, {"a model holding no clips", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Log::ClearCaptured();
+    engine_test::AssertCatcher caught;
+    BrinePlayer* player = nullptr;
+    Build([&] {
+      player = MakeOrca();
+      player->model = nullptr;
+      if (c.isModelWired) {
+        player->model = engine::GameObject::Create("ModelWithoutClips");
+        player->model->transform()->SetParent(player->transform(), false);
+        player->model->AddComponent<engine::Animation>();
+      }
+      player->attackAnimSpeed = 0.0f;
+    });
+    EXPECT_EQ(caught.failures(), c.isModelWired ? 0 : 1);
+    EXPECT_EQ(engine::Log::CapturedContains("'Orca': brine::BrinePlayer.model is not set"),
+              !c.isModelWired);
+    EXPECT_TRUE(engine::Log::CapturedContains("7 expected"));
+    player->Attack();
+    EXPECT_EQ(player->State(), PlayerState::kPlayerAttacking);
+    Step(2);
+    EXPECT_EQ(player->State(), PlayerState::kPlayerIdle);
+  }
 }
 
 }  // namespace
