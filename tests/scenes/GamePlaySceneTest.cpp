@@ -14,6 +14,7 @@
 
 #include "camera/BrineCamera.h"
 #include "enemies/Enemy.h"
+#include "enemies/EnemyCreatorPlace.h"
 #include "family/FamilyMember.h"
 #include "gamedata/Controller.h"
 #include "gameplay/GameController.h"
@@ -115,18 +116,39 @@ TEST_F(GamePlaySceneTest, EveryGameTypeWiresEveryRequiredField) {
   }
 }
 
+// As if a rig had lost one of its lines: the controller's, or one of a swimmer's.
 TEST_F(GamePlaySceneTest, ABuilderThatForgetsAWireIsCaughtWhenTheSceneIsBuilt) {
-  engine::SceneManager::RegisterScene(kGameplaySceneName, [this] {
-    built = GamePlaySceneBuilder::Build();
-    // As if WireController had lost its line for the help label.
-    built.controller->helpLabel = nullptr;
-  });
-  engine_test::AssertCatcher caught;
-  LoadGameplay(GameType::kGameTypeNormal);
-  EXPECT_EQ(caught.failures(), 1);
-  EXPECT_TRUE(engine::Log::CapturedContains(
-      "Scene 'GamePlayScene' was built with a required field unset: 'GameController': "
-      "brine::GameController.helpLabel is not set"));
+  using Forget = std::function<void(GamePlaySceneBuilder&)>;
+  const struct {
+    Forget forget;
+    const char* gap;
+  } cases[] = {
+      {[](GamePlaySceneBuilder& b) { b.controller->helpLabel = nullptr; },
+       "'GameController': brine::GameController.helpLabel is not set"},
+      {[](GamePlaySceneBuilder& b) { b.orca.player->model = nullptr; },
+       "'Orca': brine::BrinePlayer.model is not set"},
+      {[](GamePlaySceneBuilder& b) { b.spawner.templates[6]->energyBar = nullptr; },
+       "'EnemyGenerator/EnemyTemplates/shark': brine::Enemy.energyBar is not set"},
+      {[](GamePlaySceneBuilder& b) { b.family.members[0].member->homeTransform = nullptr; },
+       "'FamilyMember1': brine::FamilyMember.homeTransform is not set"},
+      {[](GamePlaySceneBuilder& b) {
+         b.battle.places[0].root->GetComponent<EnemyCreatorPlace>()->smallEnemies.clear();
+       },
+       "'BattlePlace1': brine::EnemyCreatorPlace.smallEnemies is not set"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.gap);
+    engine::SceneManager::RegisterScene(kGameplaySceneName, [this, &c] {
+      built = GamePlaySceneBuilder::Build();
+      c.forget(built);
+    });
+    engine::Log::ClearCaptured();
+    engine_test::AssertCatcher caught;
+    LoadGameplay(GameType::kGameTypeNormal);
+    EXPECT_EQ(caught.failures(), 1);
+    EXPECT_TRUE(engine::Log::CapturedContains(
+        std::string("Scene 'GamePlayScene' was built with a required field unset: ") + c.gap));
+  }
 }
 
 TEST_F(GamePlaySceneTest, ObjectsCarryTheTagsNamesAndLayersTheGameLooksUp) {
