@@ -1,7 +1,11 @@
 #include "scenes/CreatureModels.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <numbers>
+#include <vector>
 
 #include "platform/math/Color.h"
 #include "platform/math/Matrix4x4.h"
@@ -52,6 +56,91 @@ void CutJaw(Mesh& mesh, float hingeZ, float mouthY, Vector3 mouthCentre, Vector3
   Add(mesh, MeshBuilder::Ellipsoid(mouthRadii, 8, 5, Color::FromBytes(120, 20, 30)), mouthCentre);
 }
 
+using Section = MeshBuilder::LoftSection;
+
+// Fins stand in the body's middle plane (a along z, b up), flukes lie flat (a along x, b along z).
+Mesh UprightBlade(const std::vector<engine::Vector2>& outline, engine::Vector2 centre,
+                  float thickness, Color color) {
+  return MeshBuilder::Blade(outline, centre, thickness, Vector3::forward, Vector3::up, color);
+}
+Mesh FlatBlade(const std::vector<engine::Vector2>& outline, engine::Vector2 centre,
+               float thickness, Color color) {
+  return MeshBuilder::Blade(outline, centre, thickness, Vector3::right, Vector3::forward, color);
+}
+
+// Two swept lobes with a notch between them, spanning twice halfSpan from a root at rootZ back
+// by depth: the tail that tells a whale or a dolphin from a fish, from behind as from the side.
+Mesh Flukes(float rootZ, float halfSpan, float depth, float thickness, Color color) {
+  std::vector<engine::Vector2> outline;
+  const engine::Vector2 right[] = {{0.22f, -0.1f}, {0.68f, -0.36f}, {1.0f, -0.8f},
+                                   {0.93f, -0.98f}, {0.5f, -0.93f},  {0.11f, -1.1f}};
+  outline.push_back({0.0f, rootZ});
+  for (const engine::Vector2& p : right) {
+    outline.push_back({p.x * halfSpan, rootZ + p.y * depth});
+  }
+  outline.push_back({0.0f, rootZ - 0.93f * depth});
+  for (int i = static_cast<int>(std::size(right)) - 1; i >= 0; --i) {
+    outline.push_back({-right[i].x * halfSpan, rootZ + right[i].y * depth});
+  }
+  return FlatBlade(outline, {0.0f, rootZ - 0.55f * depth}, thickness, color);
+}
+
+// Paints the vertices where isPainted holds: a pale belly, a patch.
+void Paint(Mesh& mesh, Color color, const std::function<bool(Vector3)>& isPainted) {
+  for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+    if (isPainted(mesh.vertices[i])) mesh.colors[i] = color;
+  }
+  mesh.MarkModified();
+}
+
+void PaintBelly(Mesh& mesh, Color belly, float zFrom, float zTo, float yBelow) {
+  Paint(mesh, belly, [=](Vector3 v) { return v.z >= zFrom && v.z <= zTo && v.y < yBelow; });
+}
+
+// Key sections with steps more between each pair, on a Catmull-Rom curve through them: a body
+// that swells and tapers smoothly, with rings close enough to paint patches on.
+std::vector<Section> Smoothed(const std::vector<Section>& keys, int steps) {
+  std::vector<Section> out;
+  auto key = [&](int i) {
+    return keys[static_cast<size_t>(std::clamp(i, 0, static_cast<int>(keys.size()) - 1))];
+  };
+  auto curve = [](float p0, float p1, float p2, float p3, float t) {
+    return 0.5f * (2.0f * p1 + (p2 - p0) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t * t +
+                   (3.0f * p1 - p0 - 3.0f * p2 + p3) * t * t * t);
+  };
+  for (int i = 0; i + 1 < static_cast<int>(keys.size()); ++i) {
+    for (int k = 0; k < steps + 1; ++k) {
+      const float t = static_cast<float>(k) / static_cast<float>(steps + 1);
+      const Section a = key(i - 1), b = key(i), c = key(i + 1), d = key(i + 2);
+      Section s{curve(a.z, b.z, c.z, d.z, t), curve(a.y, b.y, c.y, d.y, t),
+                curve(a.halfWidth, b.halfWidth, c.halfWidth, d.halfWidth, t),
+                curve(a.halfHeight, b.halfHeight, c.halfHeight, d.halfHeight, t)};
+      // A closed end stays a point; the curve must not overshoot a neighbour below zero.
+      if (k == 0 && (b.halfWidth <= 0.0f || b.halfHeight <= 0.0f)) s = b;
+      s.halfWidth = std::max(s.halfWidth, k == 0 ? b.halfWidth : 0.01f);
+      s.halfHeight = std::max(s.halfHeight, k == 0 ? b.halfHeight : 0.01f);
+      out.push_back(s);
+    }
+  }
+  out.push_back(keys.back());
+  return out;
+}
+
+// A pectoral fin reaching out along side (+1 right, -1 left), swept back, drooping by droop
+// degrees; it flaps with the pose's fin channel.
+void AddPectoral(Mesh& into, float side, Vector3 root, float length, float width, float droop,
+                 Color color) {
+  const std::vector<engine::Vector2> outline = {{0.0f, width * 0.5f},
+                                                {length * 0.6f, width * 0.3f},
+                                                {length, -width * 0.35f},
+                                                {length * 0.85f, -width * 0.7f},
+                                                {length * 0.3f, -width * 0.6f},
+                                                {0.0f, -width * 0.5f}};
+  Mesh fin = FlatBlade(outline, {length * 0.35f, 0.0f}, width * 0.22f, color);
+  // Mirrored for the left side by the scale, which Append's inverse transpose keeps lit right.
+  AddFin(into, fin, root, {0.0f, 0.0f, side * -droop}, {side, 1.0f, 1.0f});
+}
+
 Mesh Finish(Mesh mesh) {
   mesh.RecalculateBounds();
   return mesh;
@@ -64,9 +153,14 @@ Mesh ClownFish() {
   for (float z : {0.25f, -0.2f}) {
     Add(mesh, MeshBuilder::Ellipsoid({0.32f, 0.47f, 0.07f}, 12, 6, Color::white), {0, 0, z});
   }
-  Add(mesh, MeshBuilder::Cone(0.35f, 0.45f, 6, orange), {0, 0, -0.65f}, kPointBack,
-      {1.0f, 1.0f, 0.3f});
-  Add(mesh, MeshBuilder::Cone(0.12f, 0.35f, 4, orange), {0, 0.35f, 0.0f});
+  // A rounded fan of a tail and a low dorsal fin, edged dark like the bands.
+  Add(mesh, UprightBlade({{-0.6f, 0.05f}, {-0.95f, 0.42f}, {-1.05f, 0.2f}, {-1.05f, -0.2f},
+                          {-0.95f, -0.42f}, {-0.6f, -0.05f}},
+                         {-0.85f, 0.0f}, 0.08f, orange),
+      Vector3::zero);
+  Add(mesh, UprightBlade({{0.35f, 0.3f}, {0.15f, 0.6f}, {-0.3f, 0.58f}, {-0.45f, 0.3f}},
+                         {-0.05f, 0.42f}, 0.06f, orange),
+      Vector3::zero);
   return Finish(mesh);
 }
 
@@ -153,18 +247,30 @@ Mesh SeaGull() {
 
 Mesh Shark() {
   const Color grey = Color::FromBytes(110, 120, 130);
-  Mesh mesh = MeshBuilder::Ellipsoid({0.6f, 0.7f, 2.2f}, 12, 8, grey);
-  Add(mesh, MeshBuilder::Ellipsoid({0.45f, 0.4f, 1.8f}, 10, 6, Color::FromBytes(225, 228, 232)),
-      {0, -0.35f, 0.1f});
+  // A torpedo: pointed snout, thickest a little ahead of the middle, a slim tail stock.
+  Mesh mesh = MeshBuilder::Loft({{-2.1f, 0.15f, 0.0f, 0.0f},
+                                 {-1.85f, 0.15f, 0.1f, 0.17f},
+                                 {-1.1f, 0.08f, 0.32f, 0.42f},
+                                 {0.0f, 0.0f, 0.58f, 0.68f},
+                                 {0.9f, -0.02f, 0.52f, 0.58f},
+                                 {1.6f, -0.08f, 0.34f, 0.38f},
+                                 {2.1f, -0.14f, 0.13f, 0.14f},
+                                 {2.25f, -0.16f, 0.0f, 0.0f}},
+                                16, grey);
+  PaintBelly(mesh, Color::FromBytes(225, 228, 232), -2.2f, 2.3f, -0.2f);
   // The tall triangular dorsal fin is the shark's mark above the water.
-  Add(mesh, MeshBuilder::Cone(0.4f, 1.2f, 4, grey), {0, 0.55f, 0.1f}, {-20.0f, 0.0f, 0.0f},
-      {0.3f, 1.0f, 1.0f});
-  Add(mesh, MeshBuilder::Cone(0.6f, 1.0f, 4, grey), {0, 0.2f, -2.0f}, {-60.0f, 0.0f, 0.0f},
-      {0.2f, 1.0f, 1.0f});
+  Add(mesh, UprightBlade({{0.7f, 0.45f}, {-0.15f, 1.75f}, {-0.35f, 1.72f}, {-0.3f, 1.2f},
+                          {-0.55f, 0.45f}},
+                         {0.0f, 0.8f}, 0.16f, grey),
+      Vector3::zero);
+  // The tall upper lobe and the short lower one of a shark's tail.
+  Add(mesh, UprightBlade({{-1.75f, 0.25f}, {-2.35f, 1.35f}, {-2.5f, 1.3f}, {-2.2f, 0.15f},
+                          {-2.4f, -0.6f}, {-2.25f, -0.65f}, {-1.8f, -0.05f}},
+                         {-2.0f, 0.15f}, 0.12f, grey),
+      Vector3::zero);
   CutJaw(mesh, 1.3f, -0.1f, {0, -0.15f, 1.5f}, {0.35f, 0.2f, 0.45f});
   for (float side : {-1.0f, 1.0f}) {
-    AddFin(mesh, MeshBuilder::Cone(0.3f, 0.9f, 4, grey), {side * 0.5f, -0.3f, 0.5f},
-           {0.0f, 0.0f, side * 110.0f}, {1.0f, 1.0f, 0.3f});
+    AddPectoral(mesh, side, {side * 0.45f, -0.35f, 0.7f}, 1.0f, 0.55f, 30.0f, grey);
   }
   return Finish(mesh);
 }
@@ -187,33 +293,71 @@ Mesh Turtle() {
 
 Mesh Dolphin() {
   const Color blue = Color::FromBytes(95, 130, 170);
-  Mesh mesh = MeshBuilder::Ellipsoid({0.45f, 0.5f, 1.8f}, 12, 8, blue);
-  Add(mesh, MeshBuilder::Ellipsoid({0.35f, 0.3f, 1.5f}, 10, 6, Color::FromBytes(210, 220, 230)),
-      {0, -0.22f, 0.1f});
-  Add(mesh, MeshBuilder::Cone(0.18f, 0.6f, 6, blue), {0, -0.05f, 1.6f}, kPointForward);
+  // A rounded melon ahead of the eyes, then the short beak.
+  Mesh mesh = MeshBuilder::Loft({{-1.75f, 0.05f, 0.0f, 0.0f},
+                                 {-1.6f, 0.05f, 0.09f, 0.14f},
+                                 {-0.9f, 0.02f, 0.3f, 0.38f},
+                                 {0.1f, 0.0f, 0.45f, 0.5f},
+                                 {0.9f, 0.0f, 0.38f, 0.42f},
+                                 {1.4f, 0.02f, 0.24f, 0.28f},
+                                 {1.62f, -0.08f, 0.11f, 0.1f},
+                                 {2.05f, -0.1f, 0.07f, 0.06f},
+                                 {2.15f, -0.1f, 0.0f, 0.0f}},
+                                16, blue);
+  PaintBelly(mesh, Color::FromBytes(210, 220, 230), -1.7f, 2.2f, -0.15f);
   // A curved, swept-back fin, lower than a shark's.
-  Add(mesh, MeshBuilder::Cone(0.3f, 0.6f, 4, blue), {0, 0.4f, -0.1f}, {-40.0f, 0.0f, 0.0f},
-      {0.25f, 1.0f, 1.0f});
-  Add(mesh, MeshBuilder::Box({1.2f, 0.08f, 0.35f}, blue), {0, 0, -1.85f});
+  Add(mesh, UprightBlade({{0.35f, 0.35f}, {-0.1f, 0.8f}, {-0.4f, 1.0f}, {-0.35f, 0.8f},
+                          {-0.45f, 0.35f}},
+                         {-0.15f, 0.55f}, 0.12f, blue),
+      Vector3::zero);
+  Add(mesh, Flukes(-1.6f, 0.75f, 0.55f, 0.09f, blue), Vector3::zero);
   CutJaw(mesh, 1.2f, -0.05f, {0, -0.12f, 1.35f}, {0.22f, 0.14f, 0.35f});
+  for (float side : {-1.0f, 1.0f}) {
+    AddPectoral(mesh, side, {side * 0.3f, -0.3f, 0.8f}, 0.55f, 0.32f, 35.0f, blue);
+  }
   return Finish(mesh);
 }
 
 }  // namespace
 
 Mesh CreatureModels::Orca() {
-  Mesh mesh = MeshBuilder::Ellipsoid({1.1f, 1.0f, 3.2f}, 14, 8, Color::FromBytes(20, 22, 28));
-  Add(mesh, MeshBuilder::Ellipsoid({0.85f, 0.6f, 2.4f}, 12, 6, Color::white), {0, -0.45f, 0.5f});
+  const Color black = Color::FromBytes(20, 22, 28);
+  // Round in the chest, narrowing into a tall, slim tail stock that carries the flukes: from
+  // behind the taper and the flukes make the orca, not an egg.
+  Mesh mesh = MeshBuilder::Loft(Smoothed({{-2.95f, 0.16f, 0.0f, 0.0f},
+                                          {-2.8f, 0.16f, 0.13f, 0.2f},
+                                          {-2.4f, 0.14f, 0.25f, 0.42f},
+                                          {-1.6f, 0.07f, 0.6f, 0.75f},
+                                          {-0.6f, 0.0f, 0.98f, 0.97f},
+                                          {0.5f, 0.0f, 1.1f, 1.02f},
+                                          {1.5f, -0.03f, 0.98f, 0.9f},
+                                          {2.3f, -0.08f, 0.74f, 0.68f},
+                                          {2.85f, -0.14f, 0.42f, 0.42f},
+                                          {3.12f, -0.18f, 0.16f, 0.16f},
+                                          {3.2f, -0.2f, 0.0f, 0.0f}},
+                                         1),
+                                18, black);
+  PaintBelly(mesh, Color::white, -1.4f, 3.0f, -0.55f);
+  // The white flank patch sweeping up behind, and the grey saddle behind the dorsal fin: the
+  // marks that tell an orca from any dark whale when it swims away from the camera.
+  Paint(mesh, Color::white, [](Vector3 v) {
+    return v.z > -2.0f && v.z < -0.7f && v.y > -0.6f && v.y < 0.05f - 0.35f * (v.z + 2.0f) &&
+           std::fabs(v.x) > 0.3f;
+  });
+  Paint(mesh, Color::FromBytes(135, 140, 150),
+        [](Vector3 v) { return v.z > -1.45f && v.z < -0.55f && v.y > 0.7f; });
   // The white patch behind each eye is the orca's signature.
   for (float side : {-1.0f, 1.0f}) {
-    Add(mesh, MeshBuilder::Ellipsoid({0.1f, 0.25f, 0.45f}, 6, 4, Color::white),
-        {side * 0.85f, 0.35f, 1.9f});
-    AddFin(mesh, MeshBuilder::Ellipsoid({0.15f, 0.6f, 0.35f}, 6, 4, Color::FromBytes(20, 22, 28)),
-           {side * 1.1f, -0.5f, 1.0f}, {0.0f, 0.0f, side * 50.0f});
+    Add(mesh, MeshBuilder::Ellipsoid({0.08f, 0.22f, 0.45f}, 8, 5, Color::white),
+        {side * 0.83f, 0.28f, 1.75f}, {0.0f, side * 8.0f, 0.0f});
+    AddPectoral(mesh, side, {side * 0.75f, -0.6f, 1.2f}, 1.05f, 0.6f, 35.0f, black);
   }
-  Add(mesh, MeshBuilder::Cone(0.45f, 1.8f, 4, Color::FromBytes(20, 22, 28)), {0, 0.8f, 0.0f},
-      {-10.0f, 0.0f, 0.0f}, {0.3f, 1.0f, 1.0f});
-  Add(mesh, MeshBuilder::Box({2.0f, 0.12f, 0.6f}, Color::FromBytes(20, 22, 28)), {0, 0, -3.3f});
+  // Tall and upright: the fin that is seen first above the water, from every side.
+  Add(mesh, UprightBlade({{0.75f, 0.8f}, {0.1f, 1.75f}, {-0.3f, 2.5f}, {-0.42f, 2.42f},
+                          {-0.45f, 1.6f}, {-0.8f, 0.8f}},
+                         {-0.15f, 1.25f}, 0.24f, black),
+      Vector3::zero);
+  Add(mesh, Flukes(-2.7f, 1.35f, 0.95f, 0.16f, black), {0.0f, 0.16f, 0.0f});
   CutJaw(mesh, 1.9f, -0.15f, {0, -0.2f, 2.3f}, {0.6f, 0.25f, 0.6f});
   return Finish(mesh);
 }
@@ -244,8 +388,31 @@ Mesh CreatureModels::Creature(EnemyType type) {
 }
 
 Vector3 CreatureModels::BodySize(EnemyType type) {
-  Mesh mesh = Creature(type);
-  return mesh.bounds().size();
+  // The boxes the creatures have always been played with (the bounds of their first, rougher
+  // models, to the last bit). The models are shaped to fit them, but a finer fin or tail must
+  // not move a collider: the box is how the creature plays.
+  switch (type) {
+    case EnemyType::kEnemyClownFish:
+      return {0.699999988f, 1.16999996f, 1.8499999f};
+    case EnemyType::kEnemyPufferFish:
+      return {1.76774693f, 1.79444432f, 1.93132877f};
+    case EnemyType::kEnemySeaHorse:
+      return {0.5f, 1.62729299f, 1.20000005f};
+    case EnemyType::kEnemyOctopus:
+      return {3.55338049f, 1.97451079f, 3.55338049f};
+    case EnemyType::kEnemyStingray:
+      return {3.20000005f, 0.370000005f, 4.69999981f};
+    case EnemyType::kEnemySeaGull:
+      return {2.45000005f, 1.00999999f, 1.64999998f};
+    case EnemyType::kEnemyShark:
+      return {1.20521212f, 2.42763114f, 5.06602573f};
+    case EnemyType::kEnemyTurtle:
+      return {2.78233194f, 0.899999976f, 2.77658486f};
+    case EnemyType::kEnemyDolphin:
+      return {1.20000005f, 1.37962663f, 4.22500038f};
+    default:
+      return Vector3::one;
+  }
 }
 
 }  // namespace brine

@@ -134,6 +134,111 @@ Mesh MeshBuilder::Plane(Vector2 size, int cells, Color color) {
   return Finish(std::move(mesh), color, "Plane");
 }
 
+Mesh MeshBuilder::Loft(const std::vector<LoftSection>& sections, int segments, Color color) {
+  segments = std::max(3, segments);
+  Mesh mesh;
+  if (sections.size() < 2) return Finish(std::move(mesh), color, "Loft");
+  const auto ring = static_cast<std::uint32_t>(segments);
+  // Index of each section's first vertex; a closed end is one vertex.
+  std::vector<std::uint32_t> starts;
+  std::vector<bool> isPoint;
+  for (const LoftSection& s : sections) {
+    starts.push_back(static_cast<std::uint32_t>(mesh.vertices.size()));
+    const bool point = s.halfWidth <= 0.0f || s.halfHeight <= 0.0f;
+    isPoint.push_back(point);
+    if (point) {
+      mesh.vertices.push_back({0.0f, s.y, s.z});
+      continue;
+    }
+    for (int i = 0; i < segments; ++i) {
+      // From the bottom round by +x, so the winding below is clockwise seen from outside.
+      const float angle = 2.0f * Mathf::PI * static_cast<float>(i) / segments;
+      mesh.vertices.push_back(
+          {s.halfWidth * Mathf::Sin(angle), s.y - s.halfHeight * Mathf::Cos(angle), s.z});
+    }
+  }
+  auto at = [&](size_t section, std::uint32_t i) {
+    return isPoint[section] ? starts[section] : starts[section] + i % ring;
+  };
+  for (size_t k = 0; k + 1 < sections.size(); ++k) {
+    if (isPoint[k] && isPoint[k + 1]) continue;
+    for (std::uint32_t i = 0; i < ring; ++i) {
+      const std::uint32_t a = at(k, i), b = at(k, i + 1), c = at(k + 1, i), d = at(k + 1, i + 1);
+      if (!isPoint[k]) mesh.triangles.insert(mesh.triangles.end(), {a, b, c});
+      if (!isPoint[k + 1]) mesh.triangles.insert(mesh.triangles.end(), {b, d, c});
+    }
+  }
+  // Open ends get a centre point, so the body is closed.
+  for (size_t end : {size_t{0}, sections.size() - 1}) {
+    if (isPoint[end]) continue;
+    const auto centre = static_cast<std::uint32_t>(mesh.vertices.size());
+    mesh.vertices.push_back({0.0f, sections[end].y, sections[end].z});
+    for (std::uint32_t i = 0; i < ring; ++i) {
+      const std::uint32_t a = at(end, i), b = at(end, i + 1);
+      if (end == 0) {
+        mesh.triangles.insert(mesh.triangles.end(), {centre, b, a});
+      } else {
+        mesh.triangles.insert(mesh.triangles.end(), {centre, a, b});
+      }
+    }
+  }
+  for (const Vector3& v : mesh.vertices) mesh.uv.push_back({v.x, v.z});
+  mesh.RecalculateNormals();
+  return Finish(std::move(mesh), color, "Loft");
+}
+
+Mesh MeshBuilder::Blade(const std::vector<Vector2>& outline, Vector2 centre, float thickness,
+                        Vector3 axisA, Vector3 axisB, Color color) {
+  Mesh mesh;
+  if (outline.size() < 3) return Finish(std::move(mesh), color, "Blade");
+  auto place = [&](Vector2 p) { return axisA * p.x + axisB * p.y; };
+  const Vector3 side = Vector3::Cross(axisA, axisB).normalized() * (thickness * 0.5f);
+  const Vector3 middle = place(centre);
+  for (size_t i = 0; i < outline.size(); ++i) {
+    const Vector3 a = place(outline[i]);
+    const Vector3 b = place(outline[(i + 1) % outline.size()]);
+    for (const Vector3& apex : {middle + side, middle - side}) {
+      // Whichever way round the outline runs, each face turns away from the blade's middle.
+      const Vector3 normal = Vector3::Cross(a - apex, b - apex);
+      if (Vector3::Dot(normal, apex - middle) >= 0.0f) {
+        AddTriangle(mesh, apex, a, b);
+      } else {
+        AddTriangle(mesh, apex, b, a);
+      }
+    }
+  }
+  return Finish(std::move(mesh), color, "Blade");
+}
+
+Mesh MeshBuilder::GradedGrid(float radius, int halfCells, float innerStep, Color color) {
+  halfCells = std::max(1, halfCells);
+  const float linear = std::min(innerStep * static_cast<float>(halfCells), radius);
+  // Offset of line i from the centre: innerStep apart near it, the quartic term taking over
+  // towards the edge so the last line lies at radius.
+  std::vector<float> lines;
+  for (int i = -halfCells; i <= halfCells; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(halfCells);
+    lines.push_back(linear * t + (radius - linear) * t * t * t * Mathf::Abs(t));
+  }
+  const auto count = static_cast<std::uint32_t>(lines.size());
+  Mesh mesh;
+  for (float z : lines) {
+    for (float x : lines) {
+      mesh.vertices.push_back({x, 0.0f, z});
+      mesh.normals.push_back(Vector3::up);
+      mesh.uv.push_back({x, z});
+    }
+  }
+  for (std::uint32_t z = 0; z + 1 < count; ++z) {
+    for (std::uint32_t x = 0; x + 1 < count; ++x) {
+      const std::uint32_t a = z * count + x;
+      const std::uint32_t north = a + count;
+      mesh.triangles.insert(mesh.triangles.end(), {a, north, north + 1, a, north + 1, a + 1});
+    }
+  }
+  return Finish(std::move(mesh), color, "GradedGrid");
+}
+
 Mesh MeshBuilder::HeightField(int width, int length, const std::vector<float>& heights,
                               float cellSize, Color color,
                               const std::function<Color(float)>& colorOf) {

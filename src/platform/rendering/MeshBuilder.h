@@ -27,8 +27,33 @@ class MeshBuilder {
   // (a cylinder when it equals radius). Capped at both ends. segments at least 3.
   static Mesh Cone(float radius, float height, int segments = 8, Color color = Color::white,
                    float topRadius = 0.0f);
+  // One cross-section of a Loft: an ellipse across x and y around (0, y) at z.
+  struct LoftSection {
+    float z;
+    float y;
+    float halfWidth;
+    float halfHeight;
+  };
+  // A smooth body through sections in order along z (at least two): rings of segments vertices
+  // (at least 3) joined into a tube with shared vertices and averaged normals, so it shades
+  // without seams. An end section with no width or height closes the body in one point; an
+  // open end is capped by a point at its centre.
+  static Mesh Loft(const std::vector<LoftSection>& sections, int segments = 16,
+                   Color color = Color::white);
+  // A thin fin or fluke: outline (at least 3 points, in order round it, every one seen from
+  // centre without crossing the outline) lies in the plane through the origin spanned by axisA
+  // and axisB (point (a, b) at a·axisA + b·axisB); it is thickness thick at centre and sharp at
+  // the outline. Faces are flat, so the edge reads crisp.
+  static Mesh Blade(const std::vector<Vector2>& outline, Vector2 centre, float thickness,
+                    Vector3 axisA, Vector3 axisB, Color color = Color::white);
   // A flat rectangle in the xz plane facing up, size.x by size.y, cells × cells quads.
   static Mesh Plane(Vector2 size, int cells = 1, Color color = Color::white);
+  // A flat square grid in the xz plane facing up, centred on the origin, reaching radius along
+  // both axes, with 2 × halfCells cells a side that grow from innerStep metres at the centre to
+  // coarse ones at the edge: fine where a camera at the centre looks closely, few vertices far
+  // away. Vertices are shared, uv is the vertex's x and z in metres. halfCells at least 1; the
+  // inner step is capped so the cells grow outwards.
+  static Mesh GradedGrid(float radius, int halfCells, float innerStep, Color color = Color::white);
   // A grid of width × length samples, heights[z * width + x], cellSize apart, with its first
   // sample at the origin and the grid running along +x and +z. Missing samples (a short vector)
   // read as 0. colorOf, when given, paints each vertex by its height (sand, grass, rock).

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -44,6 +47,15 @@ TEST(MeshBuilderTest, ClosedShapesAreWoundOutwardsWithMatchingAttributes) {
        MeshBuilder::Cone(1, 2, 6, Color::white, 0.5f),
        {0, 1, 0},
        Bounds({0, 1, 0}, {2, 2, 2 * 0.8660254f})},
+      {"loft", MeshBuilder::Loft({{-1, 0, 0, 0}, {0, 0, 1, 2}, {1, 0, 0, 0}}, 16), {0, 0, 0},
+       Bounds({0, 0, 0}, {2, 4, 2})},
+      {"open loft", MeshBuilder::Loft({{-1, 1, 1, 1}, {2, 1, 0.5f, 0.5f}}, 8), {0, 1, 0.5f},
+       Bounds({0, 1, 0.5f}, {2, 2, 3})},
+      {"blade",
+       MeshBuilder::Blade({{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}, {0, 0}, 0.4f, Vector3::right,
+                          Vector3::forward),
+       {0, 0, 0},
+       Bounds({0, 0, 0}, {2, 0.4f, 2})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -61,6 +73,52 @@ TEST(MeshBuilderTest, ClosedShapesAreWoundOutwardsWithMatchingAttributes) {
     EXPECT_LT((c.mesh.bounds().center - c.bounds.center).magnitude(), 1e-4f);
     EXPECT_LT((c.mesh.bounds().extents - c.bounds.extents).magnitude(), 1e-4f);
   }
+}
+
+// A body made of several rings shades as one surface only if the rings share their vertices and
+// the ends are closed: a seam or a hole shows as a dark crease or a gap in the silhouette.
+TEST(MeshBuilderTest, LoftIsOneWatertightSurfaceWithSmoothOutwardNormals) {
+  const Mesh body = MeshBuilder::Loft(
+      {{-2, 0.2f, 0, 0}, {-1.5f, 0.1f, 0.3f, 0.5f}, {0, 0, 1, 1}, {1.5f, -0.1f, 0.4f, 0.5f}}, 12);
+  std::map<std::pair<uint32_t, uint32_t>, int> edges;
+  for (int t = 0; t < body.triangleCount(); ++t) {
+    for (int k = 0; k < 3; ++k) {
+      const uint32_t a = body.triangles[t * 3 + k];
+      const uint32_t b = body.triangles[t * 3 + (k + 1) % 3];
+      ++edges[{std::min(a, b), std::max(a, b)}];
+    }
+  }
+  for (const auto& [edge, count] : edges) {
+    EXPECT_EQ(count, 2) << "edge " << edge.first << "-" << edge.second;
+  }
+  for (int t = 0; t < body.triangleCount(); ++t) {
+    const Vector3 n0 = body.normals[body.triangles[t * 3]];
+    for (int k = 1; k < 3; ++k) {
+      // Corners of one face never turn against each other, even at the pointed tail.
+      EXPECT_GT(Vector3::Dot(n0, body.normals[body.triangles[t * 3 + k]]), 0.25f) << t;
+    }
+  }
+  for (int i = 0; i < body.vertexCount(); ++i) {
+    const Vector3 v = body.vertices[static_cast<size_t>(i)];
+    const Vector3 n = body.normals[static_cast<size_t>(i)];
+    EXPECT_NEAR(n.magnitude(), 1.0f, 1e-4f) << i;
+    // Away from the inside: the body is star-shaped round the origin.
+    EXPECT_GT(Vector3::Dot(n, v), 0.0f) << i;
+  }
+}
+
+TEST(MeshBuilderTest, GradedGridIsFineAtItsCentreAndReachesItsRadius) {
+  const Mesh grid = MeshBuilder::GradedGrid(500.0f, 32, 1.0f);
+  ASSERT_EQ(grid.vertexCount(), 65 * 65);
+  EXPECT_EQ(grid.triangleCount(), 64 * 64 * 2);
+  EXPECT_LT((grid.bounds().size() - Vector3(1000.0f, 0.0f, 1000.0f)).magnitude(), 1e-2f);
+  // The first row along x, from the -x edge to the +x edge.
+  std::vector<float> xs;
+  for (int i = 0; i < 65; ++i) xs.push_back(grid.vertices[static_cast<size_t>(i)].x);
+  EXPECT_NEAR(xs[33] - xs[32], 1.0f, 0.01f);
+  for (int i = 33; i + 1 < 65; ++i) EXPECT_GT(xs[i + 1] - xs[i], xs[i] - xs[i - 1] - 1e-4f) << i;
+  for (int t = 0; t < grid.triangleCount(); ++t) EXPECT_GT(FaceNormal(grid, t).y, 0.0f) << t;
+  for (const Vector3& n : grid.normals) EXPECT_EQ(n, Vector3::up);
 }
 
 TEST(MeshBuilderTest, HeightFieldFollowsItsSamplesAndFacesUp) {
