@@ -20,6 +20,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/rendering/MeshBuilder.h"
 #include "platform/rendering/MeshRenderer.h"
+#include "platform/rendering/WorldMarker.h"
 #include "platform/ui/HealthBar.h"
 #include "scenes/CreatureModels.h"
 #include "scenes/SceneObjects.h"
@@ -362,8 +363,18 @@ Enemy* CreatureTemplates::Make(const Values& values, const std::string& objectNa
     scaled.RecalculateBounds();
     mesh = std::move(scaled);
   }
-  SceneObjects::AddMesh(model, std::move(mesh), values.objectName);
+  engine::MeshRenderer* drawnModel =
+      SceneObjects::AddMesh(model, std::move(mesh), values.objectName);
+  // Far away a fish would be a pixel or two: drawn at least this many pixels across, it stays a
+  // speck the player can spot and swim to.
+  drawnModel->minimumScreenSize = kMinimumScreenSize;
   AddClips(model, values);
+  // The top view marks each creature with a ring: green for prey, red for those that bite.
+  auto* marker = model->AddComponent<engine::WorldMarker>();
+  marker->color = values.canAttack ? engine::Color::FromBytes(230, 57, 70, 230)
+                                   : engine::Color::FromBytes(120, 230, 110, 230);
+  marker->radius = std::max(size.x, size.z) * 0.5f + 0.8f;
+  marker->height = depth + size.y + 0.3f;
 
   // The line check looks two metres past the snout.
   engine::GameObject* lineCastEnd =

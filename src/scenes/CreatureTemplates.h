@@ -31,6 +31,8 @@ class CreatureTemplates {
   static constexpr int kLargeModelLayer = 22;
   // Bosses are this many times the size of their kind.
   static constexpr float kBossScale = 2.5f;
+  // Pixels across (the box's diagonal) a creature's model is drawn at least, however far away.
+  static constexpr float kMinimumScreenSize = 14.0f;
 
   // Every Enemy tunable field of one kind, plus how the scene shows and sounds it.
   struct CreatureValues {

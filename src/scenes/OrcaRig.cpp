@@ -178,9 +178,11 @@ void OrcaRig::BuildCamera() {
   camera->targetTransform = target;
   // Degrees of orbit per unit of mouse or finger input.
   camera->speed = 3.0f;
-  // Back view: 16 m behind and 6 m above the orca, looking a little down past its back.
-  camera->targetPos = Vector3(0.0f, 6.0f, -16.0f);
-  camera->targetRotation = Vector3(12.0f, 0.0f, 0.0f);
+  // Back view: 15 m behind and 7.5 m above the orca, looking down past its back: the orca sits
+  // in the lower half, so whatever comes at it from ahead shows above it, the sea stays in view
+  // out to the horizon and a creature at its side is inside the picture.
+  camera->targetPos = Vector3(0.0f, 7.5f, -15.0f);
+  camera->targetRotation = Vector3(18.0f, 0.0f, 0.0f);
   // Top view: high above and slightly behind, looking almost straight down.
   camera->topTargetPos = Vector3(0.0f, 38.0f, -6.0f);
   camera->topTargetRotation = Vector3(80.0f, 0.0f, 0.0f);

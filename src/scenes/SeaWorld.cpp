@@ -27,6 +27,8 @@ using engine::Vector3;
 constexpr int kSamples = static_cast<int>(SeaWorld::kSeaSize / SeaWorld::kCellSize) + 1;
 // Deep enough that the orca never touches the box's underside, thin enough to stay one slab.
 constexpr float kWaterThickness = 10.0f;
+// Metres around the camera the drawn sea reaches: the gameplay camera's far plane.
+constexpr float kWaterDrawnRadius = 1000.0f;
 
 Color GroundColour(float height) {
   const float aboveSea = height - SeaWorld::kMinYPos;
@@ -85,11 +87,17 @@ GameObject* SeaWorld::BuildWater() {
   surface->SetCenter(Vector3(0.0f, -kWaterThickness * 0.5f, 0.0f));
   // Swimmers glide on it at the speed they are given.
   surface->SetFriction(0.0f);
+  // Drawn around the camera out to the far plane, so the sea meets the sky at the horizon
+  // wherever the orca swims; metre cells near the camera carry the waves.
   engine::MeshRenderer* renderer = SceneObjects::AddMesh(
-      water, engine::MeshBuilder::Plane({kSeaSize, kSeaSize}, 24, Color::FromBytes(30, 110, 170)),
-      "Water", Color(1.0f, 1.0f, 1.0f, 0.85f));
-  // One texture repeat per 20 m, drifting slowly so the sea looks alive.
-  renderer->material()->mainTextureScale = engine::Vector2(kSeaSize / 20.0f, kSeaSize / 20.0f);
+      water,
+      engine::MeshBuilder::GradedGrid(kWaterDrawnRadius, 64, 1.0f, Color::FromBytes(30, 110, 170)),
+      "Water", Color(1.0f, 1.0f, 1.0f, 0.7f));
+  engine::Material& material = *renderer->material();
+  material.shading = engine::MaterialShading::kWater;
+  material.mainTextureName = "Water";
+  // One repeat of the ripple pattern per 20 m, drifting slowly so the sea looks alive.
+  material.mainTextureScale = engine::Vector2(1.0f / 20.0f, 1.0f / 20.0f);
   auto* scroll = water->AddComponent<ScrollUV>();
   scroll->scrollSpeed_X = 0.02f;
   scroll->scrollSpeed_Y = 0.01f;

@@ -2,8 +2,9 @@
 // the real scenes (a fresh save with one boss beaten), taps through the menu's panels (the
 // volume settings page among them), the popup, a
 // run's pause and game-over panels, an adventure's start and failed faces, and a bite and a kill
-// seen from beside the orca, like a player would, and saves each frame with the game's own
-// screenshot code. The pictures are checked where the
+// seen from beside the orca, like a player would, and the world itself (the sea behind the orca,
+// creatures from the side, the top view with its markers), and saves each frame with the game's
+// own screenshot code. The pictures are checked where the
 // faults used to be (empty stars, locks, the other-games icons, the game-over picture). With
 // BRINE_SHOTS_DIR set the PNGs are kept there (the README's pictures come from here); otherwise
 // they go to a temporary folder.
@@ -29,6 +30,7 @@
 #include "platform/image/PngDecoder.h"
 #include "platform/image/Texture2D.h"
 #include "platform/rendering/Camera.h"
+#include "platform/rendering/gl/GlRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/HealthBar.h"
 #include "platform/ui/Label.h"
@@ -383,6 +385,85 @@ TEST_F(UiScreenshotTest, AnAdventureWonEndsOnItsFaceWithTheRunsSummary) {
   engine::GameObject* meat = engine::GameObject::Find("UI/AdventuresPanel/RunCard/RunMeatLabel");
   ASSERT_NE(meat, nullptr);
   EXPECT_NE(meat->GetComponent<engine::Label>()->text, "Meat this run: 0");
+}
+
+// The world as a player first meets it: the animated sea and the orca from behind in the chase
+// view, creatures seen from their side, and the top view with a ring over every creature.
+TEST_F(UiScreenshotTest, TheSeaTheOrcaFromBehindCreaturesFromTheSideAndTheTopViewWithMarkers) {
+  Controller::Init();
+  ASSERT_TRUE(engine().LoadSceneNow("MenuScene"));
+  Play(1.0);
+  ASSERT_TRUE(Tap("UI/MainMenu/WildPlayButton"));
+  // The camera's starting glide ends in the back view.
+  Play(7.0);
+  GameController* run = GameController::SharedController();
+  ASSERT_NE(run, nullptr);
+  ASSERT_NE(run->player.get(), nullptr);
+  engine::Camera* camera = engine::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  auto* chase = camera->GetComponent<BrineCamera>();
+  ASSERT_EQ(chase->state, Constants::CameraState::kCameraBack);
+  const engine::Texture2D behind = Shot("world-behind");
+  // Open sea below the orca on both sides: water blue, and not one flat colour.
+  const engine::Color32 left = behind.GetPixel(behind.width() / 5, behind.height() / 3);
+  const engine::Color32 right = behind.GetPixel(behind.width() * 4 / 5, behind.height() / 3);
+  EXPECT_GT(left.b, left.r + 60);
+  EXPECT_GT(right.b, right.r + 60);
+
+  // Creatures brought in beside the orca, landed on the sea far away first as the spawner does.
+  engine::Transform* orca = run->player->transform();
+  const engine::Vector3 forward = orca->forward();
+  const engine::Vector3 side = orca->right();
+  struct Placed {
+    Constants::EnemyType type;
+    engine::Vector3 offset;
+  };
+  const Placed placed[] = {
+      {Constants::EnemyType::kEnemyShark, forward * 7.0f - side * 1.0f},
+      {Constants::EnemyType::kEnemyDolphin, forward * 1.0f - side * 2.5f},
+      {Constants::EnemyType::kEnemyClownFish, forward * 4.0f + side * 1.5f},
+  };
+  std::vector<Enemy*> creatures;
+  for (const Placed& entry : placed) {
+    Enemy* creature =
+        CreatureTemplates::Make(CreatureTemplates::ValuesOf(entry.type),
+                                "Shot" + std::to_string(creatures.size()), nullptr,
+                                engine::Vector3::zero, false);
+    creature->Reset();
+    const engine::Vector3 far = orca->position() + entry.offset * 12.0f + forward * 40.0f;
+    creature->transform()->SetPosition(engine::Vector3(far.x, orca->position().y + 4.0f, far.z));
+    creature->gameObject()->SetActive(true);
+    creature->Init();
+    creatures.push_back(creature);
+  }
+  Play(2.0);
+  for (size_t i = 0; i < creatures.size(); ++i) {
+    const engine::Vector3 at = orca->position() + placed[i].offset;
+    creatures[i]->transform()->SetPosition(
+        engine::Vector3(at.x, creatures[i]->transform()->position().y, at.z));
+    creatures[i]->transform()->SetRotation(engine::Quaternion::LookRotation(forward));
+  }
+  chase->SetEnabled(false);
+  const engine::Vector3 chaseLocal = camera->transform()->localPosition();
+  const engine::Quaternion chaseTurn = camera->transform()->localRotation();
+  camera->transform()->SetPosition(orca->position() + side * 12.0f + forward * 4.0f +
+                                   engine::Vector3(0.0f, 2.5f, 0.0f));
+  camera->transform()->LookAt(orca->position() + forward * 3.5f);
+  runner_->RunOneFrame(1.0 / 60.0);
+  Shot("creatures-side");
+  auto& renderer = engine().GetSystem<engine::GlRenderer>();
+  // The chase and side views are level enough that no marker is drawn.
+  EXPECT_EQ(renderer.drawnMarkerCount(), 0);
+
+  // The camera component back in charge, switched to the top view as C does.
+  camera->transform()->SetLocalPosition(chaseLocal);
+  camera->transform()->SetLocalRotation(chaseTurn);
+  chase->SetEnabled(true);
+  chase->SwitchCamera();
+  Play(3.0);
+  ASSERT_EQ(chase->state, Constants::CameraState::kCameraTop);
+  Shot("top-view");
+  EXPECT_GE(renderer.drawnMarkerCount(), static_cast<int>(creatures.size()));
 }
 
 }  // namespace

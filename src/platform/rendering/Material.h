@@ -14,6 +14,18 @@
 
 namespace engine {
 
+// How the drawing back end shades a material's meshes.
+enum class MaterialShading : std::uint8_t {
+  // Lit by the sun and the ambient light, faded by fog.
+  kLit,
+  // The sea: the mesh (a MeshBuilder::GradedGrid with 1 m inner cells) is laid around the
+  // camera, its centre at the camera's x and z snapped to whole metres and at the object's
+  // height, and moved by WaterWaves in the vertex shader; the texture is laid over the world's
+  // x and z in metres (times the texture scale, plus the offset) as a drifting pattern; the sky
+  // reflects in it, the sun glints on it and it fades into the horizon with distance.
+  kWater
+};
+
 class Material {
  public:
   Material() = default;
@@ -27,6 +39,7 @@ class Material {
   // Added to the mesh's uv after scaling; uv wraps around.
   Vector2 mainTextureOffset;
   Vector2 mainTextureScale{1.0f, 1.0f};
+  MaterialShading shading = MaterialShading::kLit;
 
   bool hasPixels() const { return !pixels_.empty(); }
   int textureWidth() const { return textureWidth_; }

@@ -17,6 +17,7 @@ Renderer::Renderer() : system_(&Engine::Current().GetSystem<VisibilitySystem>())
 Renderer::Renderer(const Renderer& other)
     : Component(other),
       materials(other.materials),
+      minimumScreenSize(other.minimumScreenSize),
       system_(&Engine::Current().GetSystem<VisibilitySystem>()) {
   system_->AddRenderer(this);
 }

@@ -34,6 +34,10 @@ class Renderer : public Component {
   // A flash over this renderer alone (materials are shared, so a hit cannot tint one): the lit
   // colour is blended towards rgb by a. Only the drawing back end reads it; a = 0 draws as usual.
   Color presentationFlash{1.0f, 1.0f, 1.0f, 0.0f};
+  // Pixels across (the box's diagonal) below which the drawing back end grows the model about
+  // its box's centre, so a creature far away stays a speck a player can spot; 0 draws every
+  // model at its own size. Drawing only: bounds, visibility and collisions keep the real size.
+  float minimumScreenSize = 0.0f;
   // The first material; null when there is none.
   std::shared_ptr<Material> material() const;
   // Sets the first material, adding a slot when there is none.

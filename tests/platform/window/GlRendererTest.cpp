@@ -19,6 +19,7 @@
 #include "platform/rendering/MeshRenderer.h"
 #include "platform/rendering/ParticleSystem.h"
 #include "platform/rendering/RenderSettings.h"
+#include "platform/rendering/WorldMarker.h"
 #include "platform/rendering/gl/GlRenderer.h"
 #include "platform/rendering/gl/GlScreenshot.h"
 #include "platform/ui/HealthBar.h"
@@ -497,6 +498,111 @@ TEST_F(FramePacingTest, RunWaitsAtItsFrameCapInsteadOfDrawingAsFastAsItCan) {
   // Half a second at 20 a second; a slow machine may draw fewer, never more.
   EXPECT_GE(frames, 1);
   EXPECT_LE(frames, 11);
+}
+
+// The sea is a small grid laid around the camera: far from the water object's origin it must
+// still reach out ahead, and its waves must move as game time passes.
+TEST_F(GlRendererTest, WaterIsLaidAroundTheCameraAndItsSurfaceMovesWithTime) {
+  engine::Camera* camera = nullptr;
+  LoadScene("Sea", [&] {
+    camera = MakeCamera();
+    camera->backgroundColor = Color::black;
+    // Tipped down 20 degrees, so the grid's own box (what the visibility pass sees) is in view.
+    camera->transform()->SetPosition({30.0f, 6.0f, 30.0f});
+    camera->transform()->SetEulerAngles({20.0f, 0.0f, 0.0f});
+    GameObject* water = GameObject::Create("Water");
+    // 50 m round its origin: without following the camera, it would end 20 m ahead of it.
+    auto mesh =
+        std::make_shared<engine::Mesh>(engine::MeshBuilder::GradedGrid(50.0f, 16, 1.0f));
+    auto material = std::make_shared<engine::Material>("Water", Color(0.1f, 0.4f, 0.7f, 0.8f));
+    material->shading = engine::MaterialShading::kWater;
+    water->AddComponent<engine::MeshRenderer>(mesh, material);
+  });
+  DrawFrame();
+  DrawFrame();
+  EXPECT_EQ(engine().GetSystem<engine::GlRenderer>().drawnRendererCount(), 1);
+  // 30 m ahead of the camera lies about 32 rows above the middle.
+  const Rgb far = Pixel(kWidth / 2, kHeight / 2 + 32);
+  EXPECT_GT(far.b, 60) << far.r << " " << far.g;
+  EXPECT_GT(far.b, far.r);
+  const std::vector<std::uint8_t> before = pixels_;
+  // Half a second of game time.
+  for (int i = 0; i < 30; ++i) DrawFrame();
+  int changed = 0;
+  for (int y = 0; y < kHeight / 3; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const size_t at = (static_cast<size_t>(y) * kWidth + x) * 4;
+      if (std::abs(pixels_[at + 2] - before[at + 2]) > 6) ++changed;
+    }
+  }
+  EXPECT_GT(changed, kWidth * kHeight / 3 / 30) << "pixels of the near water that moved";
+  // Nothing above the horizon: the sea is a surface, not a wall.
+  EXPECT_TRUE(Near(Pixel(kWidth / 2, kHeight - 2), {0, 0, 0}));
+}
+
+// Meshes at the lens dissolve instead of being cut open by the near plane, and a far model with
+// a minimum screen size is drawn as a speck a player can see.
+TEST_F(GlRendererTest, NearMeshesDissolveAndFarSpecksKeepTheirMinimumSize) {
+  engine::MeshRenderer* near = nullptr;
+  engine::MeshRenderer* speck = nullptr;
+  LoadScene("Boxes", [&] {
+    engine::Camera* camera = MakeCamera();
+    camera->backgroundColor = Color::black;
+    // Its faces lie 0.35 to 0.55 m ahead: beyond the near plane, inside the fade.
+    near = MakeBox({0.0f, 0.0f, 0.45f}, Color::green);
+    near->transform()->SetLocalScale(Vector3(0.2f, 0.2f, 0.2f));
+    speck = MakeBox({0.0f, 0.0f, 120.0f}, Color::red);
+    speck->transform()->SetLocalScale(Vector3(0.2f, 0.2f, 0.2f));
+  });
+  auto countRed = [this] {
+    int count = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const Rgb p = Pixel(x, y);
+        if (p.r > 100 && p.g < 60) ++count;
+      }
+    }
+    return count;
+  };
+  DrawFrame();
+  DrawFrame();
+  const Rgb centre = Pixel(kWidth / 2, kHeight / 2);
+  EXPECT_LT(centre.g, 60) << "the box at the lens is drawn";
+  const int plain = countRed();
+  EXPECT_LE(plain, 4);
+  speck->minimumScreenSize = 16.0f;
+  DrawFrame();
+  EXPECT_GE(countRed(), 60);
+  // Brought back beyond the fade, the near box is drawn whole.
+  near->transform()->SetPosition({0.0f, 0.0f, 3.0f});
+  DrawFrame();
+  EXPECT_GT(Pixel(kWidth / 2, kHeight / 2).g, 100);
+}
+
+TEST_F(GlRendererTest, MarkersAreDrawnOnlyForACameraLookingDown) {
+  engine::Camera* camera = nullptr;
+  LoadScene("Marked", [&] {
+    camera = MakeCamera();
+    camera->backgroundColor = Color::black;
+    GameObject* creature = GameObject::Create("Creature");
+    creature->transform()->SetPosition({0.0f, 0.0f, 10.0f});
+    auto* marker = creature->AddComponent<engine::WorldMarker>();
+    marker->color = Color::green;
+    marker->radius = 2.0f;
+    marker->height = 0.0f;
+  });
+  auto& renderer = engine().GetSystem<engine::GlRenderer>();
+  DrawFrame();
+  EXPECT_EQ(renderer.drawnMarkerCount(), 0);
+  // From 20 m above, looking straight down on it.
+  camera->transform()->SetPosition({0.0f, 20.0f, 10.0f});
+  camera->transform()->SetEulerAngles({90.0f, 0.0f, 0.0f});
+  DrawFrame();
+  EXPECT_EQ(renderer.drawnMarkerCount(), 1);
+  // 2 m at 20 m is about 20 rows; the ring lies at 0.66 to 0.9 of its radius.
+  const Rgb ring = Pixel(kWidth / 2 + 16, kHeight / 2);
+  EXPECT_GT(ring.g, 100) << ring.r << " " << ring.b;
+  EXPECT_LT(Pixel(kWidth / 2, kHeight / 2).g, 40) << "the ring's middle stays clear";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/rendering/Camera.h"
 #include "platform/rendering/MeshRenderer.h"
@@ -23,6 +24,7 @@
 #include "platform/rendering/gl/GlMeshCache.h"
 #include "platform/rendering/gl/GlProgram.h"
 #include "platform/rendering/gl/GlUiPainter.h"
+#include "platform/rendering/gl/GlWater.h"
 #include "platform/rendering/gl/GlWorldSprites.h"
 #include "platform/ui/UISystem.h"
 
@@ -48,6 +50,8 @@ uniform vec4 uJawFin;
 uniform float uFinHalfWidth;
 // Heave, pitch and roll in the mesh's own space.
 uniform mat4 uPose;
+// xyz: the world point a small far model grows about, w: by how much (1: its own size).
+uniform vec4 uSpeck;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
@@ -69,6 +73,7 @@ void main() {
   float tail = 1.0 - t;
   p.x += (uBend.x * (t - 0.5) * (t - 0.5) * 0.6 + uBend.y * tail * tail * tail * 0.35) * len;
   vec4 world = uModel * (uPose * vec4(p, 1.0));
+  world.xyz = uSpeck.xyz + (world.xyz - uSpeck.xyz) * uSpeck.w;
   vWorld = world.xyz;
   vNormal = mat3(uNormalMatrix) * (mat3(uPose) * n);
   vColor = aColor;
@@ -91,15 +96,28 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 // The renderer's presentation flash: rgb blended over the lit colour by a.
 uniform vec4 uFlash;
+// Metres from the camera: nothing nearer than x is drawn, and up to y it is thinned out.
+uniform vec2 uNearFade;
 out vec4 outColor;
 void main() {
+  float distanceToCamera = distance(vWorld, uCameraPosition);
+  // A screen-door fade (interleaved gradient noise) needs no sorting, so a creature or a slope
+  // passing the lens dissolves instead of filling the view with its inside.
+  float nearFade = smoothstep(uNearFade.x, uNearFade.y, distanceToCamera);
+  if (nearFade < 1.0 &&
+      nearFade <= fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))))) {
+    discard;
+  }
   vec4 base = uColor * vColor * texture(uTexture, vUv);
   vec3 n = normalize(vNormal);
   // Wrapped so faces turned from the sun keep some shape.
   float diffuse = max(dot(n, uLightDirection) * 0.75 + 0.25, 0.0);
   vec3 lit = base.rgb * min(uAmbient + vec3(diffuse), vec3(1.0));
+  // The sky's light along the silhouette: a black orca or a dark fish keeps its shape.
+  vec3 toCamera = normalize(uCameraPosition - vWorld);
+  float rim = pow(1.0 - abs(dot(n, toCamera)), 3.0);
+  lit += uFogColor * (rim * 0.3 * min(uAmbient.b * 2.0, 1.0));
   lit = mix(lit, uFlash.rgb, uFlash.a);
-  float distanceToCamera = distance(vWorld, uCameraPosition);
   float fog = clamp((distanceToCamera - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3),
                     0.0, 1.0);
   outColor = vec4(mix(lit, uFogColor, fog), base.a);
@@ -161,6 +179,11 @@ Matrix4x4 DrawnViewProjection(const Camera& camera) {
 Matrix4x4 ShakenViewProjection(const Camera& camera) {
   return DrawnViewProjection(camera) * Matrix4x4::Translate(-camera.presentationOffset);
 }
+
+// Where meshes dissolve near the lens (see the fragment shader): well beyond the near plane, so
+// nothing is ever cut open by it.
+constexpr float kNearFadeStart = 0.6f;
+constexpr float kNearFadeEnd = 1.8f;
 
 // The horizon is the zenith colour washed towards white, as haze does.
 Color HorizonOf(Color zenith) { return Color::Lerp(zenith, Color::white, 0.35f); }
@@ -225,18 +248,25 @@ struct GlRenderer::State {
   GlUiPainter ui;
   GlWorldSprites worldSprites;
   bool hasWorldSprites = false;
+  GlWater water;
+  bool hasWater = false;
   int drawnBarCount = 0;
   int drawnParticleCount = 0;
+  int drawnMarkerCount = 0;
   std::vector<Renderer*> renderers;
   std::vector<DrawItem> opaque;
   std::vector<DrawItem> blended;
+  std::vector<DrawItem> waterItems;
   int framesSincePrune = 0;
   // Every drawing path (a window, a picture of a bot's run, a benchmark) has at most one frame
   // in flight.
   GlFrameFence frameFence;
+  // Of the camera being drawn: where it is and how many pixels one metre at one metre covers.
+  Vector3 eye;
+  float pixelsPerMetre = 1.0f;
   struct {
     int model, normalMatrix, viewProjection, uvTransform, bend, color, lightDirection, ambient,
-        cameraPosition, fogColor, fogRange, jawFin, finHalfWidth, pose, flash;
+        cameraPosition, fogColor, fogRange, jawFin, finHalfWidth, pose, flash, speck, nearFade;
   } mesh{};
   struct {
     int inverseViewProjection, zenith, horizon;
@@ -250,6 +280,8 @@ struct GlRenderer::State {
   void DrawSky(const Camera& camera, Color zenith);
   void DrawCamera(const Camera& camera, bool isFirst, float fogStart, float fogEnd);
   void DrawItemNow(const DrawItem& item);
+  void DrawWater(const Camera& camera, Color zenith, Color horizon, Vector2 fogRange);
+  void SetSpeckUniform(const Renderer& renderer);
   void SetPoseUniforms(const ModelPose& pose);
   void DrawWorldSprites(const Camera& camera, Color fogColor, float fogStart, float fogEnd);
 };
@@ -280,11 +312,13 @@ bool GlRenderer::State::Init() {
           glGetUniformLocation(p, "uCameraPosition"), glGetUniformLocation(p, "uFogColor"),
           glGetUniformLocation(p, "uFogRange"),       glGetUniformLocation(p, "uJawFin"),
           glGetUniformLocation(p, "uFinHalfWidth"),   glGetUniformLocation(p, "uPose"),
-          glGetUniformLocation(p, "uFlash")};
+          glGetUniformLocation(p, "uFlash"),          glGetUniformLocation(p, "uSpeck"),
+          glGetUniformLocation(p, "uNearFade")};
   sky = {skyProgram.UniformLocation("uInverseViewProjection"),
          skyProgram.UniformLocation("uZenith"), skyProgram.UniformLocation("uHorizon")};
   // Without them the meshes and the UI still draw.
   hasWorldSprites = worldSprites.Init();
+  hasWater = water.Init();
   glGenVertexArrays(1, &skyVertexArray);
   const std::uint8_t white[4] = {255, 255, 255, 255};
   whiteTexture = MakeTexture(1, 1, white);
@@ -353,6 +387,19 @@ void GlRenderer::State::SetPoseUniforms(const ModelPose& pose) {
   glUniformMatrix4fv(mesh.pose, 1, GL_FALSE, pose.rigid.data());
 }
 
+void GlRenderer::State::SetSpeckUniform(const Renderer& renderer) {
+  const Bounds box = renderer.bounds();
+  float factor = 1.0f;
+  if (renderer.minimumScreenSize > 0.0f) {
+    const float distance = Vector3::Distance(box.center, eye);
+    const float drawn = 2.0f * box.extents.magnitude() * pixelsPerMetre / std::max(distance, 1e-3f);
+    if (drawn > 1e-4f && drawn < renderer.minimumScreenSize) {
+      factor = renderer.minimumScreenSize / drawn;
+    }
+  }
+  glUniform4f(mesh.speck, box.center.x, box.center.y, box.center.z, factor);
+}
+
 void GlRenderer::State::DrawItemNow(const DrawItem& item) {
   const GlMeshCache::Entry* entry = meshes.Get(item.renderer->drawnMesh());
   if (entry == nullptr) return;
@@ -365,6 +412,7 @@ void GlRenderer::State::DrawItemNow(const DrawItem& item) {
   glUniform4f(mesh.uvTransform, material.mainTextureScale.x, material.mainTextureScale.y,
               material.mainTextureOffset.x, material.mainTextureOffset.y);
   SetPoseUniforms(ModelPose::Of(*item.renderer));
+  SetSpeckUniform(*item.renderer);
   const Color flash = item.renderer->presentationFlash;
   glUniform4f(mesh.flash, flash.r, flash.g, flash.b, flash.a);
   glBindVertexArray(entry->vertexArray);
@@ -386,14 +434,21 @@ void GlRenderer::State::DrawCamera(const Camera& camera, bool isFirst, float fog
     glClear(GL_DEPTH_BUFFER_BIT);
   }
   if (!camera.hasUsableView()) return;
-  Vector3 eye = camera.drawnPosition();
+  eye = camera.drawnPosition();
+  pixelsPerMetre = static_cast<float>(camera.pixelHeight) /
+                   (2.0f * std::tan(camera.fieldOfView * 0.5f * 3.14159265f / 180.0f));
   opaque.clear();
   blended.clear();
+  waterItems.clear();
   static const Material kDefaultMaterial("Default", Color::white);
   for (Renderer* renderer : renderers) {
     std::shared_ptr<Material> material = renderer->material();
     Material* used = material ? material.get() : const_cast<Material*>(&kDefaultMaterial);
     float distance = Vector3::Distance(renderer->bounds().center, eye);
+    if (used->shading == MaterialShading::kWater) {
+      waterItems.push_back({renderer, used, distance});
+      continue;
+    }
     (used->color.a < 1.0f ? blended : opaque).push_back({renderer, used, distance});
   }
   std::sort(blended.begin(), blended.end(),
@@ -407,7 +462,9 @@ void GlRenderer::State::DrawCamera(const Camera& camera, bool isFirst, float fog
   glUniform3f(mesh.ambient, ambient.r, ambient.g, ambient.b);
   glUniform3f(mesh.cameraPosition, eye.x, eye.y, eye.z);
   glUniform3f(mesh.fogColor, fogColor.r, fogColor.g, fogColor.b);
-  glUniform2f(mesh.fogRange, camera.farClipPlane * fogStart, camera.farClipPlane * fogEnd);
+  const Vector2 fogRange(camera.farClipPlane * fogStart, camera.farClipPlane * fogEnd);
+  glUniform2f(mesh.fogRange, fogRange.x, fogRange.y);
+  glUniform2f(mesh.nearFade, kNearFadeStart, kNearFadeEnd);
   glActiveTexture(GL_TEXTURE0);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -420,6 +477,11 @@ void GlRenderer::State::DrawCamera(const Camera& camera, bool isFirst, float fog
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
+  // The sea lies under everything else that is see-through (foam, a fading creature).
+  if (!waterItems.empty()) {
+    DrawWater(camera, zenith, fogColor, fogRange);
+    meshProgram.Use();
+  }
   for (const DrawItem& item : blended) {
     glBindTexture(GL_TEXTURE_2D, TextureFor(item.renderer->material()));
     DrawItemNow(item);
@@ -430,6 +492,22 @@ void GlRenderer::State::DrawCamera(const Camera& camera, bool isFirst, float fog
   DrawWorldSprites(camera, fogColor, fogStart, fogEnd);
 }
 
+void GlRenderer::State::DrawWater(const Camera& camera, Color zenith, Color horizon,
+                                  Vector2 fogRange) {
+  if (!hasWater) return;
+  const Color ambient = RenderSettings::ambientLight();
+  water.Begin({ShakenViewProjection(camera), eye, kSunDirection, ambient, zenith, horizon, fogRange,
+               Time::time()});
+  for (const DrawItem& item : waterItems) {
+    const GlMeshCache::Entry* entry = meshes.Get(item.renderer->drawnMesh());
+    if (entry == nullptr) continue;
+    glBindTexture(GL_TEXTURE_2D, TextureFor(item.renderer->material()));
+    water.Draw(entry->vertexArray, entry->indexCount, item.renderer->transform()->position().y,
+               *item.material);
+    ++drawnCount;
+  }
+}
+
 void GlRenderer::State::DrawWorldSprites(const Camera& camera, Color fogColor, float fogStart,
                                          float fogEnd) {
   if (!hasWorldSprites) return;
@@ -437,6 +515,7 @@ void GlRenderer::State::DrawWorldSprites(const Camera& camera, Color fogColor, f
                     {camera.farClipPlane * fogStart, camera.farClipPlane * fogEnd});
   drawnBarCount += worldSprites.drawnBarCount();
   drawnParticleCount += worldSprites.drawnParticleCount();
+  drawnMarkerCount += worldSprites.drawnMarkerCount();
 }
 
 GlRenderer::GlRenderer() : state_(std::make_unique<State>()) {}
@@ -470,6 +549,7 @@ void GlRenderer::Draw() {
   s.drawnCount = 0;
   s.drawnBarCount = 0;
   s.drawnParticleCount = 0;
+  s.drawnMarkerCount = 0;
   if (!s.ReadViewportSize()) {
     if (!s.hasReportedNoContext) Log::Write("GL: no current context, nothing drawn");
     s.hasReportedNoContext = true;
@@ -505,5 +585,6 @@ int GlRenderer::paintedWidgetCount() const { return state_->ui.paintedWidgetCoun
 int GlRenderer::paintedOverlayCount() const { return state_->ui.paintedOverlayCount(); }
 int GlRenderer::drawnWorldBarCount() const { return state_->drawnBarCount; }
 int GlRenderer::drawnParticleCount() const { return state_->drawnParticleCount; }
+int GlRenderer::drawnMarkerCount() const { return state_->drawnMarkerCount; }
 
 }  // namespace engine

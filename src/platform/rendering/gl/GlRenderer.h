@@ -12,7 +12,12 @@
 //   horizon colour. A named texture stands for the built-in water pattern (so a scrolling uv
 //   offset shows); a material's own pixels are uploaded once per pixels version.
 // - A mesh under an Animation is posed by every channel of its pose (see ModelPose).
-// - After each camera's meshes, its particles and world health bars (GlWorldSprites).
+// - Water materials (MaterialShading::kWater) are drawn by GlWater after the opaque meshes and
+//   before the other blended ones. Meshes dissolve (screen-door) within a couple of metres of
+//   the lens instead of being cut open by the near plane; a renderer with a minimumScreenSize
+//   is drawn grown about its centre when it would come out smaller on screen.
+// - After each camera's meshes, its particles, top-view markers and world health bars
+//   (GlWorldSprites).
 // - Then the UI, with GlUiPainter.
 // - GL objects are made on the first Draw and deleted with the system, which therefore must end
 //   (with its Engine) while the window's context exists; without a current context it skips
@@ -51,6 +56,8 @@ class GlRenderer : public EngineSystem {
   // World health bars and particles drawn by the last Draw, over all cameras.
   int drawnWorldBarCount() const;
   int drawnParticleCount() const;
+  // Top-view rings (WorldMarker) drawn by the last Draw, over all cameras.
+  int drawnMarkerCount() const;
 
  private:
   struct State;

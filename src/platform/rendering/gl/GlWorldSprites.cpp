@@ -11,6 +11,7 @@
 #include "platform/math/Vector3.h"
 #include "platform/rendering/Camera.h"
 #include "platform/rendering/ParticleSystem.h"
+#include "platform/rendering/WorldMarker.h"
 #include "platform/rendering/gl/GlProgram.h"
 #include "platform/ui/HealthBar.h"
 
@@ -21,7 +22,8 @@ namespace {
 const char* const kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
-// xy: where in its quad the corner lies (-1..1), z: 1 for a soft round spot, 0 for a plain quad.
+// xy: where in its quad the corner lies (-1..1), z: 0 for a plain quad, 1 for a soft round spot,
+// 2 for a ring.
 layout(location = 2) in vec3 aCorner;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
@@ -46,7 +48,13 @@ out vec4 outColor;
 void main() {
   float fog = clamp((distance(vWorld, uCameraPosition) - uFogRange.x) /
                     max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
-  float spot = mix(1.0, 1.0 - smoothstep(0.55, 1.0, length(vCorner.xy)), vCorner.z);
+  float r = length(vCorner.xy);
+  float spot = 1.0;
+  if (vCorner.z > 1.5) {
+    spot = smoothstep(0.66, 0.74, r) * (1.0 - smoothstep(0.9, 1.0, r));
+  } else if (vCorner.z > 0.5) {
+    spot = 1.0 - smoothstep(0.55, 1.0, r);
+  }
   outColor = vec4(mix(vColor.rgb, uFogColor, fog), vColor.a * spot * (1.0 - fog));
 }
 )";
@@ -66,14 +74,14 @@ struct GlWorldSprites::State {
   bool isReady = false;
   int barCount = 0;
   int particleCount = 0;
+  int markerCount = 0;
   std::vector<float> vertices;
 
   void Vertex(Vector3 p, Color c, float u, float v, float round) {
     vertices.insert(vertices.end(), {p.x, p.y, p.z, c.r, c.g, c.b, c.a, u, v, round});
   }
   // Two triangles through the corners in order round the quad.
-  void Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color color, bool isRound = false) {
-    const float round = isRound ? 1.0f : 0.0f;
+  void Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color color, float round = 0.0f) {
     Vertex(a, color, -1.0f, -1.0f, round);
     Vertex(b, color, -1.0f, 1.0f, round);
     Vertex(c, color, 1.0f, 1.0f, round);
@@ -82,6 +90,7 @@ struct GlWorldSprites::State {
     Vertex(d, color, 1.0f, -1.0f, round);
   }
   void AddBars(Vector3 right, Vector3 up);
+  void AddMarkers(Vector3 forward);
   void AddParticles(Vector3 eye, Vector3 right, Vector3 up);
 };
 
@@ -105,6 +114,18 @@ void GlWorldSprites::State::AddBars(Vector3 right, Vector3 up) {
   }
 }
 
+void GlWorldSprites::State::AddMarkers(Vector3 forward) {
+  for (const WorldMarker* marker : WorldMarker::drawnMarkers()) {
+    // Seen from above only: the top view, not the chase view.
+    if (-forward.y < std::sin(marker->minimumCameraPitch * 3.14159265f / 180.0f)) continue;
+    const Vector3 centre = marker->transform()->position() + Vector3(0.0f, marker->height, 0.0f);
+    const Vector3 x(marker->radius, 0.0f, 0.0f);
+    const Vector3 z(0.0f, 0.0f, marker->radius);
+    Quad(centre - x - z, centre - x + z, centre + x + z, centre + x - z, marker->color, 2.0f);
+    ++markerCount;
+  }
+}
+
 void GlWorldSprites::State::AddParticles(Vector3 eye, Vector3 right, Vector3 up) {
   for (const ParticleSystem* system : ParticleSystem::playingSystems()) {
     for (const ParticleSystem::Particle& p : system->particles()) {
@@ -115,7 +136,7 @@ void GlWorldSprites::State::AddParticles(Vector3 eye, Vector3 right, Vector3 up)
           const Vector3 r = right * half;
           const Vector3 u = up * half;
           Quad(p.position - r - u, p.position - r + u, p.position + r + u, p.position + r - u,
-               color, true);
+               color, 1.0f);
           break;
         }
         case ParticleShape::kStreak: {
@@ -130,7 +151,7 @@ void GlWorldSprites::State::AddParticles(Vector3 eye, Vector3 right, Vector3 up)
           const Vector3 x(half, 0.0f, 0.0f);
           const Vector3 z(0.0f, 0.0f, half);
           Quad(p.position - x - z, p.position - x + z, p.position + x + z, p.position + x - z,
-               color, true);
+               color, 1.0f);
           break;
         }
       }
@@ -178,12 +199,14 @@ void GlWorldSprites::Draw(const Camera& camera, Color fogColor, Vector2 fogRange
   State& s = *state_;
   s.barCount = 0;
   s.particleCount = 0;
+  s.markerCount = 0;
   if (!s.isReady) return;
   const Transform* view = camera.transform();
   // The shaken pose, so particles and bars move with the meshes they belong to.
   const Vector3 eye = camera.drawnPosition();
   s.vertices.clear();
   s.AddParticles(eye, view->right(), view->up());
+  s.AddMarkers(view->forward());
   // Bars last: drawn over the particles around them.
   s.AddBars(view->right(), view->up());
   if (s.vertices.empty()) return;
@@ -212,5 +235,6 @@ void GlWorldSprites::Draw(const Camera& camera, Color fogColor, Vector2 fogRange
 
 int GlWorldSprites::drawnBarCount() const { return state_->barCount; }
 int GlWorldSprites::drawnParticleCount() const { return state_->particleCount; }
+int GlWorldSprites::drawnMarkerCount() const { return state_->markerCount; }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // Draws the flat, camera-facing things of the 3D world for one camera, after its meshes: the
-// particles of every playing ParticleSystem and every world HealthBar (HealthBar::drawnWorldBars).
+// particles of every playing ParticleSystem, the WorldMarker rings a camera looking down steeply
+// sees, and every world HealthBar (HealthBar::drawnWorldBars).
 // All of them go into one vertex buffer of coloured triangles per camera, drawn unlit, blended,
 // depth-tested against the meshes without writing depth, and faded by the same fog as meshes.
 // Needs a current GL 3.3 context from Init on; its GL objects go with it, so it must be destroyed
@@ -29,6 +30,7 @@ class GlWorldSprites {
   // Of the last Draw.
   int drawnBarCount() const;
   int drawnParticleCount() const;
+  int drawnMarkerCount() const;
 
  private:
   struct State;

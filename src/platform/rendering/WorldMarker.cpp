@@ -1,0 +1,55 @@
+#include "platform/rendering/WorldMarker.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+
+namespace engine {
+
+namespace {
+
+// Enabled markers in enabling order; a marker leaves when disabled or destroyed, so the list
+// never holds a dangling pointer across engines.
+std::vector<WorldMarker*>& Registry() {
+  static std::vector<WorldMarker*> markers;
+  return markers;
+}
+
+}  // namespace
+
+WorldMarker::WorldMarker(const WorldMarker& other)
+    : Component(other),
+      color(other.color),
+      radius(other.radius),
+      height(other.height),
+      minimumCameraPitch(other.minimumCameraPitch) {}
+
+WorldMarker::~WorldMarker() { Unregister(); }
+
+std::vector<WorldMarker*> WorldMarker::drawnMarkers() {
+  std::vector<WorldMarker*> drawn;
+  for (WorldMarker* marker : Registry()) {
+    if (marker->isActiveAndEnabled()) drawn.push_back(marker);
+  }
+  return drawn;
+}
+
+void WorldMarker::OnEnable() { Register(); }
+void WorldMarker::OnDisable() { Unregister(); }
+void WorldMarker::OnDestroy() { Unregister(); }
+
+void WorldMarker::Register() {
+  if (!isRegistered_) {
+    Registry().push_back(this);
+    isRegistered_ = true;
+  }
+}
+
+void WorldMarker::Unregister() {
+  if (isRegistered_) {
+    std::erase(Registry(), this);
+    isRegistered_ = false;
+  }
+}
+
+}  // namespace engine
