@@ -368,6 +368,8 @@ Enemy* CreatureTemplates::Make(const Values& values, const std::string& objectNa
   // Far away a fish would be a pixel or two: drawn at least this many pixels across, it stays a
   // speck the player can spot and swim to.
   drawnModel->minimumScreenSize = kMinimumScreenSize;
+  // Swimming between the chase camera and the orca, it shows the orca through itself.
+  drawnModel->isSeeThroughWhenInTheWay = true;
   AddClips(model, values);
   // The top view marks each creature with a ring: green for prey, red for those that bite.
   auto* marker = model->AddComponent<engine::WorldMarker>();

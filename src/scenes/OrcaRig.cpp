@@ -172,6 +172,8 @@ void OrcaRig::BuildCamera() {
   background->bus = engine::AudioBus::kMusic;
   mainCamera->AddComponent<engine::AudioListener>();
   CameraCullingSetup::Attach(mainCamera);
+  // Creatures that swim into the line of sight to the orca's back give way to it.
+  view->presentationFocus = target;
 
   camera = mainCamera->AddComponent<BrineCamera>();
   camera->target = target;

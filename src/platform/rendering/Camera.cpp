@@ -10,6 +10,10 @@ namespace engine {
 
 Camera::Camera() : system_(&Engine::Current().GetSystem<VisibilitySystem>()) {}
 
+void Camera::RemapReferences(const CloneMap& map) {
+  presentationFocus = map.Remap(presentationFocus);
+}
+
 // OnDisable runs before an object is destroyed, but a camera destroyed by the engine's end
 // must not stay listed either.
 Camera::~Camera() { system_->RemoveCamera(this); }

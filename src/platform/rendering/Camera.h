@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
 #include "platform/math/Color.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Ray.h"
@@ -47,6 +49,10 @@ class Camera : public Component {
   // moves the picture only. The transform, the visibility pass, the screen-point conversions and
   // every game rule keep reading the unshaken pose.
   Vector3 presentationOffset;
+  // What the picture is about (the orca): renderers marked isSeeThroughWhenInTheWay whose box
+  // stands between the camera and this point are drawn see-through, so nothing hides it. Only
+  // drawing reads it; null for none.
+  Ref<Transform> presentationFocus;
 
   static Camera* main();
   // Enabled cameras on active objects, in the order they were enabled.
@@ -56,6 +62,7 @@ class Camera : public Component {
   // beyond it, field of view outside (0, 180) degrees, aspect not above 0); such a camera sees
   // nothing, and the visibility pass says so once in the log.
   bool hasUsableView() const;
+  void RemapReferences(const CloneMap& map) override;
 
   // World to view space (OpenGL convention: the camera looks down -z there).
   Matrix4x4 worldToCameraMatrix() const;

@@ -18,6 +18,7 @@ Renderer::Renderer(const Renderer& other)
     : Component(other),
       materials(other.materials),
       minimumScreenSize(other.minimumScreenSize),
+      isSeeThroughWhenInTheWay(other.isSeeThroughWhenInTheWay),
       system_(&Engine::Current().GetSystem<VisibilitySystem>()) {
   system_->AddRenderer(this);
 }

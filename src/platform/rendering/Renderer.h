@@ -38,6 +38,9 @@ class Renderer : public Component {
   // its box's centre, so a creature far away stays a speck a player can spot; 0 draws every
   // model at its own size. Drawing only: bounds, visibility and collisions keep the real size.
   float minimumScreenSize = 0.0f;
+  // Drawn see-through while its box stands between a camera and that camera's
+  // presentationFocus (a creature swimming between the chase camera and the orca).
+  bool isSeeThroughWhenInTheWay = false;
   // The first material; null when there is none.
   std::shared_ptr<Material> material() const;
   // Sets the first material, adding a slot when there is none.

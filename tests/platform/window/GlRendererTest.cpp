@@ -605,4 +605,42 @@ TEST_F(GlRendererTest, MarkersAreDrawnOnlyForACameraLookingDown) {
   EXPECT_LT(Pixel(kWidth / 2, kHeight / 2).g, 40) << "the ring's middle stays clear";
 }
 
+// A creature between the camera and what the picture is about (the orca) gives way: drawn
+// every other pixel, so the focus shows through it; out of the line it is drawn whole.
+TEST_F(GlRendererTest, AMarkedMeshBetweenTheCameraAndItsFocusIsSeeThrough) {
+  engine::Camera* camera = nullptr;
+  engine::MeshRenderer* blocker = nullptr;
+  LoadScene("Focus", [&] {
+    camera = MakeCamera();
+    engine::MeshRenderer* focus = MakeBox({0.0f, 0.0f, 10.0f}, Color::green);
+    focus->transform()->SetLocalScale(Vector3(3.0f, 3.0f, 1.0f));
+    camera->presentationFocus = focus->transform();
+    blocker = MakeBox({0.0f, 0.0f, 5.0f}, Color::red);
+    blocker->isSeeThroughWhenInTheWay = true;
+  });
+  auto greenAround = [this] {
+    int count = 0;
+    for (int y = kHeight / 2 - 4; y < kHeight / 2 + 4; ++y) {
+      for (int x = kWidth / 2 - 4; x < kWidth / 2 + 4; ++x) {
+        if (Pixel(x, y).g > 100) ++count;
+      }
+    }
+    return count;
+  };
+  DrawFrame();
+  DrawFrame();
+  EXPECT_GT(greenAround(), 20);
+  EXPECT_LT(greenAround(), 44);
+  blocker->isSeeThroughWhenInTheWay = false;
+  DrawFrame();
+  EXPECT_EQ(greenAround(), 0);
+  // Beside the line of sight a marked mesh is drawn whole.
+  blocker->isSeeThroughWhenInTheWay = true;
+  blocker->transform()->SetPosition({1.2f, 0.0f, 5.0f});
+  DrawFrame();
+  const int blockerX = kWidth / 2 + 50;
+  EXPECT_GT(Pixel(blockerX, kHeight / 2).r, 120);
+  EXPECT_GT(Pixel(blockerX + 1, kHeight / 2).r, 120);
+}
+
 }  // namespace

@@ -98,6 +98,8 @@ uniform vec2 uFogRange;
 uniform vec4 uFlash;
 // Metres from the camera: nothing nearer than x is drawn, and up to y it is thinned out.
 uniform vec2 uNearFade;
+// 1 while the mesh stands between the camera and what the picture is about: every other pixel.
+uniform float uSeeThrough;
 out vec4 outColor;
 void main() {
   float distanceToCamera = distance(vWorld, uCameraPosition);
@@ -106,6 +108,9 @@ void main() {
   float nearFade = smoothstep(uNearFade.x, uNearFade.y, distanceToCamera);
   if (nearFade < 1.0 &&
       nearFade <= fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))))) {
+    discard;
+  }
+  if (uSeeThrough > 0.5 && mod(floor(gl_FragCoord.x) + floor(gl_FragCoord.y), 2.0) < 1.0) {
     discard;
   }
   vec4 base = uColor * vColor * texture(uTexture, vUv);
@@ -222,7 +227,23 @@ struct DrawItem {
   Renderer* renderer;
   Material* material;
   float sortDistance;
+  bool isInTheWay = false;
 };
+
+// True when the renderer is marked to give way and its box crosses the line from the eye to
+// the camera's focus without holding the focus itself (the orca does not hide from itself).
+bool IsInTheWay(const Renderer& renderer, const Camera& camera, Vector3 eye) {
+  const Transform* focus = camera.presentationFocus.get();
+  if (!renderer.isSeeThroughWhenInTheWay || focus == nullptr) return false;
+  const Vector3 target = focus->position();
+  const Bounds box = renderer.bounds();
+  if (box.Contains(target)) return false;
+  const Vector3 line = target - eye;
+  const float length = line.magnitude();
+  if (length < 1e-3f) return false;
+  float distance = 0.0f;
+  return box.IntersectRay(Ray(eye, line / length), distance) && distance < length;
+}
 
 }  // namespace
 
@@ -266,7 +287,8 @@ struct GlRenderer::State {
   float pixelsPerMetre = 1.0f;
   struct {
     int model, normalMatrix, viewProjection, uvTransform, bend, color, lightDirection, ambient,
-        cameraPosition, fogColor, fogRange, jawFin, finHalfWidth, pose, flash, speck, nearFade;
+        cameraPosition, fogColor, fogRange, jawFin, finHalfWidth, pose, flash, speck, nearFade,
+        seeThrough;
   } mesh{};
   struct {
     int inverseViewProjection, zenith, horizon;
@@ -313,7 +335,7 @@ bool GlRenderer::State::Init() {
           glGetUniformLocation(p, "uFogRange"),       glGetUniformLocation(p, "uJawFin"),
           glGetUniformLocation(p, "uFinHalfWidth"),   glGetUniformLocation(p, "uPose"),
           glGetUniformLocation(p, "uFlash"),          glGetUniformLocation(p, "uSpeck"),
-          glGetUniformLocation(p, "uNearFade")};
+          glGetUniformLocation(p, "uNearFade"),       glGetUniformLocation(p, "uSeeThrough")};
   sky = {skyProgram.UniformLocation("uInverseViewProjection"),
          skyProgram.UniformLocation("uZenith"), skyProgram.UniformLocation("uHorizon")};
   // Without them the meshes and the UI still draw.
@@ -413,6 +435,7 @@ void GlRenderer::State::DrawItemNow(const DrawItem& item) {
               material.mainTextureOffset.x, material.mainTextureOffset.y);
   SetPoseUniforms(ModelPose::Of(*item.renderer));
   SetSpeckUniform(*item.renderer);
+  glUniform1f(mesh.seeThrough, item.isInTheWay ? 1.0f : 0.0f);
   const Color flash = item.renderer->presentationFlash;
   glUniform4f(mesh.flash, flash.r, flash.g, flash.b, flash.a);
   glBindVertexArray(entry->vertexArray);
@@ -449,7 +472,8 @@ void GlRenderer::State::DrawCamera(const Camera& camera, bool isFirst, float fog
       waterItems.push_back({renderer, used, distance});
       continue;
     }
-    (used->color.a < 1.0f ? blended : opaque).push_back({renderer, used, distance});
+    (used->color.a < 1.0f ? blended : opaque)
+        .push_back({renderer, used, distance, IsInTheWay(*renderer, camera, eye)});
   }
   std::sort(blended.begin(), blended.end(),
             [](const DrawItem& a, const DrawItem& b) { return a.sortDistance > b.sortDistance; });
