@@ -20,6 +20,7 @@
 #include "scenes/CreatureModels.h"
 #include "scenes/SceneObjects.h"
 #include "scenes/SceneSounds.h"
+#include "scenes/SeaWorld.h"
 
 namespace brine {
 
@@ -121,10 +122,8 @@ MenuBackdrop MenuBackdrop::Build() {
   engine::RenderSettings::SetSkybox(
       std::make_shared<engine::Material>("DaySky", engine::Color::FromBytes(135, 200, 242)));
   backdrop.sea = SceneObjects::Child("Sea", nullptr);
-  SceneObjects::AddMesh(
-      backdrop.sea,
-      engine::MeshBuilder::Plane({400.0f, 400.0f}, 16, engine::Color::FromBytes(30, 110, 170)),
-      "Water", engine::Color(1.0f, 1.0f, 1.0f, 0.85f));
+  // Out to the far plane below.
+  SeaWorld::AddDrawnSea(backdrop.sea, 500.0f);
   // Low over the water, looking out to sea where the figures swim.
   backdrop.camera = SceneObjects::Child("Main Camera", nullptr, Vector3(0.0f, 6.0f, -4.0f),
                                         Vector3(10.0f, 0.0f, 0.0f));

@@ -87,21 +87,26 @@ GameObject* SeaWorld::BuildWater() {
   surface->SetCenter(Vector3(0.0f, -kWaterThickness * 0.5f, 0.0f));
   // Swimmers glide on it at the speed they are given.
   surface->SetFriction(0.0f);
-  // Drawn around the camera out to the far plane, so the sea meets the sky at the horizon
-  // wherever the orca swims; metre cells near the camera carry the waves.
-  engine::MeshRenderer* renderer = SceneObjects::AddMesh(
-      water,
-      engine::MeshBuilder::GradedGrid(kWaterDrawnRadius, 64, 1.0f, Color::FromBytes(30, 110, 170)),
-      "Water", Color(1.0f, 1.0f, 1.0f, 0.7f));
-  engine::Material& material = *renderer->material();
-  material.shading = engine::MaterialShading::kWater;
-  material.mainTextureName = "Water";
-  // One repeat of the ripple pattern per 20 m, drifting slowly so the sea looks alive.
-  material.mainTextureScale = engine::Vector2(1.0f / 20.0f, 1.0f / 20.0f);
+  // Out to the gameplay camera's far plane, so the sea meets the sky wherever the orca swims.
+  AddDrawnSea(water, kWaterDrawnRadius);
+  // The ripple pattern drifts slowly so the sea looks alive.
   auto* scroll = water->AddComponent<ScrollUV>();
   scroll->scrollSpeed_X = 0.02f;
   scroll->scrollSpeed_Y = 0.01f;
   return water;
+}
+
+engine::MeshRenderer* SeaWorld::AddDrawnSea(GameObject* object, float radius) {
+  // Metre cells near the camera carry the waves; the grid follows the camera as it is drawn.
+  engine::MeshRenderer* renderer = SceneObjects::AddMesh(
+      object, engine::MeshBuilder::GradedGrid(radius, 64, 1.0f, Color::FromBytes(30, 110, 170)),
+      "Water", Color(1.0f, 1.0f, 1.0f, 0.7f));
+  engine::Material& material = *renderer->material();
+  material.shading = engine::MaterialShading::kWater;
+  material.mainTextureName = "Water";
+  // One repeat of the ripple pattern per 20 m.
+  material.mainTextureScale = engine::Vector2(1.0f / 20.0f, 1.0f / 20.0f);
+  return renderer;
 }
 
 GameObject* SeaWorld::BuildTerrain() {

@@ -12,6 +12,7 @@
 namespace engine {
 class GameObject;
 class Material;
+class MeshRenderer;
 }  // namespace engine
 
 namespace brine {
@@ -53,6 +54,9 @@ class SeaWorld {
 
   static SeaWorld Build();
   static const std::vector<Island>& Islands();
+  // The drawn sea surface on object (waves, reflections, glint), reaching radius metres round
+  // whichever camera draws it; no collider. The menu's backdrop shows the same sea.
+  static engine::MeshRenderer* AddDrawnSea(engine::GameObject* object, float radius);
   // World height of the sea floor (and island ground) at x, z; the floor depth beyond the sea.
   static float GroundHeight(float x, float z);
   // True where the ground rises above the water surface.
