@@ -99,7 +99,7 @@ GameObject* SeaWorld::BuildWater() {
 engine::MeshRenderer* SeaWorld::AddDrawnSea(GameObject* object, float radius) {
   // Metre cells near the camera carry the waves; the grid follows the camera as it is drawn.
   engine::MeshRenderer* renderer = SceneObjects::AddMesh(
-      object, engine::MeshBuilder::GradedGrid(radius, 64, 1.0f, Color::FromBytes(30, 110, 170)),
+      object, engine::MeshBuilder::GradedGrid(radius, 40, 1.0f, Color::FromBytes(30, 110, 170)),
       "Water", Color(1.0f, 1.0f, 1.0f, 0.7f));
   engine::Material& material = *renderer->material();
   material.shading = engine::MaterialShading::kWater;

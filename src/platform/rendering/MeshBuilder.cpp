@@ -213,12 +213,15 @@ Mesh MeshBuilder::Blade(const std::vector<Vector2>& outline, Vector2 centre, flo
 Mesh MeshBuilder::GradedGrid(float radius, int halfCells, float innerStep, Color color) {
   halfCells = std::max(1, halfCells);
   const float linear = std::min(innerStep * static_cast<float>(halfCells), radius);
-  // Offset of line i from the centre: innerStep apart near it, the quartic term taking over
-  // towards the edge so the last line lies at radius.
+  // Offset of line i from the centre: innerStep apart near it, the sixth-power term taking
+  // over towards the edge so the last line lies at radius. A steep curve keeps most lines
+  // near the centre, where waves are seen; far cells are flat and few, which software GL
+  // (vertices are shaded on the drawing thread) needs.
   std::vector<float> lines;
   for (int i = -halfCells; i <= halfCells; ++i) {
     const float t = static_cast<float>(i) / static_cast<float>(halfCells);
-    lines.push_back(linear * t + (radius - linear) * t * t * t * Mathf::Abs(t));
+    const float t2 = t * t;
+    lines.push_back(linear * t + (radius - linear) * t2 * t2 * t * Mathf::Abs(t));
   }
   const auto count = static_cast<std::uint32_t>(lines.size());
   Mesh mesh;

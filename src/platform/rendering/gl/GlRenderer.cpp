@@ -120,7 +120,8 @@ void main() {
   vec3 lit = base.rgb * min(uAmbient + vec3(diffuse), vec3(1.0));
   // The sky's light along the silhouette: a black orca or a dark fish keeps its shape.
   vec3 toCamera = normalize(uCameraPosition - vWorld);
-  float rim = pow(1.0 - abs(dot(n, toCamera)), 3.0);
+  float edge = 1.0 - abs(dot(n, toCamera));
+  float rim = edge * edge * edge;
   lit += uFogColor * (rim * 0.3 * min(uAmbient.b * 2.0, 1.0));
   lit = mix(lit, uFlash.rgb, uFlash.a);
   float fog = clamp((distanceToCamera - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3),

@@ -72,7 +72,9 @@ void main() {
   vec3 n = normalize(vNormal + vec3(ripple.x, 0.0, ripple.y) * (0.09 * near));
   float pattern = texture(uTexture, p * uUvTransform.xy + uUvTransform.zw).r;
   float facing = max(dot(n, v), 0.0);
-  float fresnel = 0.03 + 0.97 * pow(1.0 - facing, 5.0);
+  float grazing = 1.0 - facing;
+  float grazing2 = grazing * grazing;
+  float fresnel = 0.03 + 0.97 * grazing2 * grazing2 * grazing;
   // The sky in the reflected direction, with the sky's own gradient.
   vec3 r = reflect(-v, n);
   vec3 sky = mix(uFogColor, uZenith, smoothstep(0.0, 0.5, r.y));
@@ -82,7 +84,10 @@ void main() {
   vec3 colour = mix(body, sky, fresnel);
   vec3 h = normalize(uLightDirection + v);
   float highlight = max(dot(n, h), 0.0);
-  float glint = pow(highlight, 300.0) * 3.0 + pow(highlight, 40.0) * 0.25;
+  // A broad sheen and, from the same power, a sharp sparkle (about the 280th power).
+  float sheen = pow(highlight, 40.0);
+  float sparkle = sheen * sheen * sheen;
+  float glint = sheen * 0.25 + sparkle * sparkle * sheen * 3.0;
   colour += vec3(1.0, 0.95, 0.82) * glint * uSunStrength;
   float fog = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
   colour = mix(colour, uFogColor, fog);
