@@ -132,6 +132,31 @@ class UiScreenshotTest : public brine_test::GameplaySceneFixture {
                           image.height() - 1 - static_cast<int>(centre.y));
   }
 
+  // A fresh save, the menu, then a wild run played for seconds; null if it did not start.
+  GameController* StartWildRun(double seconds) {
+    Controller::Init();
+    EXPECT_TRUE(engine().LoadSceneNow("MenuScene"));
+    Play(1.0);
+    if (!Tap("UI/MainMenu/WildPlayButton")) return nullptr;
+    Play(seconds);
+    GameController* run = GameController::SharedController();
+    EXPECT_NE(run, nullptr);
+    return run != nullptr && run->player ? run : nullptr;
+  }
+
+  // A creature of a kind landed on the sea at far (dropped from height y), beyond the orca's
+  // senses, as the spawner places creatures; tests bring it in once it has settled.
+  static Enemy* LandCreature(Constants::EnemyType type, const std::string& name,
+                             engine::Vector3 far, float y) {
+    Enemy* creature = CreatureTemplates::Make(CreatureTemplates::ValuesOf(type), name, nullptr,
+                                              engine::Vector3::zero, false);
+    creature->Reset();
+    creature->transform()->SetPosition(engine::Vector3(far.x, y, far.z));
+    creature->gameObject()->SetActive(true);
+    creature->Init();
+    return creature;
+  }
+
   static bool IsGold(engine::Color32 pixel) {
     return pixel.r > 200 && pixel.g > 140 && pixel.b < 120;
   }
@@ -270,26 +295,13 @@ TEST_F(UiScreenshotTest, MenuPanelsPopupPauseGameOverAndAdventureAreDrawnAsPictu
 // open over a shark whose bar shows its wound, then the shark rolled over dead. The gameplay
 // camera is switched off and the main camera placed by hand; the rest is the game as it plays.
 TEST_F(UiScreenshotTest, BiteWithTheJawOpenAndAKillSeenFromBeside) {
-  Controller::Init();
-  ASSERT_TRUE(engine().LoadSceneNow("MenuScene"));
-  Play(1.0);
-  ASSERT_TRUE(Tap("UI/MainMenu/WildPlayButton"));
-  Play(4.0);
-  GameController* run = GameController::SharedController();
+  GameController* run = StartWildRun(4.0);
   ASSERT_NE(run, nullptr);
-  ASSERT_NE(run->player.get(), nullptr);
   engine::Transform* orca = run->player->transform();
   const engine::Vector3 ahead = orca->position() + orca->forward() * 5.0f;
-  Enemy* shark =
-      CreatureTemplates::Make(CreatureTemplates::ValuesOf(Constants::EnemyType::kEnemyShark),
-                              "ShotShark", nullptr, engine::Vector3::zero, false);
-  shark->Reset();
-  // Landed on the sea beyond the orca's senses first, as the spawner places creatures, then
-  // brought in front of it at the height it settled at.
-  const engine::Vector3 far = ahead + orca->forward() * 45.0f;
-  shark->transform()->SetPosition(engine::Vector3(far.x, orca->position().y + 4.0f, far.z));
-  shark->gameObject()->SetActive(true);
-  shark->Init();
+  // Brought in front of the orca at the height it settled at.
+  Enemy* shark = LandCreature(Constants::EnemyType::kEnemyShark, "ShotShark",
+                              ahead + orca->forward() * 45.0f, orca->position().y + 4.0f);
   Play(2.0);
   shark->transform()->SetPosition(
       engine::Vector3(ahead.x, shark->transform()->position().y, ahead.z));
@@ -390,15 +402,9 @@ TEST_F(UiScreenshotTest, AnAdventureWonEndsOnItsFaceWithTheRunsSummary) {
 // The world as a player first meets it: the animated sea and the orca from behind in the chase
 // view, creatures seen from their side, and the top view with a ring over every creature.
 TEST_F(UiScreenshotTest, TheSeaTheOrcaFromBehindCreaturesFromTheSideAndTheTopViewWithMarkers) {
-  Controller::Init();
-  ASSERT_TRUE(engine().LoadSceneNow("MenuScene"));
-  Play(1.0);
-  ASSERT_TRUE(Tap("UI/MainMenu/WildPlayButton"));
   // The camera's starting glide ends in the back view.
-  Play(7.0);
-  GameController* run = GameController::SharedController();
+  GameController* run = StartWildRun(7.0);
   ASSERT_NE(run, nullptr);
-  ASSERT_NE(run->player.get(), nullptr);
   engine::Camera* camera = engine::Camera::main();
   ASSERT_NE(camera, nullptr);
   auto* chase = camera->GetComponent<BrineCamera>();
@@ -410,7 +416,7 @@ TEST_F(UiScreenshotTest, TheSeaTheOrcaFromBehindCreaturesFromTheSideAndTheTopVie
   EXPECT_GT(left.b, left.r + 60);
   EXPECT_GT(right.b, right.r + 60);
 
-  // Creatures brought in beside the orca, landed on the sea far away first as the spawner does.
+  // Creatures brought in beside the orca once they have settled far away.
   engine::Transform* orca = run->player->transform();
   const engine::Vector3 forward = orca->forward();
   const engine::Vector3 side = orca->right();
@@ -425,16 +431,9 @@ TEST_F(UiScreenshotTest, TheSeaTheOrcaFromBehindCreaturesFromTheSideAndTheTopVie
   };
   std::vector<Enemy*> creatures;
   for (const Placed& entry : placed) {
-    Enemy* creature =
-        CreatureTemplates::Make(CreatureTemplates::ValuesOf(entry.type),
-                                "Shot" + std::to_string(creatures.size()), nullptr,
-                                engine::Vector3::zero, false);
-    creature->Reset();
-    const engine::Vector3 far = orca->position() + entry.offset * 12.0f + forward * 40.0f;
-    creature->transform()->SetPosition(engine::Vector3(far.x, orca->position().y + 4.0f, far.z));
-    creature->gameObject()->SetActive(true);
-    creature->Init();
-    creatures.push_back(creature);
+    creatures.push_back(LandCreature(entry.type, "Shot" + std::to_string(creatures.size()),
+                                     orca->position() + entry.offset * 12.0f + forward * 40.0f,
+                                     orca->position().y + 4.0f));
   }
   Play(2.0);
   for (size_t i = 0; i < creatures.size(); ++i) {
