@@ -63,8 +63,8 @@ Mesh UprightBlade(const std::vector<engine::Vector2>& outline, engine::Vector2 c
                   float thickness, Color color) {
   return MeshBuilder::Blade(outline, centre, thickness, Vector3::forward, Vector3::up, color);
 }
-Mesh FlatBlade(const std::vector<engine::Vector2>& outline, engine::Vector2 centre,
-               float thickness, Color color) {
+Mesh FlatBlade(const std::vector<engine::Vector2>& outline, engine::Vector2 centre, float thickness,
+               Color color) {
   return MeshBuilder::Blade(outline, centre, thickness, Vector3::right, Vector3::forward, color);
 }
 
@@ -72,7 +72,7 @@ Mesh FlatBlade(const std::vector<engine::Vector2>& outline, engine::Vector2 cent
 // by depth: the tail that tells a whale or a dolphin from a fish, from behind as from the side.
 Mesh Flukes(float rootZ, float halfSpan, float depth, float thickness, Color color) {
   std::vector<engine::Vector2> outline;
-  const engine::Vector2 right[] = {{0.22f, -0.1f}, {0.68f, -0.36f}, {1.0f, -0.8f},
+  const engine::Vector2 right[] = {{0.22f, -0.1f},  {0.68f, -0.36f}, {1.0f, -0.8f},
                                    {0.93f, -0.98f}, {0.5f, -0.93f},  {0.11f, -1.1f}};
   outline.push_back({0.0f, rootZ});
   for (const engine::Vector2& p : right) {
@@ -130,12 +130,10 @@ std::vector<Section> Smoothed(const std::vector<Section>& keys, int steps) {
 // degrees; it flaps with the pose's fin channel.
 void AddPectoral(Mesh& into, float side, Vector3 root, float length, float width, float droop,
                  Color color) {
-  const std::vector<engine::Vector2> outline = {{0.0f, width * 0.5f},
-                                                {length * 0.6f, width * 0.3f},
-                                                {length, -width * 0.35f},
-                                                {length * 0.85f, -width * 0.7f},
-                                                {length * 0.3f, -width * 0.6f},
-                                                {0.0f, -width * 0.5f}};
+  const std::vector<engine::Vector2> outline = {
+      {0.0f, width * 0.5f},           {length * 0.6f, width * 0.3f},
+      {length, -width * 0.35f},       {length * 0.85f, -width * 0.7f},
+      {length * 0.3f, -width * 0.6f}, {0.0f, -width * 0.5f}};
   Mesh fin = FlatBlade(outline, {length * 0.35f, 0.0f}, width * 0.22f, color);
   // Mirrored for the left side by the scale, which Append's inverse transpose keeps lit right.
   AddFin(into, fin, root, {0.0f, 0.0f, side * -droop}, {side, 1.0f, 1.0f});
@@ -153,13 +151,19 @@ Mesh ClownFish() {
   for (float z : {0.25f, -0.2f}) {
     Add(mesh, MeshBuilder::Ellipsoid({0.32f, 0.47f, 0.07f}, 12, 6, Color::white), {0, 0, z});
   }
-  // A rounded fan of a tail and a low dorsal fin, edged dark like the bands.
-  Add(mesh, UprightBlade({{-0.6f, 0.05f}, {-0.95f, 0.42f}, {-1.05f, 0.2f}, {-1.05f, -0.2f},
-                          {-0.95f, -0.42f}, {-0.6f, -0.05f}},
-                         {-0.85f, 0.0f}, 0.08f, orange),
+  // A rounded fan of a tail and a low dorsal fin.
+  Add(mesh,
+      UprightBlade({{-0.6f, 0.05f},
+                    {-0.95f, 0.42f},
+                    {-1.05f, 0.2f},
+                    {-1.05f, -0.2f},
+                    {-0.95f, -0.42f},
+                    {-0.6f, -0.05f}},
+                   {-0.85f, 0.0f}, 0.08f, orange),
       Vector3::zero);
-  Add(mesh, UprightBlade({{0.35f, 0.3f}, {0.15f, 0.6f}, {-0.3f, 0.58f}, {-0.45f, 0.3f}},
-                         {-0.05f, 0.42f}, 0.06f, orange),
+  Add(mesh,
+      UprightBlade({{0.35f, 0.3f}, {0.15f, 0.6f}, {-0.3f, 0.58f}, {-0.45f, 0.3f}}, {-0.05f, 0.42f},
+                   0.06f, orange),
       Vector3::zero);
   return Finish(mesh);
 }
@@ -259,14 +263,21 @@ Mesh Shark() {
                                 16, grey);
   PaintBelly(mesh, Color::FromBytes(225, 228, 232), -2.2f, 2.3f, -0.2f);
   // The tall triangular dorsal fin is the shark's mark above the water.
-  Add(mesh, UprightBlade({{0.7f, 0.45f}, {-0.15f, 1.75f}, {-0.35f, 1.72f}, {-0.3f, 1.2f},
-                          {-0.55f, 0.45f}},
-                         {0.0f, 0.8f}, 0.16f, grey),
+  Add(mesh,
+      UprightBlade(
+          {{0.7f, 0.45f}, {-0.15f, 1.75f}, {-0.35f, 1.72f}, {-0.3f, 1.2f}, {-0.55f, 0.45f}},
+          {0.0f, 0.8f}, 0.16f, grey),
       Vector3::zero);
   // The tall upper lobe and the short lower one of a shark's tail.
-  Add(mesh, UprightBlade({{-1.75f, 0.25f}, {-2.35f, 1.35f}, {-2.5f, 1.3f}, {-2.2f, 0.15f},
-                          {-2.4f, -0.6f}, {-2.25f, -0.65f}, {-1.8f, -0.05f}},
-                         {-2.0f, 0.15f}, 0.12f, grey),
+  Add(mesh,
+      UprightBlade({{-1.75f, 0.25f},
+                    {-2.35f, 1.35f},
+                    {-2.5f, 1.3f},
+                    {-2.2f, 0.15f},
+                    {-2.4f, -0.6f},
+                    {-2.25f, -0.65f},
+                    {-1.8f, -0.05f}},
+                   {-2.0f, 0.15f}, 0.12f, grey),
       Vector3::zero);
   CutJaw(mesh, 1.3f, -0.1f, {0, -0.15f, 1.5f}, {0.35f, 0.2f, 0.45f});
   for (float side : {-1.0f, 1.0f}) {
@@ -306,9 +317,9 @@ Mesh Dolphin() {
                                 16, blue);
   PaintBelly(mesh, Color::FromBytes(210, 220, 230), -1.7f, 2.2f, -0.15f);
   // A curved, swept-back fin, lower than a shark's.
-  Add(mesh, UprightBlade({{0.35f, 0.35f}, {-0.1f, 0.8f}, {-0.4f, 1.0f}, {-0.35f, 0.8f},
-                          {-0.45f, 0.35f}},
-                         {-0.15f, 0.55f}, 0.12f, blue),
+  Add(mesh,
+      UprightBlade({{0.35f, 0.35f}, {-0.1f, 0.8f}, {-0.4f, 1.0f}, {-0.35f, 0.8f}, {-0.45f, 0.35f}},
+                   {-0.15f, 0.55f}, 0.12f, blue),
       Vector3::zero);
   Add(mesh, Flukes(-1.6f, 0.75f, 0.55f, 0.09f, blue), Vector3::zero);
   CutJaw(mesh, 1.2f, -0.05f, {0, -0.12f, 1.35f}, {0.22f, 0.14f, 0.35f});
@@ -353,9 +364,14 @@ Mesh CreatureModels::Orca() {
     AddPectoral(mesh, side, {side * 0.75f, -0.6f, 1.2f}, 1.05f, 0.6f, 35.0f, black);
   }
   // Tall and upright: the fin that is seen first above the water, from every side.
-  Add(mesh, UprightBlade({{0.75f, 0.8f}, {0.1f, 1.75f}, {-0.3f, 2.5f}, {-0.42f, 2.42f},
-                          {-0.45f, 1.6f}, {-0.8f, 0.8f}},
-                         {-0.15f, 1.25f}, 0.24f, black),
+  Add(mesh,
+      UprightBlade({{0.75f, 0.8f},
+                    {0.1f, 1.75f},
+                    {-0.3f, 2.5f},
+                    {-0.42f, 2.42f},
+                    {-0.45f, 1.6f},
+                    {-0.8f, 0.8f}},
+                   {-0.15f, 1.25f}, 0.24f, black),
       Vector3::zero);
   Add(mesh, Flukes(-2.7f, 1.35f, 0.95f, 0.16f, black), {0.0f, 0.16f, 0.0f});
   CutJaw(mesh, 1.9f, -0.15f, {0, -0.2f, 2.3f}, {0.6f, 0.25f, 0.6f});

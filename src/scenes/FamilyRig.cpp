@@ -11,8 +11,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/rendering/MeshRenderer.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/rendering/MeshRenderer.h"
 #include "scenes/CreatureModels.h"
 #include "scenes/OrcaRig.h"
 #include "scenes/SceneObjects.h"
@@ -90,8 +90,8 @@ FamilyRig FamilyRig::Build() {
     mesh.Append(CreatureModels::Orca(), engine::Matrix4x4::Scale(Vector3::one * kMemberScale));
     mesh.RecalculateBounds();
     // Following the orca, a member often swims into the chase camera's line of sight to it.
-    SceneObjects::AddMesh(entry.model, std::move(mesh), "FamilyMember")
-        ->isSeeThroughWhenInTheWay = true;
+    SceneObjects::AddMesh(entry.model, std::move(mesh), "FamilyMember")->isSeeThroughWhenInTheWay =
+        true;
     AddMemberClips(entry.model);
 
     auto* speak = object->AddComponent<engine::AudioSource>();

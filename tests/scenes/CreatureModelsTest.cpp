@@ -1,7 +1,5 @@
 // The bodies made in code: each reads as its kind from behind as well as from the side, shades
 // smoothly and still fits the box the creature is played with.
-#include "scenes/CreatureModels.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 #include <string>
 
 #include "platform/rendering/Mesh.h"
+#include "scenes/CreatureModels.h"
 
 namespace brine {
 namespace {

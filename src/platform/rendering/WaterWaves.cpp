@@ -65,8 +65,8 @@ std::string WaterWaves::ShaderSource() {
     const float k = 2.0f * Mathf::PI / wave.wavelength;
     const std::string direction =
         "vec2(" + Number(wave.direction.x) + ", " + Number(wave.direction.y) + ")";
-    source += "  phase = " + Number(k) + " * (dot(" + direction + ", xz) - " +
-              Number(wave.speed) + " * time);\n";
+    source += "  phase = " + Number(k) + " * (dot(" + direction + ", xz) - " + Number(wave.speed) +
+              " * time);\n";
     source += "  sum.x += " + Number(wave.amplitude) + " * sin(phase);\n";
     source += "  slope = " + Number(wave.amplitude * k) + " * cos(phase);\n";
     source += "  sum.yz += slope * " + direction + ";\n";

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <functional>
 #include <map>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -47,9 +47,13 @@ TEST(MeshBuilderTest, ClosedShapesAreWoundOutwardsWithMatchingAttributes) {
        MeshBuilder::Cone(1, 2, 6, Color::white, 0.5f),
        {0, 1, 0},
        Bounds({0, 1, 0}, {2, 2, 2 * 0.8660254f})},
-      {"loft", MeshBuilder::Loft({{-1, 0, 0, 0}, {0, 0, 1, 2}, {1, 0, 0, 0}}, 16), {0, 0, 0},
+      {"loft",
+       MeshBuilder::Loft({{-1, 0, 0, 0}, {0, 0, 1, 2}, {1, 0, 0, 0}}, 16),
+       {0, 0, 0},
        Bounds({0, 0, 0}, {2, 4, 2})},
-      {"open loft", MeshBuilder::Loft({{-1, 1, 1, 1}, {2, 1, 0.5f, 0.5f}}, 8), {0, 1, 0.5f},
+      {"open loft",
+       MeshBuilder::Loft({{-1, 1, 1, 1}, {2, 1, 0.5f, 0.5f}}, 8),
+       {0, 1, 0.5f},
        Bounds({0, 1, 0.5f}, {2, 2, 3})},
       {"blade",
        MeshBuilder::Blade({{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}, {0, 0}, 0.4f, Vector3::right,

@@ -1,9 +1,9 @@
-#include "platform/rendering/WaterWaves.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+
+#include "platform/rendering/WaterWaves.h"
 
 namespace engine {
 namespace {
@@ -26,9 +26,11 @@ TEST(WaterWavesTest, SurfaceMovesWithTimeAndItsSlopeIsTheHeightsDerivative) {
     const float step = 1e-2f;
     const Vector3 slope = WaterWaves::HeightAndSlope(p, 3.0f);
     const float dx = (WaterWaves::Height({p.x + step, p.y}, 3.0f) -
-                      WaterWaves::Height({p.x - step, p.y}, 3.0f)) / (2.0f * step);
+                      WaterWaves::Height({p.x - step, p.y}, 3.0f)) /
+                     (2.0f * step);
     const float dz = (WaterWaves::Height({p.x, p.y + step}, 3.0f) -
-                      WaterWaves::Height({p.x, p.y - step}, 3.0f)) / (2.0f * step);
+                      WaterWaves::Height({p.x, p.y - step}, 3.0f)) /
+                     (2.0f * step);
     EXPECT_NEAR(slope.y, dx, 2e-2f);
     EXPECT_NEAR(slope.z, dz, 2e-2f);
   }

@@ -512,8 +512,7 @@ TEST_F(GlRendererTest, WaterIsLaidAroundTheCameraAndItsSurfaceMovesWithTime) {
     camera->transform()->SetEulerAngles({20.0f, 0.0f, 0.0f});
     GameObject* water = GameObject::Create("Water");
     // 50 m round its origin: without following the camera, it would end 20 m ahead of it.
-    auto mesh =
-        std::make_shared<engine::Mesh>(engine::MeshBuilder::GradedGrid(50.0f, 16, 1.0f));
+    auto mesh = std::make_shared<engine::Mesh>(engine::MeshBuilder::GradedGrid(50.0f, 16, 1.0f));
     auto material = std::make_shared<engine::Material>("Water", Color(0.1f, 0.4f, 0.7f, 0.8f));
     material->shading = engine::MaterialShading::kWater;
     water->AddComponent<engine::MeshRenderer>(mesh, material);

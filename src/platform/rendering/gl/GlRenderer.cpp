@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -103,6 +104,7 @@ uniform float uSeeThrough;
 out vec4 outColor;
 void main() {
   float distanceToCamera = distance(vWorld, uCameraPosition);
+#ifdef FADES
   // A screen-door fade (interleaved gradient noise) needs no sorting, so a creature or a slope
   // passing the lens dissolves instead of filling the view with its inside.
   float nearFade = smoothstep(uNearFade.x, uNearFade.y, distanceToCamera);
@@ -113,6 +115,7 @@ void main() {
   if (uSeeThrough > 0.5 && mod(floor(gl_FragCoord.x) + floor(gl_FragCoord.y), 2.0) < 1.0) {
     discard;
   }
+#endif
   vec4 base = uColor * vColor * texture(uTexture, vUv);
   vec3 n = normalize(vNormal);
   // Wrapped so faces turned from the sun keep some shape.
@@ -186,6 +189,14 @@ Matrix4x4 ShakenViewProjection(const Camera& camera) {
   return DrawnViewProjection(camera) * Matrix4x4::Translate(-camera.presentationOffset);
 }
 
+// The mesh fragment shader with its fades compiled in. A shader that may discard loses the early
+// depth test on software GL, so only the few meshes near the lens or in the way use it.
+std::string WithFades(const char* source) {
+  std::string text = source;
+  const size_t line = text.find('\n');
+  return text.insert(line + 1, "#define FADES\n");
+}
+
 // Where meshes dissolve near the lens (see the fragment shader): well beyond the near plane, so
 // nothing is ever cut open by it.
 constexpr float kNearFadeStart = 0.6f;
@@ -255,7 +266,18 @@ struct GlRenderer::State {
   int width = 0;
   int height = 0;
   int drawnCount = 0;
-  GlProgram meshProgram;
+  struct MeshUniforms {
+    int model, normalMatrix, viewProjection, uvTransform, bend, color, lightDirection, ambient,
+        cameraPosition, fogColor, fogRange, jawFin, finHalfWidth, pose, flash, speck, nearFade,
+        seeThrough;
+  };
+  struct MeshVariant {
+    GlProgram program;
+    MeshUniforms uniforms{};
+  };
+  MeshVariant solidMesh;
+  MeshVariant fadingMesh;
+  const MeshVariant* meshInUse = nullptr;
   GlProgram skyProgram;
   GLuint skyVertexArray = 0;
   GLuint whiteTexture = 0;
@@ -286,11 +308,8 @@ struct GlRenderer::State {
   // Of the camera being drawn: where it is and how many pixels one metre at one metre covers.
   Vector3 eye;
   float pixelsPerMetre = 1.0f;
-  struct {
-    int model, normalMatrix, viewProjection, uvTransform, bend, color, lightDirection, ambient,
-        cameraPosition, fogColor, fogRange, jawFin, finHalfWidth, pose, flash, speck, nearFade,
-        seeThrough;
-  } mesh{};
+  // Of the mesh program in use.
+  MeshUniforms mesh{};
   struct {
     int inverseViewProjection, zenith, horizon;
   } sky{};
@@ -305,6 +324,8 @@ struct GlRenderer::State {
   void DrawItemNow(const DrawItem& item);
   void DrawWater(const Camera& camera, Color zenith, Color horizon, Vector2 fogRange);
   void SetSpeckUniform(const Renderer& renderer);
+  void UseMesh(const MeshVariant& variant);
+  void SetMeshCameraUniforms(const Matrix4x4& viewProjection, Color fogColor, Vector2 fogRange);
   void SetPoseUniforms(const ModelPose& pose);
   void DrawWorldSprites(const Camera& camera, Color fogColor, float fogStart, float fogEnd);
 };
@@ -321,22 +342,27 @@ bool GlRenderer::State::ReadViewportSize() {
 bool GlRenderer::State::Init() {
   if (isInitialised) return !isBroken;
   isInitialised = true;
-  isBroken = !meshProgram.Build("mesh", kMeshVertexShader, kMeshFragmentShader) ||
+  const std::string fading = WithFades(kMeshFragmentShader);
+  isBroken = !solidMesh.program.Build("mesh", kMeshVertexShader, kMeshFragmentShader) ||
+             !fadingMesh.program.Build("fading mesh", kMeshVertexShader, fading.c_str()) ||
              !skyProgram.Build("sky", kSkyVertexShader, kSkyFragmentShader) || !ui.Init();
   if (isBroken) {
     Log::Error("GL: the renderer could not start; nothing will be drawn");
     return false;
   }
-  const GLuint p = meshProgram.id();
-  mesh = {glGetUniformLocation(p, "uModel"),          glGetUniformLocation(p, "uNormalMatrix"),
-          glGetUniformLocation(p, "uViewProjection"), glGetUniformLocation(p, "uUvTransform"),
-          glGetUniformLocation(p, "uBend"),           glGetUniformLocation(p, "uColor"),
-          glGetUniformLocation(p, "uLightDirection"), glGetUniformLocation(p, "uAmbient"),
-          glGetUniformLocation(p, "uCameraPosition"), glGetUniformLocation(p, "uFogColor"),
-          glGetUniformLocation(p, "uFogRange"),       glGetUniformLocation(p, "uJawFin"),
-          glGetUniformLocation(p, "uFinHalfWidth"),   glGetUniformLocation(p, "uPose"),
-          glGetUniformLocation(p, "uFlash"),          glGetUniformLocation(p, "uSpeck"),
-          glGetUniformLocation(p, "uNearFade"),       glGetUniformLocation(p, "uSeeThrough")};
+  for (MeshVariant* variant : {&solidMesh, &fadingMesh}) {
+    const GLuint p = variant->program.id();
+    variant->uniforms = {
+        glGetUniformLocation(p, "uModel"),          glGetUniformLocation(p, "uNormalMatrix"),
+        glGetUniformLocation(p, "uViewProjection"), glGetUniformLocation(p, "uUvTransform"),
+        glGetUniformLocation(p, "uBend"),           glGetUniformLocation(p, "uColor"),
+        glGetUniformLocation(p, "uLightDirection"), glGetUniformLocation(p, "uAmbient"),
+        glGetUniformLocation(p, "uCameraPosition"), glGetUniformLocation(p, "uFogColor"),
+        glGetUniformLocation(p, "uFogRange"),       glGetUniformLocation(p, "uJawFin"),
+        glGetUniformLocation(p, "uFinHalfWidth"),   glGetUniformLocation(p, "uPose"),
+        glGetUniformLocation(p, "uFlash"),          glGetUniformLocation(p, "uSpeck"),
+        glGetUniformLocation(p, "uNearFade"),       glGetUniformLocation(p, "uSeeThrough")};
+  }
   sky = {skyProgram.UniformLocation("uInverseViewProjection"),
          skyProgram.UniformLocation("uZenith"), skyProgram.UniformLocation("uHorizon")};
   // Without them the meshes and the UI still draw.
@@ -423,9 +449,38 @@ void GlRenderer::State::SetSpeckUniform(const Renderer& renderer) {
   glUniform4f(mesh.speck, box.center.x, box.center.y, box.center.z, factor);
 }
 
+void GlRenderer::State::UseMesh(const MeshVariant& variant) {
+  if (meshInUse == &variant) return;
+  variant.program.Use();
+  mesh = variant.uniforms;
+  meshInUse = &variant;
+}
+
+void GlRenderer::State::SetMeshCameraUniforms(const Matrix4x4& viewProjection, Color fogColor,
+                                              Vector2 fogRange) {
+  // Other painters (the sky, the sprites, the UI) have used their own programs since.
+  meshInUse = nullptr;
+  for (const MeshVariant* variant : {&fadingMesh, &solidMesh}) {
+    UseMesh(*variant);
+    glUniformMatrix4fv(mesh.viewProjection, 1, GL_FALSE, viewProjection.data());
+    glUniform3f(mesh.lightDirection, kSunDirection.x, kSunDirection.y, kSunDirection.z);
+    const Color ambient = RenderSettings::ambientLight();
+    glUniform3f(mesh.ambient, ambient.r, ambient.g, ambient.b);
+    glUniform3f(mesh.cameraPosition, eye.x, eye.y, eye.z);
+    glUniform3f(mesh.fogColor, fogColor.r, fogColor.g, fogColor.b);
+    glUniform2f(mesh.fogRange, fogRange.x, fogRange.y);
+    glUniform2f(mesh.nearFade, kNearFadeStart, kNearFadeEnd);
+  }
+}
+
 void GlRenderer::State::DrawItemNow(const DrawItem& item) {
   const GlMeshCache::Entry* entry = meshes.Get(item.renderer->drawnMesh());
   if (entry == nullptr) return;
+  // The nearest point of the box: within the fade's reach, the fading program draws it.
+  const Bounds box = item.renderer->bounds();
+  const Vector3 outside =
+      Vector3::Max(Vector3::zero, Vector3::Max(box.min() - eye, eye - box.max()));
+  UseMesh(item.isInTheWay || outside.magnitude() < kNearFadeEnd ? fadingMesh : solidMesh);
   Matrix4x4 model = LocalToWorld(item.renderer->transform());
   Matrix4x4 normalMatrix = model.inverse().transpose();
   glUniformMatrix4fv(mesh.model, 1, GL_FALSE, model.data());
@@ -479,17 +534,8 @@ void GlRenderer::State::DrawCamera(const Camera& camera, bool isFirst, float fog
   std::sort(blended.begin(), blended.end(),
             [](const DrawItem& a, const DrawItem& b) { return a.sortDistance > b.sortDistance; });
 
-  meshProgram.Use();
-  Matrix4x4 viewProjection = ShakenViewProjection(camera);
-  glUniformMatrix4fv(mesh.viewProjection, 1, GL_FALSE, viewProjection.data());
-  glUniform3f(mesh.lightDirection, kSunDirection.x, kSunDirection.y, kSunDirection.z);
-  Color ambient = RenderSettings::ambientLight();
-  glUniform3f(mesh.ambient, ambient.r, ambient.g, ambient.b);
-  glUniform3f(mesh.cameraPosition, eye.x, eye.y, eye.z);
-  glUniform3f(mesh.fogColor, fogColor.r, fogColor.g, fogColor.b);
   const Vector2 fogRange(camera.farClipPlane * fogStart, camera.farClipPlane * fogEnd);
-  glUniform2f(mesh.fogRange, fogRange.x, fogRange.y);
-  glUniform2f(mesh.nearFade, kNearFadeStart, kNearFadeEnd);
+  SetMeshCameraUniforms(ShakenViewProjection(camera), fogColor, fogRange);
   glActiveTexture(GL_TEXTURE0);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -505,7 +551,7 @@ void GlRenderer::State::DrawCamera(const Camera& camera, bool isFirst, float fog
   // The sea lies under everything else that is see-through (foam, a fading creature).
   if (!waterItems.empty()) {
     DrawWater(camera, zenith, fogColor, fogRange);
-    meshProgram.Use();
+    meshInUse = nullptr;
   }
   for (const DrawItem& item : blended) {
     glBindTexture(GL_TEXTURE_2D, TextureFor(item.renderer->material()));
