@@ -2,17 +2,21 @@
 
 #include <algorithm>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
 namespace engine {
 
 namespace {
 
-// Enabled markers in enabling order; a marker leaves when disabled or destroyed, so the list
-// never holds a dangling pointer across engines.
+// Enabled markers of the current engine in enabling order; a marker leaves when disabled or
+// destroyed.
+struct WorldMarkerRegistry : EngineSystem {
+  std::vector<WorldMarker*> markers;
+};
+
 std::vector<WorldMarker*>& Registry() {
-  static std::vector<WorldMarker*> markers;
-  return markers;
+  return Engine::Current().GetSystem<WorldMarkerRegistry>().markers;
 }
 
 }  // namespace
