@@ -268,9 +268,8 @@ void BrinePlayer::DeclareRequiredFields(engine::RequiredFields& fields) const {
   // A smaller family is allowed; an empty entry, or one past the help directions, is a member
   // the orca could never call.
   const bool isEveryMemberCallable = familyMembers.size() <= kHelpDirections.size() &&
-                                     std::ranges::all_of(familyMembers, [](const auto& member) {
-                                       return member.get() != nullptr;
-                                     });
+                                     std::all_of(familyMembers.begin(), familyMembers.end(),
+                                                 [](const auto& member) { return member.get() != nullptr; });
   fields.RequireThat("familyMembers", isEveryMemberCallable);
 }
 

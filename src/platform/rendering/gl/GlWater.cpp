@@ -1,6 +1,6 @@
 #include "platform/rendering/gl/GlWater.h"
 
-#include <epoxy/gl.h>
+#include "platform/rendering/gl/GlApi.h"
 
 #include <cmath>
 #include <string>
