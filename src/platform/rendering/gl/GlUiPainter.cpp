@@ -50,8 +50,12 @@ const char* const kFragmentShader = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
+uniform bool uIsCoverage;
 out vec4 outColor;
-void main() { outColor = vColor * texture(uTexture, vUv); }
+void main() {
+  vec4 texel = texture(uTexture, vUv);
+  outColor = vColor * (uIsCoverage ? vec4(1.0, 1.0, 1.0, texel.r) : texel);
+}
 )";
 
 ImU32 ToImColor(Color color) {
@@ -69,9 +73,24 @@ struct PixelRect {
 // Rounded and friendly, the game's look; Debian's fonts-comfortaa installs it. Without the file
 // the built-in font stands in.
 const char* const kFontFiles[] = {"/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"};
-// Pixel sizes the font is rasterised at; a label draws with the nearest at or above its size, so
-// text is only ever scaled down a little.
+// Pixel sizes the font is rasterised at for the 1280 x 720 design; a label draws with the nearest
+// at or above its size, so text is only ever scaled down a little. A larger viewport multiplies
+// them by its scale, rounded up to a step.
 const float kFontSizes[] = {20.0f, 34.0f, 60.0f, 120.0f};
+const float kDesignWidth = 1280.0f;
+const float kDesignHeight = 720.0f;
+const float kFontScaleStep = 0.5f;
+// A font this much under a label's size still draws it sharp enough.
+const float kFontSizeSlack = 0.9f;
+
+// The atlas never shrinks below the design's sizes: small windows keep today's small atlas. A
+// step covers scales up to a tenth over it, so a window dragged a little wider keeps its fonts.
+float FontScaleFor(int viewportWidth, int viewportHeight) {
+  const float scale = std::min(static_cast<float>(viewportWidth) / kDesignWidth,
+                               static_cast<float>(viewportHeight) / kDesignHeight);
+  const float steps = std::ceil(scale * kFontSizeSlack / kFontScaleStep - 1e-4f);
+  return std::max(1.0f, steps * kFontScaleStep);
+}
 
 ImTextureID ToTextureId(GLuint texture) {
   return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture));
@@ -103,7 +122,14 @@ struct GlUiPainter::State {
   ImGuiContext* context = nullptr;
   GlProgram program;
   int projectionLocation = -1;
+  int coverageLocation = -1;
   GLuint fontTexture = 0;
+  // Font textures made and not yet deleted; more than one means a rebuild leaked the old one.
+  int liveFontTextures = 0;
+  // The scale the atlas was built for; 0 before the first build.
+  float fontScale = 0.0f;
+  // Empty: no font file, ImGui's built-in font, which no scale changes.
+  std::string fontFile;
   GLuint vertexArray = 0;
   GLuint vertexBuffer = 0;
   GLuint indexBuffer = 0;
@@ -120,7 +146,11 @@ struct GlUiPainter::State {
   // Ascending pixel size; empty: ImGui's built-in font.
   std::vector<ImFont*> fonts;
 
-  void LoadFonts(ImGuiIO& io);
+  void FindFontFile();
+  void LoadFonts(ImGuiIO& io, float scale);
+  void UploadFontTexture(ImGuiIO& io);
+  void DeleteFontTexture();
+  void FitFonts(ImGuiIO& io, int viewportWidth, int viewportHeight);
   ImFont* FontFor(float pixelSize) const;
 
   GLuint TextureOf(const std::shared_ptr<const void>& owner, const Texture2D& image);
@@ -142,25 +172,74 @@ PixelRect GlUiPainter::State::ToPixels(const UIRect& rect) const {
           ImVec2((rect.x + rect.width) * scaleX, viewportHeight - rect.y * scaleY)};
 }
 
-void GlUiPainter::State::LoadFonts(ImGuiIO& io) {
+void GlUiPainter::State::FindFontFile() {
   for (const char* file : kFontFiles) {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) continue;
-    for (float size : kFontSizes) {
-      ImFontConfig config;
-      // Large glyphs need no horizontal oversampling to stay crisp, and it keeps the atlas small.
-      config.OversampleH = size > 40.0f ? 1 : 2;
-      if (ImFont* font = io.Fonts->AddFontFromFileTTF(file, size, &config)) fonts.push_back(font);
+    if (std::filesystem::is_regular_file(file, error)) {
+      fontFile = file;
+      return;
     }
-    if (!fonts.empty()) return;
   }
   Log::Write("UI: no font file found (install fonts-comfortaa); text uses the built-in font");
 }
 
+void GlUiPainter::State::LoadFonts(ImGuiIO& io, float scale) {
+  io.Fonts->Clear();
+  fonts.clear();
+  fontScale = scale;
+  if (fontFile.empty()) return;
+  for (float baseSize : kFontSizes) {
+    const float size = std::round(baseSize * scale);
+    ImFontConfig config;
+    // Large glyphs need no horizontal oversampling to stay crisp, and it keeps the atlas small.
+    config.OversampleH = size > 40.0f ? 1 : 2;
+    if (ImFont* font = io.Fonts->AddFontFromFileTTF(fontFile.c_str(), size, &config)) {
+      fonts.push_back(font);
+    }
+  }
+}
+
+void GlUiPainter::State::UploadFontTexture(ImGuiIO& io) {
+  unsigned char* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  // One byte of coverage a texel, a quarter of RGBA: the 4K atlas is 4096 x 4096.
+  io.Fonts->GetTexDataAsAlpha8(&pixels, &width, &height);
+  glGenTextures(1, &fontTexture);
+  ++liveFontTextures;
+  glBindTexture(GL_TEXTURE_2D, fontTexture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+  io.Fonts->SetTexID(ToTextureId(fontTexture));
+  // The GL copy is all that draws; the CPU pixels of a 4K atlas are megabytes.
+  io.Fonts->ClearTexData();
+  Log::Write("UI: font atlas " + std::to_string(width) + " x " + std::to_string(height) +
+             " at scale " + std::to_string(fontScale));
+}
+
+void GlUiPainter::State::DeleteFontTexture() {
+  if (fontTexture == 0) return;
+  glDeleteTextures(1, &fontTexture);
+  fontTexture = 0;
+  --liveFontTextures;
+}
+
+void GlUiPainter::State::FitFonts(ImGuiIO& io, int viewportWidth, int viewportHeight) {
+  if (fontFile.empty()) return;
+  const float scale = FontScaleFor(viewportWidth, viewportHeight);
+  if (scale == fontScale) return;
+  LoadFonts(io, scale);
+  DeleteFontTexture();
+  UploadFontTexture(io);
+}
+
 ImFont* GlUiPainter::State::FontFor(float pixelSize) const {
-  if (fonts.empty()) return ImGui::GetFont();
+  // The atlas's own default font: the current font is unset outside a frame.
+  if (fonts.empty()) return ImGui::GetIO().Fonts->Fonts[0];
   for (ImFont* font : fonts) {
-    if (font->FontSize >= pixelSize * 0.9f) return font;
+    if (font->FontSize >= pixelSize * kFontSizeSlack) return font;
   }
   return fonts.back();
 }
@@ -394,8 +473,9 @@ void GlUiPainter::State::RenderDrawData(const ImDrawData& data, int width, int h
       if (clip.z <= clip.x || clip.w <= clip.y) continue;
       glScissor(static_cast<GLint>(clip.x), static_cast<GLint>(static_cast<float>(height) - clip.w),
                 static_cast<GLsizei>(clip.z - clip.x), static_cast<GLsizei>(clip.w - clip.y));
-      glBindTexture(GL_TEXTURE_2D,
-                    static_cast<GLuint>(reinterpret_cast<intptr_t>(command.GetTexID())));
+      const auto texture = static_cast<GLuint>(reinterpret_cast<intptr_t>(command.GetTexID()));
+      glBindTexture(GL_TEXTURE_2D, texture);
+      glUniform1i(coverageLocation, texture == fontTexture ? 1 : 0);
       // No ImGuiBackendFlags_RendererHasVtxOffset is claimed, so VtxOffset is always 0 and the
       // plain draw does; WebGL 2 has no base-vertex draw.
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.ElemCount),
@@ -412,7 +492,7 @@ GlUiPainter::GlUiPainter() : state_(std::make_unique<State>()) {}
 
 GlUiPainter::~GlUiPainter() {
   State& s = *state_;
-  if (s.fontTexture != 0) glDeleteTextures(1, &s.fontTexture);
+  s.DeleteFontTexture();
   for (auto& [key, image] : s.images) glDeleteTextures(1, &image.texture);
   if (s.vertexArray != 0) glDeleteVertexArrays(1, &s.vertexArray);
   if (s.vertexBuffer != 0) glDeleteBuffers(1, &s.vertexBuffer);
@@ -425,24 +505,16 @@ bool GlUiPainter::Init() {
   if (s.isReady) return true;
   if (!s.program.Build("ui", kVertexShader, kFragmentShader)) return false;
   s.projectionLocation = s.program.UniformLocation("uProjection");
+  s.coverageLocation = s.program.UniformLocation("uIsCoverage");
   s.context = ImGui::CreateContext();
   ImGui::SetCurrentContext(s.context);
   ImGuiIO& io = ImGui::GetIO();
   // The game keeps no ImGui windows, so there is nothing to remember between runs.
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
-  s.LoadFonts(io);
-  unsigned char* pixels = nullptr;
-  int width = 0;
-  int height = 0;
-  io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
-  glGenTextures(1, &s.fontTexture);
-  glBindTexture(GL_TEXTURE_2D, s.fontTexture);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-  io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(s.fontTexture)));
+  s.FindFontFile();
+  s.LoadFonts(io, 1.0f);
+  s.UploadFontTexture(io);
 
   glGenVertexArrays(1, &s.vertexArray);
   glGenBuffers(1, &s.vertexBuffer);
@@ -477,6 +549,7 @@ void GlUiPainter::Paint(int viewportWidth, int viewportHeight) {
 
   ImGui::SetCurrentContext(s.context);
   ImGuiIO& io = ImGui::GetIO();
+  s.FitFonts(io, viewportWidth, viewportHeight);
   io.DisplaySize = ImVec2(static_cast<float>(viewportWidth), static_cast<float>(viewportHeight));
   io.DeltaTime = 1.0f / 60.0f;
   ImGui::NewFrame();
@@ -493,5 +566,19 @@ void GlUiPainter::Paint(int viewportWidth, int viewportHeight) {
 int GlUiPainter::paintedWidgetCount() const { return state_->paintedCount; }
 
 int GlUiPainter::paintedOverlayCount() const { return state_->paintedOverlayCount; }
+
+float GlUiPainter::FontSizeFor(float pixelSize) const {
+  if (!state_->isReady) return 0.0f;
+  ImGui::SetCurrentContext(state_->context);
+  return state_->FontFor(pixelSize)->FontSize;
+}
+
+std::vector<float> GlUiPainter::fontSizes() const {
+  std::vector<float> sizes;
+  for (const ImFont* font : state_->fonts) sizes.push_back(font->FontSize);
+  return sizes;
+}
+
+int GlUiPainter::liveFontTextureCount() const { return state_->liveFontTextures; }
 
 }  // namespace engine

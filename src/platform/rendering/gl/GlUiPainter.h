@@ -11,9 +11,13 @@
 // fill in the bar's colour. Radars (Radar::drawnRadars) draw last, over the widgets: their disc
 // with rings and cross hairs, a dot per tracked object and the owner as an arrow at the centre.
 // GL copies of images whose owner is gone are deleted after the frame.
+// The font is rasterised at its sizes for the 1280 x 720 design times the viewport's scale,
+// rounded up to half steps (never below 1): Paint builds the atlas again, and replaces its
+// texture, when a resize moves the scale to another step.
 // The painter keeps its own ImGui context (no settings file) and its own GL objects; it needs a
 // current GL 3.3 context from Init on and must be destroyed while that context is current.
 #include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -31,6 +35,12 @@ class GlUiPainter {
   int paintedWidgetCount() const;
   // Health bars and radars drawn by the last Paint.
   int paintedOverlayCount() const;
+  // The pixel size of the font a label of this pixel size draws with (0 before Init).
+  float FontSizeFor(float pixelSize) const;
+  // The sizes the game font is rasterised at, ascending; empty with the built-in font.
+  std::vector<float> fontSizes() const;
+  // Font textures alive on the GPU: one after Init, whatever the resizes.
+  int liveFontTextureCount() const;
 
  private:
   struct State;
