@@ -16,7 +16,6 @@
 #include "gameplay/GameController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Random.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "player/BrinePlayer.h"
@@ -89,9 +88,7 @@ void BM_CreatureScaling(benchmark::State& state) {
   }
   {
     engine::Engine engine(engine::EngineOptions{.isHeadless = true});
-    save.OpenInEngine();
-    engine::Random::InitState(1);
-    if (!brine_bench::LoadWildRun(engine, kLongStamina)) {
+    if (!brine_bench::LoadWildRun(engine, save, kLongStamina)) {
       state.SkipWithError("the gameplay scene could not be loaded");
     } else {
       engine.StepSeconds(kSettleSeconds);

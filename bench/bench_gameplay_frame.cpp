@@ -9,7 +9,6 @@
 #include "gamedata/Controller.h"
 #include "gameplay/GameController.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Random.h"
 #include "support/BenchSaveFolder.h"
 #include "support/WildRun.h"
 
@@ -37,9 +36,7 @@ void BM_GameplayFrameWildRun(benchmark::State& state) {
   }
   {
     engine::Engine engine(engine::EngineOptions{.isHeadless = true});
-    save.OpenInEngine();
-    engine::Random::InitState(1);
-    if (!brine_bench::LoadWildRun(engine, kLongStamina)) {
+    if (!brine_bench::LoadWildRun(engine, save, kLongStamina)) {
       state.SkipWithError("the gameplay scene could not be loaded");
     } else {
       engine.StepSeconds(kSettleSeconds);
@@ -77,9 +74,7 @@ void BM_StartUpToFirstGameplayFrame(benchmark::State& state) {
     bool isLoaded = false;
     {
       engine::Engine engine(engine::EngineOptions{.isHeadless = true});
-      save.OpenInEngine();
-      engine::Random::InitState(1);
-      isLoaded = brine_bench::LoadWildRun(engine);
+      isLoaded = brine_bench::LoadWildRun(engine, save);
       if (isLoaded) engine.Step(1);
       // Tearing the scene down is not start-up.
       state.PauseTiming();

@@ -10,7 +10,6 @@
 #include "gamedata/Constants.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Random.h"
 #include "platform/rendering/Camera.h"
 #include "platform/rendering/MeshBuilder.h"
 #include "platform/rendering/MeshRenderer.h"
@@ -100,10 +99,8 @@ void BM_GameplayFrameDrawn(benchmark::State& state) {
     state.SkipWithError("no offscreen window");
   } else {
     engine::Engine engine(engine::EngineOptions{.isHeadless = false});
-    save.OpenInEngine();
-    engine::Random::InitState(1);
     engine::WindowedRunner runner(*window, engine, false);
-    if (!brine_bench::LoadWildRun(engine, 1000000)) {
+    if (!brine_bench::LoadWildRun(engine, save, 1000000)) {
       state.SkipWithError("the gameplay scene could not be loaded");
     } else {
       // The loading panel, the camera's starting move and the spawner's first batches.
