@@ -26,9 +26,12 @@ void WebPageProbe::Publish(const WebRunner& runner, const WebSaveFolder& saves) 
         page.fps = $2;
         page.saves = $3;
         page.engineMs = $4;
+        page.frameEngineMs = $5;
+        page.frameGpuMs = $6;
       },
       scene.c_str(), runner.frames(), runner.framesPerSecond(), saves.syncCount(),
-      runner.engineMilliseconds());
+      runner.engineMilliseconds(), runner.lastEngineMilliseconds(),
+      runner.lastGpuWaitMilliseconds());
 }
 
 double WebPageProbe::WidgetCentre(const char* name, bool isY) {

@@ -1,7 +1,7 @@
 #pragma once
 // What the page tells its scripts about the game: Module.brine in the page holds the active
-// scene, the frames run, the frame rate, the engine's milliseconds per frame and the write-backs
-// of the save, updated every frame,
+// scene, the frames run, the frame rate, the engine's milliseconds per frame (frameEngineMs: the
+// last frame's alone; frameGpuMs: its wait for the GPU process, with ?timegpu=1) and the write-backs of the save, updated every frame,
 // and a few functions the page's test calls through ccall:
 //   brine_web_widget_x(name), brine_web_widget_y(name)   the centre of the shown widget called
 //                                   name in CSS pixels from the top-left corner, -1 when none is;

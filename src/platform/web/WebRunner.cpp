@@ -3,6 +3,8 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "platform/audio/AudioSystem.h"
@@ -10,17 +12,22 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputSystem.h"
+#include "platform/rendering/gl/GlApi.h"
 #include "platform/rendering/gl/GlRenderer.h"
 #include "platform/web/OpenAlAudioDevice.h"
 #include "platform/web/WebCanvas.h"
 #include "platform/web/WebInputSource.h"
+#include "platform/web/WebPageAddress.h"
 #include "platform/web/WebPageProbe.h"
 #include "platform/web/WebSaveFolder.h"
 
 namespace engine {
 
 WebRunner::WebRunner(WebCanvas& canvas, WebSaveFolder& saves, EngineMaker makeEngine)
-    : canvas_(canvas), saves_(saves), makeEngine_(std::move(makeEngine)) {}
+    : canvas_(canvas),
+      saves_(saves),
+      makeEngine_(std::move(makeEngine)),
+      isGpuTimed_(WebPageAddress::Parameter("timegpu") == std::optional<std::string>("1")) {}
 
 WebRunner::~WebRunner() = default;
 
@@ -42,6 +49,7 @@ void WebRunner::StartEngine() {
 }
 
 void WebRunner::MeasureRate(double now, double engineMs) {
+  lastEngineMilliseconds_ = engineMs;
   ++rateWindowFrames_;
   rateWindowEngineMs_ += engineMs;
   if (now - rateWindowStart_ < 1000.0) return;
@@ -72,7 +80,14 @@ void WebRunner::Frame() {
   previousFrameAt_ = now;
   engine_->RunFrame(seconds);
   ++frames_;
-  MeasureRate(now, emscripten_get_now() - now);
+  const double engineDoneAt = emscripten_get_now();
+  if (isGpuTimed_) {
+    // WebGL's finish returns at once; reading a pixel back waits until the frame is drawn.
+    unsigned char pixel[4];
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    lastGpuWaitMilliseconds_ = emscripten_get_now() - engineDoneAt;
+  }
+  MeasureRate(now, engineDoneAt - now);
   saves_.AfterFrame();
   if (Application::isQuitRequested()) {
     if (!isQuitLogged_) Log::Info("WebRunner: a page cannot close itself; the game goes on");
