@@ -16,6 +16,7 @@ composited) and the rest. The machine's load average, before and after, goes wit
 the machine is shared, and software GL competes with whatever else runs.
 """
 import argparse
+import json
 import os
 import pathlib
 import re
@@ -50,6 +51,51 @@ GL_NAME = """
   var names = gl.getExtension('WEBGL_debug_renderer_info');
   return names ? gl.getParameter(names.UNMASKED_RENDERER_WEBGL) : gl.getParameter(gl.RENDERER);
 })()
+"""
+
+# With --gl-calls: counts every WebGL 2 call the page makes, by name (it slows the page, so the
+# frame times of such a run are not the page's). With --skip-draws WORD too: the draws of every
+# program whose shaders' source contains WORD are left out, to see what that pass costs.
+GL_CALL_COUNTER = """
+(function(skipWord) {
+  window.brineGlCalls = {};
+  var proto = WebGL2RenderingContext.prototype;
+  var sources = new Map(), programs = new Map(), skipped = new WeakSet(), current = null;
+  var original = {};
+  Object.getOwnPropertyNames(proto).forEach(function(name) {
+    var property = Object.getOwnPropertyDescriptor(proto, name);
+    if (typeof property.value != 'function' || name == 'constructor') return;
+    original[name] = property.value;
+    proto[name] = function() {
+      window.brineGlCalls[name] = (window.brineGlCalls[name] || 0) + 1;
+      return original[name].apply(this, arguments);
+    };
+  });
+  var wrap = function(name, before) {
+    var counted = proto[name];
+    proto[name] = function() {
+      if (before.apply(this, arguments) === false) return;
+      return counted.apply(this, arguments);
+    };
+  };
+  wrap('shaderSource', function(shader, text) { sources.set(shader, text); });
+  wrap('attachShader', function(program, shader) {
+    programs.set(program, (programs.get(program) || '') + sources.get(shader));
+  });
+  wrap('linkProgram', function(program) {
+    if (skipWord && programs.get(program).indexOf(skipWord) >= 0) skipped.add(program);
+  });
+  wrap('useProgram', function(program) { current = program; });
+  ['drawElements', 'drawArrays', 'drawElementsInstanced', 'drawArraysInstanced'].forEach(
+      function(name) {
+        wrap(name, function() {
+          if (current && skipped.has(current)) {
+            window.brineGlCalls['skipped ' + name] = (window.brineGlCalls['skipped ' + name] || 0) + 1;
+            return false;
+          }
+        });
+      });
+})(SKIP_WORD);
 """
 
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
@@ -136,6 +182,10 @@ def measure(args, run_index):
         browser.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
                      deviceScaleFactor=args.device_scale, mobile=False)
         browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        if args.gl_calls:
+            browser.call("Page.enable")
+            browser.call("Page.addScriptToEvaluateOnNewDocument",
+                         source=GL_CALL_COUNTER.replace("SKIP_WORD", json.dumps(args.skip_draws)))
         browser.call("Page.navigate", url=url + ("?" + args.query if args.query else ""))
         if not browser.wait_for(page_test.scene_is("MenuScene"), 60):
             raise SystemExit("web_frame_rate: the page did not reach the menu")
@@ -158,8 +208,10 @@ def measure(args, run_index):
         load_before = os.getloadavg()
         cpu_before = process_tree(browser.process.pid)
         browser.evaluate(RECORDER)
+        calls_before = browser.evaluate("window.brineGlCalls || {}")
         circle_swim(browser, stick, args.seconds)
         frames = browser.evaluate("window.brineFrameLog")
+        calls_after = browser.evaluate("window.brineGlCalls || {}")
         cpu_after = process_tree(browser.process.pid)
         load_after = os.getloadavg()
         browser.touch("touchEnd", [])
@@ -171,10 +223,11 @@ def measure(args, run_index):
         log.close()
     cpu = (cpu_spent(cpu_before, cpu_after, lambda kind, name: kind),
            cpu_spent(cpu_before, cpu_after, thread_group))
-    return report(run_index, frames, cpu, size, load_before, load_after, scene)
+    calls = {name: count - calls_before.get(name, 0) for name, count in calls_after.items()}
+    return report(run_index, frames, cpu, calls, size, load_before, load_after, scene)
 
 
-def report(run_index, frames, cpu, size, load_before, load_after, scene):
+def report(run_index, frames, cpu, calls, size, load_before, load_after, scene):
     gaps = [b[0] - a[0] for a, b in zip(frames, frames[1:])]
     ran = [b[1] - a[1] for a, b in zip(frames, frames[1:])]
     engine_ms = [f[2] for a, f in zip(frames, frames[1:]) if f[1] != a[1]]
@@ -187,7 +240,8 @@ def report(run_index, frames, cpu, size, load_before, load_after, scene):
           f"({sum(1 for r in ran if r == 0)} without an engine frame)")
     print(f"  frame time: median {median:.1f} ms ({1000 / median:.1f} fps), 90th percentile "
           f"{slow:.1f} ms (10th-percentile rate {1000 / slow:.1f} fps); "
-          f"{engine_frames / elapsed:.1f} engine frames per second on average")
+          f"{engine_frames / elapsed:.1f} engine frames per second on average, "
+          f"{sum(1 for g in gaps if g > 50.0)} frames over 50 ms")
     print(f"  engine (wasm main thread) per frame: median {statistics.median(engine_ms):.2f} ms, "
           f"90th percentile {percentile(engine_ms, 0.9):.2f} ms")
     if any(gpu_ms):
@@ -197,14 +251,18 @@ def report(run_index, frames, cpu, size, load_before, load_after, scene):
                               for group, seconds in spent.items()} for spent in cpu)
     print(f"  CPU per frame: whole browser {sum(by_process.values()):.1f} ms; by process " +
           listing(by_process, 0.05) + "; busiest threads " + listing(by_thread, 0.5, 8))
+    if calls:
+        per_frame = {name: count / max(1, engine_frames) for name, count in calls.items()}
+        print(f"  WebGL calls per frame: {sum(per_frame.values()):.0f}; " +
+              listing(per_frame, 0.01, unit=""))
     print(f"  machine: {os.cpu_count()} cores, load average {load_before[0]:.1f} before, "
           f"{load_after[0]:.1f} after", flush=True)
     return 1000 / median, 1000 / slow, load_before[0], load_after[0]
 
 
-def listing(milliseconds, smallest, most=None):
-    ordered = sorted(milliseconds.items(), key=lambda item: -item[1])[:most]
-    return ", ".join(f"{name} {ms:.1f} ms" for name, ms in ordered if ms >= smallest)
+def listing(figures, smallest, most=None, unit=" ms"):
+    ordered = sorted(figures.items(), key=lambda item: -item[1])[:most]
+    return ", ".join(f"{name} {figure:.1f}{unit}" for name, figure in ordered if figure >= smallest)
 
 
 def main():
@@ -219,6 +277,11 @@ def main():
     parser.add_argument("--query", default="", help="the page's query string, without the '?'")
     parser.add_argument("--flag", action="append", default=[],
                         help="one more Chromium switch (repeatable), e.g. --flag=--disable-gpu-vsync")
+    parser.add_argument("--gl-calls", action="store_true",
+                        help="count the page's WebGL calls per frame (slows it down)")
+    parser.add_argument("--skip-draws", default="", metavar="WORD",
+                        help="with --gl-calls, leave out the draws of the programs whose shader "
+                             "source contains WORD (a uniform's name, say)")
     args = parser.parse_args()
     if not (pathlib.Path(args.page) / "brine.html").is_file():
         print(f"web_frame_rate: no web build in {args.page} (scripts/build-web)")

@@ -1,13 +1,24 @@
 #include "platform/web/WebCanvas.h"
 
+#include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <utility>
 
 #include "platform/core/Log.h"
 
 namespace engine {
+
+namespace {
+
+// Below a quarter the picture is mush, and text unreadable.
+constexpr double kLeastRenderScale = 0.25;
+
+}  // namespace
 
 std::unique_ptr<WebCanvas> WebCanvas::Create(const std::string& selector) {
   EmscriptenWebGLContextAttributes attributes;
@@ -44,7 +55,7 @@ bool WebCanvas::RefreshSize() {
   double cssWidth = 0.0;
   double cssHeight = 0.0;
   emscripten_get_element_css_size(selector_.c_str(), &cssWidth, &cssHeight);
-  const double ratio = emscripten_get_device_pixel_ratio();
+  const double ratio = emscripten_get_device_pixel_ratio() * renderScale_;
   const int width = static_cast<int>(std::lround(cssWidth * ratio));
   const int height = static_cast<int>(std::lround(cssHeight * ratio));
   // A canvas laid out to nothing (a hidden page) keeps its last usable size.
@@ -55,6 +66,34 @@ bool WebCanvas::RefreshSize() {
   width_ = width;
   height_ = height;
   return true;
+}
+
+void WebCanvas::SetRenderScale(double scale) {
+  renderScale_ = std::clamp(scale, kLeastRenderScale, 1.0);
+  width_ = height_ = 0;
+  RefreshSize();
+}
+
+double WebCanvas::RenderScaleFrom(const std::optional<std::string>& asked) {
+  if (!asked) return 1.0;
+  char* end = nullptr;
+  const double scale = std::strtod(asked->c_str(), &end);
+  if (!asked->empty() && *end == '\0' && scale >= kLeastRenderScale && scale <= 1.0) return scale;
+  Log::Warning("WebCanvas: the render scale '" + *asked + "' is no number from 0.25 to 1; "
+               "drawing at full resolution");
+  return 1.0;
+}
+
+std::string WebCanvas::GlRendererName() const {
+  char name[256] = {};
+  EM_ASM(
+      {
+        var gl = GL.getContext($0).GLctx;
+        var names = gl.getExtension('WEBGL_debug_renderer_info');
+        stringToUTF8(names ? String(gl.getParameter(names.UNMASKED_RENDERER_WEBGL)) : "", $1, $2);
+      },
+      context_, name, sizeof(name));
+  return name;
 }
 
 }  // namespace engine

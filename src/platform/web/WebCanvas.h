@@ -3,10 +3,14 @@
 // Contract:
 // - Create returns null, with a log line saying why, when the browser gives no WebGL 2 context.
 // - Sizes are in drawing-buffer pixels (what GL renders and input reports): the canvas's CSS
-//   size times the device pixel ratio, so a phone's screen is drawn sharp. RefreshSize matches
-//   the drawing buffer to the CSS size once a frame; the page lays the canvas out.
+//   size times the device pixel ratio, so a phone's screen is drawn sharp, times the render
+//   scale (1 unless set lower; the browser stretches the picture over the canvas): a quality
+//   setting for a GL that draws on the CPU, which pays for every pixel on the machine's cores.
+//   RefreshSize matches the drawing buffer to the CSS size once a frame; the page lays the
+//   canvas out.
 // - The canvas (and so its context) must outlive the Engine drawing into it.
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -15,6 +19,13 @@ class WebCanvas {
  public:
   // selector: the canvas element, "#canvas" in the page's shell.
   static std::unique_ptr<WebCanvas> Create(const std::string& selector = "#canvas");
+
+  // The render scale the page's ?scale= parameter asks for, 1 without one; a value that is no
+  // number from 0.25 to 1 is logged and gives 1.
+  static double RenderScaleFrom(const std::optional<std::string>& asked);
+  // What draws the context, as the browser names it ("ANGLE (Google, Vulkan 1.3.0 (SwiftShader
+  // Device ...", an empty name when the browser keeps it to itself).
+  std::string GlRendererName() const;
 
   ~WebCanvas();
   WebCanvas(const WebCanvas&) = delete;
@@ -25,6 +36,8 @@ class WebCanvas {
   int height() const { return height_; }
   // Drawing-buffer pixels per CSS pixel.
   double pixelsPerCssPixel() const { return pixelsPerCssPixel_; }
+  double renderScale() const { return renderScale_; }
+  void SetRenderScale(double scale);
   // True when the drawing buffer changed size.
   bool RefreshSize();
 
@@ -37,6 +50,7 @@ class WebCanvas {
   int width_ = 0;
   int height_ = 0;
   double pixelsPerCssPixel_ = 1.0;
+  double renderScale_ = 1.0;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/web/WebPageProbe.h"
 
 #include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
 
 #include <string>
 
@@ -39,9 +40,15 @@ double WebPageProbe::WidgetCentre(const char* name, bool isY) {
   Widget* widget = object != nullptr ? object->GetComponent<Widget>() : nullptr;
   if (widget == nullptr || !widget->isShown()) return -1.0;
   const Vector2 centre = widget->screenRect().center();
-  const double cssPerPixel = 1.0 / emscripten_get_device_pixel_ratio();
+  // The drawing buffer may be smaller than the device's pixels (a render scale below 1).
+  double cssWidth = 0.0;
+  double cssHeight = 0.0;
+  emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+  const Vector2 screen = UISystem::Get().screenSize();
+  if (!(screen.x > 0.0f)) return -1.0;
+  const double cssPerPixel = cssWidth / screen.x;
   if (!isY) return centre.x * cssPerPixel;
-  return (UISystem::Get().screenSize().y - centre.y) * cssPerPixel;
+  return (screen.y - centre.y) * cssPerPixel;
 }
 
 }  // namespace engine

@@ -79,9 +79,11 @@ const GlMeshCache::Entry* GlMeshCache::Get(const std::shared_ptr<Mesh>& mesh) {
 }
 
 bool GlMeshCache::Upload(const Mesh& mesh, Entry& entry) {
+#ifndef __EMSCRIPTEN__
   // An error left by earlier drawing must not be taken for a failed upload.
   while (glGetError() != GL_NO_ERROR) {
   }
+#endif
   if (entry.vertexArray == 0) {
     glGenVertexArrays(1, &entry.vertexArray);
     glGenBuffers(1, &entry.vertexBuffer);
@@ -112,7 +114,14 @@ bool GlMeshCache::Upload(const Mesh& mesh, Entry& entry) {
   entry.trianglesData = mesh.triangles.data();
   entry.version = mesh.version();
   ++uploadCount_;
+#ifdef __EMSCRIPTEN__
+  // WebGL's glGetError waits until the browser's GPU process has drawn everything sent before
+  // it, a whole frame on software GL, at every creature that comes into view; a browser tells of
+  // memory running out by losing the context instead.
+  return true;
+#else
   return glGetError() == GL_NO_ERROR;
+#endif
 }
 
 void GlMeshCache::Prune() {
