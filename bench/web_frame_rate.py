@@ -243,7 +243,7 @@ def report(run_index, frames, cpu, calls, size, load_before, load_after, scene):
           f"{engine_frames / elapsed:.1f} engine frames per second on average, "
           f"{sum(1 for g in gaps if g > 50.0)} frames over 50 ms")
     print(f"  engine (wasm main thread) per frame: median {statistics.median(engine_ms):.2f} ms, "
-          f"90th percentile {percentile(engine_ms, 0.9):.2f} ms")
+          f"90th percentile {percentile(engine_ms, 0.9):.2f} ms, slowest {max(engine_ms):.1f} ms")
     if any(gpu_ms):
         print(f"  then waiting for the GPU process to finish the frame (timegpu=1): median "
               f"{statistics.median(gpu_ms):.2f} ms, 90th percentile {percentile(gpu_ms, 0.9):.2f} ms")

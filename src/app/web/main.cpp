@@ -7,7 +7,7 @@
 //   ?platform=android|iphone|desktop   the phone behaviour to follow (desktop by default);
 //   ?seed=N          the random seed (0 by default, as on the desktop);
 //   ?scale=S         the render scale, 0.25 to 1: the drawing buffer's pixels per device pixel
-//                    (1 by default), a quality setting for software GL.
+//                    (by default 1, or WebCanvas::kSoftwareGlRenderScale on a software GL).
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -69,8 +69,7 @@ int main() {
     engine::Log::Error("brine: this browser gives no WebGL 2; the game cannot run here");
     return 1;
   }
-  using engine::WebCanvas;
-  canvas->SetRenderScale(WebCanvas::RenderScaleFrom(engine::WebPageAddress::Parameter("scale")));
+  canvas->SetRenderScale(canvas->ChooseRenderScale(engine::WebPageAddress::Parameter("scale")));
   engine::Log::Info("brine: WebGL 2 on " + canvas->GlRendererName() + ", render scale " +
                     std::to_string(canvas->renderScale()));
   auto* saves = new engine::WebSaveFolder(kSaveFolder);

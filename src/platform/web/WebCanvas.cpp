@@ -74,13 +74,19 @@ void WebCanvas::SetRenderScale(double scale) {
   RefreshSize();
 }
 
-double WebCanvas::RenderScaleFrom(const std::optional<std::string>& asked) {
-  if (!asked) return 1.0;
-  char* end = nullptr;
-  const double scale = std::strtod(asked->c_str(), &end);
-  if (!asked->empty() && *end == '\0' && scale >= kLeastRenderScale && scale <= 1.0) return scale;
-  Log::Warning("WebCanvas: the render scale '" + *asked + "' is no number from 0.25 to 1; "
-               "drawing at full resolution");
+double WebCanvas::ChooseRenderScale(const std::optional<std::string>& asked) const {
+  if (asked) {
+    char* end = nullptr;
+    const double scale = std::strtod(asked->c_str(), &end);
+    if (!asked->empty() && *end == '\0' && scale >= kLeastRenderScale && scale <= 1.0) {
+      return scale;
+    }
+    Log::Warning("WebCanvas: the render scale '" + *asked + "' is no number from 0.25 to 1");
+  }
+  const std::string name = GlRendererName();
+  for (const char* software : {"SwiftShader", "llvmpipe", "softpipe"}) {
+    if (name.find(software) != std::string::npos) return kSoftwareGlRenderScale;
+  }
   return 1.0;
 }
 

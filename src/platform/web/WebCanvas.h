@@ -4,10 +4,11 @@
 // - Create returns null, with a log line saying why, when the browser gives no WebGL 2 context.
 // - Sizes are in drawing-buffer pixels (what GL renders and input reports): the canvas's CSS
 //   size times the device pixel ratio, so a phone's screen is drawn sharp, times the render
-//   scale (1 unless set lower; the browser stretches the picture over the canvas): a quality
-//   setting for a GL that draws on the CPU, which pays for every pixel on the machine's cores.
-//   RefreshSize matches the drawing buffer to the CSS size once a frame; the page lays the
-//   canvas out.
+//   scale (the browser stretches the picture over the canvas). RefreshSize matches the drawing
+//   buffer to the CSS size once a frame; the page lays the canvas out.
+// - ChooseRenderScale: a scale asked for (the page's ?scale=, 0.25 to 1) holds; without one, a
+//   GL that draws on the CPU (SwiftShader, llvmpipe) gets kSoftwareGlRenderScale, since it pays
+//   for every pixel on the machine's cores, and a real GPU gets 1.
 // - The canvas (and so its context) must outlive the Engine drawing into it.
 #include <memory>
 #include <optional>
@@ -20,9 +21,10 @@ class WebCanvas {
   // selector: the canvas element, "#canvas" in the page's shell.
   static std::unique_ptr<WebCanvas> Create(const std::string& selector = "#canvas");
 
-  // The render scale the page's ?scale= parameter asks for, 1 without one; a value that is no
-  // number from 0.25 to 1 is logged and gives 1.
-  static double RenderScaleFrom(const std::optional<std::string>& asked);
+  static constexpr double kSoftwareGlRenderScale = 0.75;
+  // asked: the page's ?scale= parameter, if any; a value that is no number from 0.25 to 1 is
+  // logged and left aside.
+  double ChooseRenderScale(const std::optional<std::string>& asked) const;
   // What draws the context, as the browser names it ("ANGLE (Google, Vulkan 1.3.0 (SwiftShader
   // Device ...", an empty name when the browser keeps it to itself).
   std::string GlRendererName() const;
