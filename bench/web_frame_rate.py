@@ -14,9 +14,14 @@ spent over the same seconds, per frame: the renderer (the page's main thread, it
 the GPU process (WebGL's commands drawn by SwiftShader, on its own threads, and the page
 composited) and the rest. The machine's load average, before and after, goes with every figure:
 the machine is shared, and software GL competes with whatever else runs.
+
+--query timegpu=1 adds each frame's wait for the GPU process to draw it; --gl-calls counts the
+page's WebGL calls per frame, and --skip-draws WORD leaves out one program's draws (README,
+Benchmarks).
 """
 import argparse
 import json
+import math
 import os
 import pathlib
 import re
@@ -28,8 +33,9 @@ import time
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests/web"))
 import page_test  # noqa: E402  (the page's DevTools driver and helpers)
 
-# Records each animation frame the page gets: its timestamp, the engine's frame counter and the
-# engine's milliseconds in its last frame, as the page's own state tells them.
+# Records each animation frame the page gets: its timestamp, the engine's frame counter, the
+# engine's milliseconds in its last frame and (with ?timegpu=1) that frame's wait for the GPU
+# process, as the page's own state tells them.
 RECORDER = """
 (function() {
   window.brineFrameLog = [];
@@ -160,8 +166,7 @@ def percentile(values, share):
 
 
 def circle_swim(browser, stick, seconds, radius=70.0, period=8.0):
-    """Keeps a finger on the stick, pushed round a circle, for the given seconds."""
-    import math
+    """Holds a finger on the stick, pushed round a circle, for the given seconds."""
     x, y = stick
     browser.touch("touchStart", [(x, y)])
     browser.touch("touchMove", [(x, y - radius)])
@@ -171,6 +176,7 @@ def circle_swim(browser, stick, seconds, radius=70.0, period=8.0):
         angle = 2 * math.pi * (time.monotonic() - started) / period
         browser.touch("touchMove", [(x + radius * math.sin(angle), y - radius * math.cos(angle))])
         time.sleep(0.1)
+    browser.touch("touchEnd", [])
 
 
 def measure(args, run_index):
@@ -214,7 +220,6 @@ def measure(args, run_index):
         calls_after = browser.evaluate("window.brineGlCalls || {}")
         cpu_after = process_tree(browser.process.pid)
         load_after = os.getloadavg()
-        browser.touch("touchEnd", [])
         scene = browser.evaluate("Module.brine.scene")
     finally:
         browser.close()
