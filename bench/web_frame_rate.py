@@ -92,13 +92,18 @@ GL_CALL_COUNTER = """
     if (skipWord && programs.get(program).indexOf(skipWord) >= 0) skipped.add(program);
   });
   wrap('useProgram', function(program) { current = program; });
+  var add = function(name, count) {
+    window.brineGlCalls[name] = (window.brineGlCalls[name] || 0) + count;
+  };
   ['drawElements', 'drawArrays', 'drawElementsInstanced', 'drawArraysInstanced'].forEach(
       function(name) {
-        wrap(name, function() {
+        wrap(name, function(mode, firstOrCount, count) {
           if (current && skipped.has(current)) {
-            window.brineGlCalls['skipped ' + name] = (window.brineGlCalls['skipped ' + name] || 0) + 1;
+            add('skipped ' + name, 1);
             return false;
           }
+          // The vertices a draw runs its vertex shader on, at most (indices may repeat).
+          add('(vertices drawn)', name.indexOf('Elements') >= 0 ? firstOrCount : count);
         });
       });
 })(SKIP_WORD);
@@ -258,8 +263,9 @@ def report(run_index, frames, cpu, calls, size, load_before, load_after, scene):
           listing(by_process, 0.05) + "; busiest threads " + listing(by_thread, 0.5, 8))
     if calls:
         per_frame = {name: count / max(1, engine_frames) for name, count in calls.items()}
-        print(f"  WebGL calls per frame: {sum(per_frame.values()):.0f}; " +
-              listing(per_frame, 0.01, unit=""))
+        vertices = per_frame.pop("(vertices drawn)", 0.0)
+        print(f"  WebGL calls per frame: {sum(per_frame.values()):.0f}, drawing {vertices:.0f} "
+              "vertices (indices); " + listing(per_frame, 0.01, unit=""))
     print(f"  machine: {os.cpu_count()} cores, load average {load_before[0]:.1f} before, "
           f"{load_after[0]:.1f} after", flush=True)
     return 1000 / median, 1000 / slow, load_before[0], load_after[0]
