@@ -100,7 +100,7 @@ class WebSocket:
 class Browser:
     """Headless Chromium with one page, driven through the DevTools protocol."""
 
-    def __init__(self, width, height):
+    def __init__(self, width, height, extra_flags=()):
         self.profile = tempfile.mkdtemp(prefix="brine-chromium-")
         chromium = shutil.which("chromium") or shutil.which("chromium-browser")
         if chromium is None:
@@ -110,7 +110,7 @@ class Browser:
              "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--mute-audio",
              f"--window-size={width},{height}", "--remote-debugging-port=0",
              "--remote-debugging-address=127.0.0.1", f"--user-data-dir={self.profile}",
-             "about:blank"],
+             *extra_flags, "about:blank"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         port = self._devtools_port()
         with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list", timeout=10) as answer:
