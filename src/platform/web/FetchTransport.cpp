@@ -50,7 +50,7 @@ std::string HeaderValue(emscripten_fetch_t* fetch, const char* wanted) {
 // finished; the fetch is closed (and so calls back no more) before that.
 class FetchTransfer : public HttpTransfer {
  public:
-  FetchTransfer(const HttpTransport::Job& job)
+  explicit FetchTransfer(const HttpTransport::Job& job)
       : request_(job.request), options_(job.options), origin_(job.origin) {}
   ~FetchTransfer() override { Abort("cancelled: the engine ended"); }
 
