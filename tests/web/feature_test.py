@@ -22,16 +22,27 @@ from page_test import (MEAT_KEY, Browser, Checks, click, distance, orca_at, pict
                        scene_is, start_server, wait_until, widget_centre)
 
 ROOT = page_test.ROOT
-# The game's key of the orca's stamina: the seconds a run lasts (gamedata/Controller.h).
+# The game's keys of the orca's stamina (the seconds a run lasts) and strength (the damage of a
+# bite), gamedata/Controller.h; the game reads both at each run's start.
 STAMINA_KEY = "St;sadlwpadoasp"
-# A save whose orca has little stamina plays a short run; the game reads it at each run's start.
-SHORT_RUN_SECONDS = 10
+STRENGTH_KEY = "Sqwedas"
+# A save with an upgraded orca, strong enough to kill any creature with one bite, and little
+# stamina: a run long enough to catch a creature, short enough for the test.
+SHORT_RUN_SECONDS = 30
+ONE_BITE_STRENGTH = 200
 
 
 def tap(browser, at):
     browser.touch("touchStart", [at])
     time.sleep(0.05)
     browser.touch("touchEnd", [])
+
+
+def fingers_at(browser, kind, points):
+    """One touch event of the fingers {id: (x, y)}: Chromium presses the new ids, moves the known
+    ones, and on touchEnd lifts those listed."""
+    browser.call("Input.dispatchTouchEvent", type=kind,
+                 touchPoints=[{"x": x, "y": y, "id": i} for i, (x, y) in points.items()])
 
 
 def pref(browser, key):
@@ -45,6 +56,18 @@ def set_pref(browser, key, value):
 
 def master_volume(browser, bus):
     return browser.evaluate(f"Module.ccall('brine_web_master_volume', 'number', ['number'], [{bus}])")
+
+
+# The tags of the swimming creatures a wild run sends (gamedata/Constants.cpp); gulls fly.
+CREATURE_TAGS = "ClownFish,PufferFish,SeaHorse,Octopus,Stingray,Shark,Turtle,Dolphin"
+
+
+def nearest_creature(browser, at):
+    """(x, z) of the creature nearest to at, or None."""
+    browser.evaluate(f"Module.ccall('brine_web_tagged_positions', 'number', ['string'], "
+                     f"['{CREATURE_TAGS}'])")
+    found = [(p[0], p[2]) for p in browser.evaluate("Module.brineTagged") or []]
+    return min(found, key=lambda p: distance(at, p)) if found else None
 
 
 def label_text(browser, name):
@@ -135,6 +158,7 @@ def check_muffle(browser, checks):
 def play_whole_run(browser, checks, shots):
     """A short wild run by touch to its end, its summary, and back to the menu by a tap."""
     set_pref(browser, STAMINA_KEY, SHORT_RUN_SECONDS)
+    set_pref(browser, STRENGTH_KEY, ONE_BITE_STRENGTH)
     meat_before = pref(browser, MEAT_KEY)
     wild = widget_centre(browser, "WildPlayButton", 20)
     if not checks.check(wild is not None, "the menu shows \"Wild play\""):
@@ -147,26 +171,48 @@ def play_whole_run(browser, checks, shots):
     if not checks.check(stick is not None and attack is not None,
                         "the run shows the stick and the attack button"):
         return
-    # Swim in a wide circle with the stick held, biting now and then with a second finger,
-    # until the stamina runs out.
-    start = orca_at(browser)
-    farthest, ended = 0.0, False
+    # Steer with the stick held towards the nearest creature, as a player chasing it would,
+    # biting with a second finger whenever the game prompts "Bite!", until the stamina runs out.
+    start = last = orca_at(browser)
+    heading = None
+    farthest, nearest_seen, bites, ended = 0.0, float("inf"), 0, False
     deadline = time.monotonic() + SHORT_RUN_SECONDS * 6 + 30
-    step = 0
-    browser.touch("touchStart", [stick])
+    fingers_at(browser, "touchStart", {0: stick})
     while time.monotonic() < deadline:
-        angle = step * 0.15
-        push = (stick[0] + 60 * math.cos(angle), stick[1] - 60 * abs(math.sin(angle)))
-        fingers = [push] + ([attack] if step % 6 < 3 else [])
-        browser.touch("touchMove", fingers)
-        step += 1
-        time.sleep(0.1)
+        at = orca_at(browser)
+        if distance(at, last) > 0.3:
+            heading = ((at[0] - last[0]) / distance(at, last), (at[1] - last[1]) / distance(at, last))
+            last = at
+        target = nearest_creature(browser, at)
+        push = (stick[0], stick[1] - 120)
+        if target is not None and heading is not None:
+            gap = distance(at, target)
+            nearest_seen = min(nearest_seen, gap)
+            towards = ((target[0] - at[0]) / max(gap, 1e-6), (target[1] - at[1]) / max(gap, 1e-6))
+            # The orca's right on the water, seen from the camera behind it.
+            side = towards[0] * heading[1] - towards[1] * heading[0]
+            ahead = towards[0] * heading[0] + towards[1] * heading[1]
+            turn = max(-1.0, min(1.0, side * 2.0 if ahead > 0 else (1.0 if side >= 0 else -1.0)))
+            # A full deflection: the orca runs (creatures flee a walking one).
+            push = (stick[0] + 120 * turn, stick[1] - 120 * max(0.3, 1 - abs(turn)))
+        fingers_at(browser, "touchMove", {0: push})
+        # A bite lasts a moment; bite again while the prompt stays.
+        for _ in range(6):
+            if widget_centre(browser, "BitePrompt", 0.01) is None:
+                break
+            fingers_at(browser, "touchStart", {0: push, 1: attack})
+            time.sleep(0.05)
+            fingers_at(browser, "touchEnd", {1: attack})
+            bites += 1
+            time.sleep(0.3)
+        time.sleep(0.08)
         farthest = max(farthest, distance(start, orca_at(browser)))
         if widget_centre(browser, "GameOverPanel", 0.01) is not None:
             ended = True
             break
-    browser.touch("touchEnd", [])
-    print(f"measure: the orca swam up to {farthest:.1f} m from its start", flush=True)
+    fingers_at(browser, "touchEnd", {0: push})
+    print(f"measure: the orca swam up to {farthest:.1f} m from its start, came within "
+          f"{nearest_seen:.1f} m of a creature and bit {bites} times", flush=True)
     checks.check(farthest >= 3.0, "the orca swims the run on the stick")
     if not checks.check(ended, "the run ends when the stamina is spent: the summary shows"):
         return
@@ -184,6 +230,7 @@ def play_whole_run(browser, checks, shots):
     earned = pref(browser, MEAT_KEY) - meat_before
     digits = "".join(c for c in (meat_label or "") if c.isdigit())
     print(f"measure: the summary reads {meat_label!r}; the stored meat grew by {earned}", flush=True)
+    checks.check(bites > 0 and earned > 0, f"bites on the prompt earn meat ({bites} bites)")
     checks.check(digits != "" and earned == int(digits),
                  f"the meat the summary shows ({meat_label!r}) is what the save gained ({earned})")
     home = widget_centre(browser, "HomeButton", 10)

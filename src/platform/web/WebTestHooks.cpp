@@ -6,6 +6,9 @@
 //   brine_web_muffle()             the muffle the audio system sends this frame (0 clear, 1 under
 //                                  water);
 //   brine_web_master_volume(bus)   the master volume of bus 0 (effects) or 1 (music), in [0, 1];
+//   brine_web_tagged_positions(tags) puts the world positions of the active objects carrying one
+//                                  of the comma-separated tags into Module.brineTagged, as
+//                                  [[x, y, z], ...]; their count;
 //   brine_web_read_label(name)     puts the text of the shown label called name into
 //                                  Module.brineLabel; false (and null there) when none is shown.
 // The test listens to the OpenAL context's output itself (a Web Audio analyser on it).
@@ -13,6 +16,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "platform/audio/AudioBus.h"
@@ -20,6 +25,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/ui/Label.h"
 
 namespace {
@@ -65,6 +71,23 @@ EMSCRIPTEN_KEEPALIVE double brine_web_master_volume(int bus) {
   engine::AudioSystem* audio = Audio();
   if (audio == nullptr || bus < 0 || bus > 1) return -1.0;
   return audio->masterVolume(bus == 0 ? engine::AudioBus::kEffects : engine::AudioBus::kMusic);
+}
+
+EMSCRIPTEN_KEEPALIVE int brine_web_tagged_positions(const char* tags) {
+  std::vector<engine::Vector3> positions;
+  std::stringstream list(tags != nullptr ? tags : "");
+  std::string tag;
+  while (std::getline(list, tag, ',')) {
+    if (tag.empty()) continue;
+    for (engine::GameObject* object : engine::GameObject::FindGameObjectsWithTag(tag)) {
+      positions.push_back(object->transform()->position());
+    }
+  }
+  EM_ASM({ Module.brineTagged = []; });
+  for (const engine::Vector3& at : positions) {
+    EM_ASM({ Module.brineTagged.push([$0, $1, $2]); }, at.x, at.y, at.z);
+  }
+  return static_cast<int>(positions.size());
 }
 
 EMSCRIPTEN_KEEPALIVE int brine_web_read_label(const char* name) {
