@@ -130,9 +130,19 @@ struct OpenAlAudioDevice::State {
     return false;
   }
 
+  // OpenAL refuses to delete a buffer still attached to a source, even a stopped one.
+  void DetachFromIdleSources(ALuint buffer) {
+    for (int i = 0; i < kSourceCount; ++i) {
+      ALint attached = 0;
+      alGetSourcei(sources[i], AL_BUFFER, &attached);
+      if (static_cast<ALuint>(attached) == buffer && !IsBusy(i)) alSourcei(sources[i], AL_BUFFER, 0);
+    }
+  }
+
   void FreeUnusedBuffers() {
     for (auto it = buffers.begin(); it != buffers.end();) {
       if (it->second.clip.expired() && !IsBufferInUse(it->second.buffer)) {
+        DetachFromIdleSources(it->second.buffer);
         alDeleteBuffers(1, &it->second.buffer);
         it = buffers.erase(it);
       } else {
