@@ -8,17 +8,22 @@
 //   ?seed=N          the random seed (0 by default, as on the desktop);
 //   ?scale=S         the render scale, 0.25 to 1: the drawing buffer's pixels per device pixel
 //                    (by default 1, or WebCanvas::kSoftwareGlRenderScale on a software GL).
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "platform/audio/AudioBus.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/services/Services.h"
+#include "platform/storage/PlayerPrefs.h"
 #include "platform/web/WebCanvas.h"
 #include "platform/web/WebPageAddress.h"
 #include "platform/web/WebRunner.h"
@@ -30,6 +35,31 @@ namespace {
 
 // Where the save lives in the page's file system; IndexedDB keeps it.
 constexpr const char* kSaveFolder = "/brine";
+
+// No settings file in a page: the menu's volumes (percent) are kept in the save folder's
+// preference store, which IndexedDB keeps like the rest of the save.
+constexpr const char* kMusicVolumeKey = "settings.music_volume";
+constexpr const char* kEffectsVolumeKey = "settings.effects_volume";
+
+bool StoreVolumes(int musicPercent, int effectsPercent, std::string* error) {
+  const bool isStored = engine::PlayerPrefs::Transaction([&] {
+    engine::PlayerPrefs::SetInt(kMusicVolumeKey, musicPercent);
+    engine::PlayerPrefs::SetInt(kEffectsVolumeKey, effectsPercent);
+  });
+  if (!isStored && error != nullptr) *error = "the preference store refused the write";
+  return isStored;
+}
+
+// The volumes stored by an earlier visit; a bus never set keeps the engine's default.
+void ApplyStoredVolumes(engine::AudioSystem& audio) {
+  const std::pair<const char*, engine::AudioBus> volumes[] = {
+      {kMusicVolumeKey, engine::AudioBus::kMusic}, {kEffectsVolumeKey, engine::AudioBus::kEffects}};
+  for (const auto& [key, bus] : volumes) {
+    if (!engine::PlayerPrefs::HasKey(key)) continue;
+    const int percent = std::clamp(engine::PlayerPrefs::GetInt(key), 0, 100);
+    audio.SetMasterVolume(bus, static_cast<float>(percent) / 100.0f);
+  }
+}
 
 // The page's options, into the engine just made: they belong to it.
 void ApplyAddress() {
@@ -54,8 +84,8 @@ std::unique_ptr<engine::Engine> StartGame() {
   auto engine = std::make_unique<engine::Engine>(engine::EngineOptions{.isHeadless = false});
   ApplyAddress();
   engine::Application::SetPersistentDataPath(kSaveFolder);
-  // No settings file in a page: the menu's volumes hold for the session.
-  brine::RegisterScenes();
+  ApplyStoredVolumes(engine->GetSystem<engine::AudioSystem>());
+  brine::RegisterScenes(StoreVolumes);
   if (!engine->LoadSceneNow(brine::SplashSceneBuilder::kSceneName)) return nullptr;
   return engine;
 }

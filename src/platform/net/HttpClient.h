@@ -1,22 +1,24 @@
 #pragma once
-// Asynchronous HTTP(S) GET and HEAD on a bounded pool of worker threads (cpp-httplib stays inside
-// the .cpp).
+// Asynchronous HTTP(S) GET and HEAD, over the platform's transport (HttpTransport.h: cpp-httplib
+// on worker threads on the desktop, fetch in a browser).
 // Contract:
-// - Get/Head need a live Engine and are called on the main thread. The transfer runs on one of
-//   kMaxWorkers worker threads (later requests wait for a free one); its result is published on
-//   the main thread in a later BeginFrame, and the completion (if any) runs right then. Nothing
-//   of the request reaches game code from a worker thread.
+// - Get/Head need a live Engine and are called on the main thread. The transfer runs on the
+//   transport (on the desktop on one of HttplibTransport::kMaxWorkers worker threads, later
+//   requests waiting for a free one); its result is published on the main thread in a later
+//   BeginFrame, and the completion (if any) runs right then. Nothing of the request reaches game
+//   code from another thread.
 // - Bounded: a transfer ends with an error after options.timeoutSeconds without progress
-//   (connect, send or receive), after options.deadlineSeconds in all (counted from the moment a
-//   worker starts it, checked each frame), and when the body grows past options.maxBodyBytes.
+//   (connect, send or receive), after options.deadlineSeconds in all (counted from the moment it
+//   starts, checked each frame), and when the body grows past options.maxBodyBytes.
 //   A server that trickles bytes can hold a transfer up to the deadline, never longer.
 // - A malformed URL (not http:// or https://, no host) finishes with an error at the next frame.
 // - When the engine ends, outstanding transfers are cancelled (their sockets shut down, queued
-//   ones never start), the workers are joined at once whatever the server does, and the
-//   completions are dropped; a request still held reads as done with a "cancelled" error.
-//   Only a host name lookup that the system resolver holds can delay that.
+//   ones never start), the transport waits for what still runs, and the completions are
+//   dropped; a request still held reads as done with a "cancelled" error. On the desktop only a
+//   host name lookup that the system resolver holds can delay that.
 // - A recorded session (Record) sees every answer as it is published; its replay (PlayBack)
 //   answers each request from the recording instead, so a replay never reaches the network.
+//   Both are the same on every transport.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -24,24 +26,15 @@
 #include <vector>
 
 #include "platform/net/HttpAnswer.h"
+#include "platform/net/HttpOptions.h"
 #include "platform/net/HttpRequest.h"
+#include "platform/net/HttpTransport.h"
 
 namespace engine {
-
-struct HttpOptions {
-  // seconds of real time without progress
-  double timeoutSeconds = 10.0;
-  // seconds of real time for the whole transfer
-  double deadlineSeconds = 30.0;
-  std::size_t maxBodyBytes = 32u * 1024u * 1024u;
-};
 
 class HttpClient {
  public:
   using Completion = std::function<void(const HttpRequest&)>;
-
-  // Transfers that run at the same time; the rest wait in order.
-  static constexpr int kMaxWorkers = 4;
 
   static std::shared_ptr<HttpRequest> Get(const std::string& url, Completion completion = {},
                                           const HttpOptions& options = {});
@@ -70,6 +63,10 @@ class HttpClient {
   // before it was answered) stays outstanding; one whose method or URL is not its answer's fails
   // with an error that says so. Call before the first request.
   static void PlayBack(std::vector<HttpAnswer> answers);
+
+  // The live engine's requests go over transport from now on (the platform's own until then).
+  // Refused, with a log line, while transfers are outstanding: they belong to the old one.
+  static void SetTransport(std::unique_ptr<HttpTransport> transport);
 
  private:
   static std::shared_ptr<HttpRequest> Start(const std::string& method, const std::string& url,

@@ -1,6 +1,6 @@
 #pragma once
-// One HTTP GET in flight or finished, shared between the worker thread that runs it and the game
-// that polls it. Every accessor is for the main thread and reads the request as it was last
+// One HTTP GET in flight or finished, shared between the transport that runs it (possibly on a
+// worker thread) and the game that polls it. Every accessor is for the main thread and reads the request as it was last
 // published there: isDone turns true in the engine's BeginFrame after the transfer ended, never
 // earlier, so polling code and completion callbacks see the same state at the same frame.
 // After isDone: error() is empty on success (a 2xx status); otherwise it says what went wrong
@@ -31,15 +31,14 @@ class HttpRequest {
   const std::string& contentType() const { return contentType_; }
 
  private:
-  friend class HttpClient;
-  friend struct HttpTransferRunner;
+  friend class HttpTransferResult;
 
   std::string url_;
   std::string error_;
   int status_ = 0;
   std::vector<uint8_t> body_;
   std::string contentType_;
-  // Written by the worker once every field above is final; read by the main thread.
+  // Written by the transport once every field above is final; read by the main thread.
   std::atomic<bool> isTransferDone_{false};
   // Main thread only: the worker's result has been published.
   bool isDone_ = false;

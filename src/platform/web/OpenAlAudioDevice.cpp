@@ -2,16 +2,73 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <emscripten/emscripten.h>
 
 #include <algorithm>
 #include <array>
 #include <map>
 #include <vector>
 
+#include "platform/audio/LowPassFilter.h"
 #include "platform/audio/NullAudioDevice.h"
 #include "platform/core/Log.h"
 
 namespace engine {
+
+namespace {
+
+// AL_SOFT_source_spatialize, which emscripten's OpenAL offers but its headers do not name.
+constexpr ALenum kSourceSpatialize = 0x1214;
+// -6 dB at the cutoff, as LowPassFilter's two one-pole stages: a biquad of linear Q 0.5 (Web
+// Audio reads a low-pass's Q in decibels).
+constexpr double kQDecibels = -6.0206;
+// Seconds a new cutoff takes to settle (the time constant of its glide).
+constexpr double kGlideSeconds = 0.015;
+
+// Wires a low-pass between the source's gain and the context's: emscripten's OpenAL keeps each
+// source in AL.currentCtx.sources with its gain node there. Clear until told otherwise.
+EM_JS(void, AddMuffleFilter, (ALuint sourceId, double qDecibels), {
+  var context = AL.currentCtx;
+  var source = context && context.sources[sourceId];
+  if (!source || source.brineMuffle) return;
+  var filter = context.audioCtx.createBiquadFilter();
+  filter.type = 'lowpass';
+  filter.Q.value = qDecibels;
+  filter.frequency.value = context.audioCtx.sampleRate / 2;
+  source.gain.disconnect();
+  source.gain.connect(filter);
+  filter.connect(context.gain);
+  source.brineMuffle = filter;
+});
+
+// cutoffHz 0 or less: clear (the Nyquist frequency, where a Web Audio low-pass passes all).
+EM_JS(void, SetMuffleCutoff, (ALuint sourceId, double cutoffHz, double glideSeconds), {
+  var context = AL.currentCtx;
+  var source = context && context.sources[sourceId];
+  if (!source || !source.brineMuffle) return;
+  var nyquist = context.audioCtx.sampleRate / 2;
+  var frequency = cutoffHz > 0 ? Math.min(cutoffHz, nyquist) : nyquist;
+  var parameter = source.brineMuffle.frequency;
+  parameter.cancelScheduledValues(0);
+  if (glideSeconds > 0) {
+    parameter.setTargetAtTime(frequency, context.audioCtx.currentTime, glideSeconds);
+  } else {
+    parameter.value = frequency;
+  }
+  source.brineCutoff = frequency;
+});
+
+EM_JS(double, MuffleCutoff, (ALuint sourceId), {
+  var context = AL.currentCtx;
+  var source = context && context.sources[sourceId];
+  return source && source.brineMuffle ? source.brineCutoff || context.audioCtx.sampleRate / 2 : -1;
+});
+
+EM_JS(int, ContextSampleRate, (), {
+  return AL.currentCtx ? AL.currentCtx.audioCtx.sampleRate : 0;
+});
+
+}  // namespace
 
 struct OpenAlAudioDevice::State {
   struct CachedBuffer {
@@ -23,7 +80,7 @@ struct OpenAlAudioDevice::State {
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
   bool isPaused = false;
-  bool isMuffleLogged = false;
+  int sampleRate = 0;
   // Used instead of OpenAL when it could not be opened.
   NullAudioDevice silent;
   std::map<uint64_t, CachedBuffer> buffers;
@@ -50,6 +107,11 @@ struct OpenAlAudioDevice::State {
       return false;
     }
     alGenSources(kSourceCount, sources.data());
+    sampleRate = ContextSampleRate();
+    for (ALuint source : sources) {
+      alSourcei(source, kSourceSpatialize, AL_FALSE);
+      AddMuffleFilter(source, kQDecibels);
+    }
     return true;
   }
 
@@ -68,9 +130,19 @@ struct OpenAlAudioDevice::State {
     return false;
   }
 
+  // OpenAL refuses to delete a buffer still attached to a source, even a stopped one.
+  void DetachFromIdleSources(ALuint buffer) {
+    for (int i = 0; i < kSourceCount; ++i) {
+      ALint attached = 0;
+      alGetSourcei(sources[i], AL_BUFFER, &attached);
+      if (static_cast<ALuint>(attached) == buffer && !IsBusy(i)) alSourcei(sources[i], AL_BUFFER, 0);
+    }
+  }
+
   void FreeUnusedBuffers() {
     for (auto it = buffers.begin(); it != buffers.end();) {
       if (it->second.clip.expired() && !IsBufferInUse(it->second.buffer)) {
+        DetachFromIdleSources(it->second.buffer);
         alDeleteBuffers(1, &it->second.buffer);
         it = buffers.erase(it);
       } else {
@@ -89,6 +161,8 @@ struct OpenAlAudioDevice::State {
       Log::Write("Audio: clip '" + clip->name() + "' has more than two channels; not played");
       return 0;
     }
+    // OpenAL's error is sticky: one left by any earlier call must not fail this clip.
+    alGetError();
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
     alBufferData(buffer, format, samples.data(),
@@ -146,6 +220,7 @@ VoiceId OpenAlAudioDevice::Play(const AudioClipPtr& clip, bool loop, float volum
   alSourcef(source, AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
   alSourcef(source, AL_PITCH, pitch > 0.0f ? pitch : 1.0f);
   alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+  SetMuffleCutoff(source, 0.0, 0.0);
   alSourcePlay(source);
   if (s.isPaused) alSourcePause(source);
   const VoiceId voice = s.nextVoice++;
@@ -172,9 +247,18 @@ void OpenAlAudioDevice::SetVolume(VoiceId voice, float volume) {
 void OpenAlAudioDevice::SetMuffle(VoiceId voice, float muffle) {
   State& s = *state_;
   if (!s.isOpen()) return s.silent.SetMuffle(voice, muffle);
-  if (muffle <= 0.0f || s.isMuffleLogged) return;
-  s.isMuffleLogged = true;
-  Log::Write("Audio: muffled sounds play clear in the browser (its OpenAL has no filters)");
+  const int index = s.SourceOf(voice);
+  if (index < 0) return;
+  LowPassFilter filter;
+  filter.SetMuffle(muffle, s.sampleRate);
+  SetMuffleCutoff(s.sources[index], filter.muffle() > 0.0f ? filter.cutoffHz() : 0.0,
+                  kGlideSeconds);
+}
+
+float OpenAlAudioDevice::CutoffOf(VoiceId voice) const {
+  const State& s = *state_;
+  const int index = s.isOpen() ? s.SourceOf(voice) : -1;
+  return index < 0 ? -1.0f : static_cast<float>(MuffleCutoff(s.sources[index]));
 }
 
 void OpenAlAudioDevice::SetPaused(bool paused) {

@@ -8,8 +8,12 @@
 //   clip is gone and no source plays it. A fixed set of sources are the voices; a voice id stays
 //   tied to its source only until the source plays something else, so a stale id never stops
 //   or turns down another sound. Pitch is honoured.
-// - Muffle is not rendered: the browser's OpenAL has no filters. The first muffle asked for is
-//   logged once; the voice plays clear.
+// - Muffle is rendered by a Web Audio low-pass (a BiquadFilterNode) wired after each source's
+//   gain, as the browser's OpenAL has no filters of its own: the cutoff follows LowPassFilter's
+//   (18 kHz clear down to 500 Hz fully muffled, evenly in octaves) with the same 12 dB per octave
+//   and -6 dB at the cutoff, gliding over a few milliseconds so an eased muffle does not click.
+//   A new sound on a voice starts clear. Sources are not spatialised (the AudioSystem pans and
+//   rolls off volumes itself), so OpenAL never rewires them past the filter.
 #include <memory>
 
 #include "platform/audio/AudioDevice.h"
@@ -32,6 +36,9 @@ class OpenAlAudioDevice : public AudioDevice {
   void SetPaused(bool paused) override;
 
   bool isOpen() const;
+  // The cutoff the voice's filter is set to, in Hz (the context's Nyquist frequency when
+  // clear); -1 for an unknown voice or a silent device.
+  float CutoffOf(VoiceId voice) const;
 
  private:
   struct State;

@@ -8,6 +8,7 @@
 #include "backend/BackendFolder.h"
 #include "platform/core/Time.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/HttplibTransport.h"
 #include "platform/net/MainThreadQueue.h"
 #include "platform/net/Reachability.h"
 #include "support/EngineFixture.h"
@@ -121,7 +122,7 @@ TEST_F(HttpClientTest, EndingTheEngineCancelsOutstandingTransfersAtOnce) {
     SCOPED_TRACE(behaviour);
     engine_test::MisbehavingServer server(behaviour, 50);
     // More transfers than workers: the pool connects kMaxWorkers of them and queues the rest.
-    const int requestCount = engine::HttpClient::kMaxWorkers + 2;
+    const int requestCount = engine::HttplibTransport::kMaxWorkers + 2;
     int completions = 0;
     std::vector<std::shared_ptr<engine::HttpRequest>> requests;
     for (int i = 0; i < requestCount; ++i) {
@@ -129,14 +130,14 @@ TEST_F(HttpClientTest, EndingTheEngineCancelsOutstandingTransfersAtOnce) {
           server.url() + "/config.json", [&](const engine::HttpRequest&) { ++completions; }));
     }
     auto settle = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (server.connectionCount() < engine::HttpClient::kMaxWorkers &&
+    while (server.connectionCount() < engine::HttplibTransport::kMaxWorkers &&
            std::chrono::steady_clock::now() < settle) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
       Step();
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     Step();
-    EXPECT_EQ(server.connectionCount(), engine::HttpClient::kMaxWorkers);
+    EXPECT_EQ(server.connectionCount(), engine::HttplibTransport::kMaxWorkers);
     EXPECT_EQ(engine::HttpClient::OutstandingCount(), requestCount);
 
     auto ending = std::chrono::steady_clock::now();
@@ -265,4 +266,95 @@ TEST_F(HttpClientTest, RecordedAnswersPlayBackAtTheirFramesWithoutTheNetwork) {
   EXPECT_NE(other->error().find("the recording for " + url + "/cloud/a.txt"), std::string::npos)
       << other->error();
   EXPECT_FALSE(unanswered->isDone()) << "the recording ended before this one was answered";
+}
+
+namespace {
+
+// A transport the test finishes by hand: what the client does around any transport (the web's
+// fetch included) without a network.
+class HandTransport : public engine::HttpTransport {
+ public:
+  struct Log {
+    std::vector<std::string> started;
+    std::vector<std::string> cancelled;
+    int polls = 0;
+    bool isShutDown = false;
+    std::vector<std::shared_ptr<engine::HttpRequest>> requests;
+  };
+  explicit HandTransport(Log* log) : log_(log) {}
+
+  std::unique_ptr<engine::HttpTransfer> Start(const Job& job) override {
+    log_->started.push_back(job.method + " " + job.origin + job.pathAndQuery);
+    log_->requests.push_back(job.request);
+    return std::make_unique<Transfer>(log_, job.request->url());
+  }
+  void Shutdown() override { log_->isShutDown = true; }
+
+ private:
+  class Transfer : public engine::HttpTransfer {
+   public:
+    Transfer(Log* log, std::string url) : log_(log), url_(std::move(url)) {}
+    void Poll() override { ++log_->polls; }
+    void Cancel(const std::string& reason) override { log_->cancelled.push_back(url_ + ": " + reason); }
+
+   private:
+    Log* log_;
+    std::string url_;
+  };
+  Log* log_;
+};
+
+void Answer(engine::HttpRequest& request, int status, const std::string& body) {
+  engine::HttpTransferResult::SetStatus(request, status);
+  engine::HttpTransferResult::Body(request).assign(body.begin(), body.end());
+  engine::HttpTransferResult::Finish(request, status == 200 ? "" : "HTTP " + std::to_string(status));
+}
+
+}  // namespace
+
+// Recording and replay belong to the client, not to the transport: a recording made over one
+// transport replays without it, and a transport is polled, cancelled and shut down the same way.
+TEST_F(HttpClientTest, AnyTransportIsRecordedAndReplayedAlike) {
+  HandTransport::Log log;
+  engine::HttpClient::SetTransport(std::make_unique<HandTransport>(&log));
+  std::vector<engine::HttpAnswer> recorded;
+  engine::HttpClient::Record([&](const engine::HttpAnswer& answer) { recorded.push_back(answer); });
+  auto config = engine::HttpClient::Get("http://cdn.example/config.json?v=2");
+  auto missing = engine::HttpClient::Head("http://cdn.example/gone");
+  auto pending = engine::HttpClient::Get("http://cdn.example/slow");
+  EXPECT_EQ(log.started, (std::vector<std::string>{"GET http://cdn.example/config.json?v=2",
+                                                   "HEAD http://cdn.example/gone",
+                                                   "GET http://cdn.example/slow"}));
+  Step(3);
+  Answer(*log.requests[1], 404, "");
+  EXPECT_FALSE(missing->isDone()) << "published at the next frame, not when the transport ends";
+  Step();
+  Answer(*log.requests[0], 200, "{\"a\":1}");
+  Step();
+  EXPECT_TRUE(config->isSuccess());
+  EXPECT_EQ(missing->error(), "HTTP 404");
+  EXPECT_GE(log.polls, 3 * 3) << "every running transfer is polled once a frame";
+  ASSERT_EQ(recorded.size(), 2u);
+  EXPECT_EQ(recorded[0].sequence, 2);
+  EXPECT_EQ(recorded[1].sequence, 1);
+  const int configFrame = recorded[1].frame;
+
+  // Ending the engine cancels what runs, then shuts the transport down.
+  RestartEngine();
+  EXPECT_EQ(log.cancelled,
+            (std::vector<std::string>{"http://cdn.example/slow: cancelled: the engine ended"}));
+  EXPECT_TRUE(log.isShutDown);
+  EXPECT_EQ(pending->error(), "cancelled: the engine ended");
+
+  // The replay: its transport is never asked.
+  HandTransport::Log replayLog;
+  engine::HttpClient::SetTransport(std::make_unique<HandTransport>(&replayLog));
+  engine::HttpClient::PlayBack(recorded);
+  config = engine::HttpClient::Get("http://cdn.example/config.json?v=2");
+  missing = engine::HttpClient::Head("http://cdn.example/gone");
+  while (!config->isDone() && engine::Time::frameCount() < configFrame + 5) Step();
+  EXPECT_EQ(engine::Time::frameCount(), configFrame);
+  EXPECT_EQ(config->text(), "{\"a\":1}");
+  EXPECT_EQ(missing->status(), 404);
+  EXPECT_TRUE(replayLog.started.empty());
 }
