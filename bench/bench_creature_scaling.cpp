@@ -79,6 +79,10 @@ void GrowCrowd(brine::EnemyGenerator& generator, const engine::Transform& orca, 
   }
 }
 
+// One timed frame, in a function of its own so that a profiler can count only these frames
+// (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*TimedFrame*').
+[[gnu::noinline]] void TimedFrame(engine::Engine& engine) { engine.Step(1); }
+
 void BM_CreatureScaling(benchmark::State& state) {
   const int wanted = static_cast<int>(state.range(0));
   const brine_bench::BenchSaveFolder save;
@@ -102,7 +106,7 @@ void BM_CreatureScaling(benchmark::State& state) {
         generator->StopGeneration();
         GrowCrowd(*generator, *player->transform(), wanted);
         engine.StepSeconds(kCrowdSettleSeconds);
-        for (auto _ : state) engine.Step(1);
+        for (auto _ : state) TimedFrame(engine);
         const auto& physics = engine.GetSystem<engine::PhysicsWorld>();
         state.counters["active"] = ActiveCreatures(*generator);
         state.counters["bodies"] = physics.bodyCount();
