@@ -84,6 +84,17 @@ struct ColliderProxy {
   uint64_t transformVersion = ~uint64_t{0};
 };
 
+// Tells the world which dynamic bodies a step left awake: Bullet hands the pose of every one of
+// them, and only of them, to its motion state after the step, including the sleepers that the
+// step woke. Its pose at construction is the body's starting pose.
+struct BodyMotion final : btMotionState {
+  void getWorldTransform(btTransform& pose) const override { pose = startPose; }
+  void setWorldTransform(const btTransform&) override;
+  BodyProxy* proxy = nullptr;
+  std::vector<BodyProxy*>* awakeAfterStep = nullptr;
+  btTransform startPose = btTransform::getIdentity();
+};
+
 struct BodyProxy {
   Rigidbody* rigidbody = nullptr;
   Transform* transform = nullptr;
@@ -93,6 +104,9 @@ struct BodyProxy {
   bool isQueuedForRebuild = false;
   // Awake when the current step began.
   bool isInStep = false;
+  // On the list of bodies the next step looks at: awake after the last one, or woken since.
+  bool isStepCandidate = false;
+  std::vector<BodyProxy*>* stepCandidates = nullptr;
   // Dynamic bodies the last step moved: their pose before it, and the pose revision it left, for
   // drawing in between.
   bool hasStepPose = false;
@@ -104,6 +118,7 @@ struct BodyProxy {
   bool isMovedByCode = true;
   std::vector<std::unique_ptr<btCollisionShape>> childShapes;
   std::unique_ptr<btCompoundShape> compound;
+  BodyMotion motion;
   std::unique_ptr<btRigidBody> body;
   // Every collider attached to this body, in no particular order.
   std::vector<ColliderProxy*> members;
@@ -112,6 +127,29 @@ struct BodyProxy {
   std::vector<ColliderProxy*> riders;
   uint64_t transformVersion = ~uint64_t{0};
 };
+
+namespace {
+
+// Puts a body on the list the next step looks at; every body that is awake, or that code woke or
+// asked to wake, is on it.
+void NoteStepCandidate(BodyProxy& proxy, std::vector<BodyProxy*>& candidates) {
+  if (proxy.isStepCandidate) return;
+  proxy.isStepCandidate = true;
+  candidates.push_back(&proxy);
+}
+
+// Bodies in the order of the world's list, the order they are stepped in whatever order they woke.
+void SortBySlot(std::vector<BodyProxy*>& bodies) {
+  auto isBefore = [](const BodyProxy* a, const BodyProxy* b) { return a->slot < b->slot; };
+  // Mostly in order already: the last step left them so.
+  if (!std::is_sorted(bodies.begin(), bodies.end(), isBefore)) {
+    std::sort(bodies.begin(), bodies.end(), isBefore);
+  }
+}
+
+}  // namespace
+
+void BodyMotion::setWorldTransform(const btTransform&) { awakeAfterStep->push_back(proxy); }
 
 // The simulation's users of one transform, reached through the transform's watch slot.
 struct TransformWatch {
@@ -231,6 +269,24 @@ struct FoundGroup {
   int endPoint;
 };
 
+// A found group's place in the sort: its key and order of finding packed into two words, so
+// that sorting thousands of groups compares integers and moves 16 bytes, not whole groups.
+struct GroupOrder {
+  uint64_t major;
+  uint64_t minor;
+  bool operator<(const GroupOrder& other) const {
+    return major < other.major || (major == other.major && minor < other.minor);
+  }
+};
+
+// Ids in an order that unsigned comparison keeps.
+uint64_t OrderedBits(int id) { return static_cast<uint32_t>(id) ^ 0x80000000u; }
+
+GroupOrder OrderOf(const PairKey& key, size_t sequence) {
+  return {(uint64_t{key.isTrigger} << 32) | OrderedBits(key.lowId),
+          (OrderedBits(key.highId) << 32) | static_cast<uint32_t>(sequence)};
+}
+
 // Sorted by key; storage reused from step to step.
 struct ContactSet {
   std::vector<PairRecord> pairs;
@@ -315,8 +371,19 @@ struct PhysicsWorld::Impl final : TransformWatcher {
   ContactSet contacts;
   ContactSet found;
   std::vector<FoundGroup> foundGroups;
+  std::vector<FoundGroup> unsortedGroups;
+  std::vector<GroupOrder> groupOrder;
   std::vector<PairEvent> events;
   std::vector<StepState> stepStates;
+  // Bodies the next step looks at (see NoteStepCandidate), and those the current one does.
+  std::vector<BodyProxy*> stepCandidates;
+  std::vector<BodyProxy*> stepConsidered;
+  // Filled by the bodies' motion states during a step.
+  std::vector<BodyProxy*> awakeAfterStep;
+  // Bodies woken during a step, that were asleep when it began.
+  std::vector<BodyProxy*> wokenInStep;
+  // Bodies with a step pose, for interpolation.
+  std::vector<BodyProxy*> steppedBodies;
 
   Impl() {
     world.getPairCache()->setOverlapFilterCallback(&pairFilter);
@@ -364,6 +431,23 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     watch.transform = nullptr;
     watch.isQueued = false;
     freeWatches.push_back(slot);
+  }
+
+  void Wake(BodyProxy& proxy) {
+    proxy.body->activate(true);
+    NoteStepCandidate(proxy, stepCandidates);
+  }
+
+  // A body leaving the world leaves its lists too.
+  void ForgetStepLists(BodyProxy& proxy) {
+    if (proxy.isStepCandidate) {
+      proxy.isStepCandidate = false;
+      std::erase(stepCandidates, &proxy);
+    }
+    if (proxy.hasStepPose) {
+      proxy.hasStepPose = false;
+      std::erase(steppedBodies, &proxy);
+    }
   }
 
   void QueueRebuild(BodyProxy& proxy) {
@@ -537,7 +621,7 @@ void PhysicsWorld::Impl::SyncWatch(TransformWatch& watch) {
       proxy->body->setWorldTransform(bodyPose);
       proxy->body->setInterpolationWorldTransform(bodyPose);
       // Moved by code: it takes part in the next step even if it was resting.
-      proxy->body->activate(true);
+      Wake(*proxy);
       proxy->isMovedByCode = true;
       world.updateSingleAabb(proxy->body.get());
     }
@@ -654,10 +738,10 @@ void PhysicsWorld::Impl::WakeBodiesTouchingMovedStatics() {
     const auto* proxy = static_cast<const ColliderProxy*>(object->getUserPointer());
     return proxy->isMovedSinceStep && !proxy->isBuiltAsTrigger;
   };
-  auto wake = [](const btCollisionObject* object) {
+  auto wake = [this](const btCollisionObject* object) {
     if (object->getUserIndex() != kBodyTag) return;
     BodyProxy* body = static_cast<BodyProxy*>(object->getUserPointer());
-    if (!body->rigidbody->isKinematic()) body->body->activate(true);
+    if (!body->rigidbody->isKinematic()) Wake(*body);
   };
   const int manifoldCount = dispatcher.getNumManifolds();
   for (int m = 0; m < manifoldCount; ++m) {
@@ -729,7 +813,12 @@ void PhysicsWorld::Impl::RebuildBody(BodyProxy& proxy, Vector3 gravity) {
       inertia = btVector3(1, 1, 1) * (0.4f * mass * 0.25f);
     }
   }
-  btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, proxy.compound.get(), inertia);
+  // Kinematic bodies go without: Bullet would take their pose from it each step.
+  proxy.motion.proxy = &proxy;
+  proxy.motion.awakeAfterStep = &awakeAfterStep;
+  proxy.motion.startPose = bodyPose;
+  btRigidBody::btRigidBodyConstructionInfo info(mass, isKinematic ? nullptr : &proxy.motion,
+                                                proxy.compound.get(), inertia);
   info.m_startWorldTransform = bodyPose;
   proxy.body = std::make_unique<btRigidBody>(info);
   proxy.body->setUserPointer(&proxy);
@@ -768,11 +857,11 @@ void PhysicsWorld::Impl::ApplyBodySettings(BodyProxy& proxy, Vector3 gravity) {
     body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     body.setGravity(btVector3(0, 0, 0));
   }
-  body.activate(true);
+  Wake(proxy);
 }
 
 void PhysicsWorld::Impl::CollectContacts() {
-  foundGroups.clear();
+  unsortedGroups.clear();
   const int manifoldCount = dispatcher.getNumManifolds();
   for (int m = 0; m < manifoldCount; ++m) {
     const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
@@ -790,17 +879,22 @@ void PhysicsWorld::Impl::CollectContacts() {
                                     : ColliderOf(object1, -1, 0);
       if (!a || !b || a == b) continue;
       if (a->instanceId > b->instanceId) std::swap(a, b);
-      foundGroups.push_back({PairKey{a->isBuiltAsTrigger || b->isBuiltAsTrigger, a->instanceId,
-                                     b->instanceId},
-                             foundGroups.size(), a, b, manifold, isPerPoint ? p : 0,
-                             isPerPoint ? p + 1 : pointCount});
+      unsortedGroups.push_back(
+          {PairKey{a->isBuiltAsTrigger || b->isBuiltAsTrigger, a->instanceId, b->instanceId},
+           unsortedGroups.size(), a, b, manifold, isPerPoint ? p : 0,
+           isPerPoint ? p + 1 : pointCount});
     }
   }
-  // A pair's points stay in the order they were found; a plain sort on (key, sequence) does
-  // that without the buffer a stable sort takes each step.
-  std::sort(foundGroups.begin(), foundGroups.end(), [](const FoundGroup& x, const FoundGroup& y) {
-    return x.key < y.key || (x.key == y.key && x.sequence < y.sequence);
-  });
+  // A pair's points stay in the order they were found: the order of finding breaks ties.
+  groupOrder.clear();
+  for (const FoundGroup& group : unsortedGroups) {
+    groupOrder.push_back(OrderOf(group.key, group.sequence));
+  }
+  std::sort(groupOrder.begin(), groupOrder.end());
+  foundGroups.clear();
+  for (const GroupOrder& order : groupOrder) {
+    foundGroups.push_back(unsortedGroups[static_cast<uint32_t>(order.minor)]);
+  }
   found.Clear();
   for (size_t g = 0; g < foundGroups.size(); ++g) {
     const FoundGroup& group = foundGroups[g];
@@ -942,6 +1036,7 @@ void PhysicsWorld::Register(Rigidbody* body) {
   proxy->transform = body->transform();
   proxy->serial = impl.nextSerial++;
   proxy->slot = impl.bodies.size();
+  proxy->stepCandidates = &impl.stepCandidates;
   body->proxy_ = proxy.get();
   impl.WatchOf(proxy->transform).body = proxy.get();
   impl.QueueRebuild(*proxy);
@@ -955,6 +1050,7 @@ void PhysicsWorld::Unregister(Rigidbody* body) {
   Impl& impl = *impl_;
   body->proxy_ = nullptr;
   impl.RemoveBody(*proxy);
+  impl.ForgetStepLists(*proxy);
   for (ColliderProxy* member : proxy->members) {
     member->body = nullptr;
     member->needsRebuild = true;
@@ -973,6 +1069,10 @@ void PhysicsWorld::Unregister(Rigidbody* body) {
     all[slot]->slot = slot;
   }
   all.pop_back();
+}
+
+void PhysicsWorld::NoteWakeRequest(BodyProxy* proxy) {
+  if (proxy) NoteStepCandidate(*proxy, *proxy->stepCandidates);
 }
 
 void PhysicsWorld::MarkChanged(Rigidbody* body) {
@@ -1053,10 +1153,11 @@ void PhysicsWorld::AfterLateUpdate() {
   const double step = Time::fixedDeltaTime();
   const float alpha = static_cast<float>(
       std::clamp((Time::timeAsDouble() - Time::fixedTimeAsDouble()) / step, 0.0, 1.0));
-  for (auto& body : impl_->bodies) {
+  SortBySlot(impl_->steppedBodies);
+  for (BodyProxy* body : impl_->steppedBodies) {
     Transform* t = body->transform;
     // A body code moved after the step is drawn where code put it.
-    if (!body->hasStepPose || t->poseRevision() != body->stepRevision) continue;
+    if (t->poseRevision() != body->stepRevision) continue;
     t->SetDrawnPose(Vector3::Lerp(body->poseBeforeStep, t->position(), alpha),
                     Quaternion::Slerp(body->rotationBeforeStep, t->rotation(), alpha));
   }
@@ -1137,37 +1238,55 @@ void PhysicsWorld::PhysicsStep(float fixedDeltaTime) {
   Impl& impl = *impl_;
   impl.Sync(gravity_);
   impl.WakeBodiesTouchingMovedStatics();
+  for (BodyProxy* body : impl.steppedBodies) body->hasStepPose = false;
+  impl.steppedBodies.clear();
+  // Only bodies that are awake or were woken take part; the rest sleep and are not visited.
+  auto& considered = impl.stepConsidered;
+  considered.swap(impl.stepCandidates);
+  impl.stepCandidates.clear();
+  SortBySlot(considered);
   auto& states = impl.stepStates;
   states.clear();
-  for (auto& body : impl.bodies) {
-    body->isInStep = false;
-    body->hasStepPose = false;
+  for (BodyProxy* body : considered) {
+    body->isStepCandidate = false;
     if (!body->body) continue;
     Impl::BeforeStep(*body, fixedDeltaTime);
     if (!body->riders.empty()) Impl::FollowBodyActivation(*body);
     if (body->rigidbody->isKinematic() || !body->body->isActive()) continue;
     body->isInStep = true;
     const Transform* t = body->transform;
-    states.push_back({body.get(), t->position(), t->rotation()});
+    states.push_back({body, t->position(), t->rotation()});
   }
+  impl.awakeAfterStep.clear();
   impl.world.stepSimulation(fixedDeltaTime, 0, fixedDeltaTime);
   impl.WakeBodiesTouchingMovedStatics();
   impl.SettleMovedStatics();
-  // Bodies a moving one woke during the step moved too; their pose before it is still their
-  // transform's.
-  if (states.size() < impl.bodies.size()) {
-    for (auto& body : impl.bodies) {
-      if (body->isInStep || !body->body || body->rigidbody->isKinematic() ||
-          !body->body->isActive()) {
-        continue;
-      }
-      const Transform* t = body->transform;
-      states.push_back({body.get(), t->position(), t->rotation()});
+  // Bodies a moving one woke during the step moved too, and those a moved static collider woke
+  // after it take part from now on; their pose before it is still their transform's.
+  auto& woken = impl.wokenInStep;
+  woken.clear();
+  auto noteWoken = [&woken](BodyProxy* body) {
+    if (body->isInStep || !body->body || body->rigidbody->isKinematic() ||
+        !body->body->isActive()) {
+      return;
     }
+    body->isInStep = true;
+    woken.push_back(body);
+  };
+  for (BodyProxy* body : impl.awakeAfterStep) noteWoken(body);
+  for (BodyProxy* body : impl.stepCandidates) noteWoken(body);
+  SortBySlot(woken);
+  for (BodyProxy* body : woken) {
+    const Transform* t = body->transform;
+    states.push_back({body, t->position(), t->rotation()});
   }
-  for (const StepState& state : states) Impl::AfterStep(state);
-  for (auto& body : impl.bodies) {
-    if (!body->body) continue;
+  for (const StepState& state : states) {
+    state.proxy->isInStep = false;
+    Impl::AfterStep(state);
+    impl.steppedBodies.push_back(state.proxy);
+  }
+  auto settle = [&impl](BodyProxy* body) {
+    if (!body->body) return;
     // A kinematic body that code left where it was for a whole step is at rest.
     if (body->rigidbody->isKinematic() && body->body->isActive()) {
       if (body->isMovedByCode) {
@@ -1177,7 +1296,10 @@ void PhysicsWorld::PhysicsStep(float fixedDeltaTime) {
       }
     }
     if (!body->riders.empty()) Impl::FollowBodyActivation(*body);
-  }
+    if (body->body->isActive()) NoteStepCandidate(*body, impl.stepCandidates);
+  };
+  for (BodyProxy* body : considered) settle(body);
+  for (BodyProxy* body : woken) settle(body);
 
   impl.CollectContacts();
   impl.CompareContacts();

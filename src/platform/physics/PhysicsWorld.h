@@ -27,6 +27,7 @@ namespace engine {
 
 class Collider;
 class Rigidbody;
+struct BodyProxy;
 
 class PhysicsWorld final : public EngineSystem {
  public:
@@ -73,6 +74,8 @@ class PhysicsWorld final : public EngineSystem {
   void Register(Rigidbody* body);
   void Unregister(Rigidbody* body);
   void MarkChanged(Rigidbody* body);
+  // Code gave a body motion: the next step looks at it, asleep or not.
+  static void NoteWakeRequest(BodyProxy* proxy);
   bool HitsTriggers(QueryTriggerInteraction triggers) const;
 
   std::unique_ptr<Impl> impl_;

@@ -51,13 +51,13 @@ void Rigidbody::SetMass(float mass) {
 // A zero velocity given to a resting body changes nothing, so it lets the body sleep.
 void Rigidbody::SetVelocity(Vector3 velocity) {
   velocity_ = FilterLinear(velocity);
-  if (!(velocity_.x == 0.0f && velocity_.y == 0.0f && velocity_.z == 0.0f)) isWakeRequested_ = true;
+  if (!(velocity_.x == 0.0f && velocity_.y == 0.0f && velocity_.z == 0.0f)) RequestWake();
 }
 
 void Rigidbody::SetAngularVelocity(Vector3 angularVelocity) {
   angularVelocity_ = FilterAngular(angularVelocity);
   if (!(angularVelocity_.x == 0.0f && angularVelocity_.y == 0.0f && angularVelocity_.z == 0.0f)) {
-    isWakeRequested_ = true;
+    RequestWake();
   }
 }
 
@@ -86,7 +86,7 @@ void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
 }
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
-  if (!(force.x == 0.0f && force.y == 0.0f && force.z == 0.0f)) isWakeRequested_ = true;
+  if (!(force.x == 0.0f && force.y == 0.0f && force.z == 0.0f)) RequestWake();
   switch (mode) {
     case ForceMode::kForce:
       pendingAcceleration_ += force / mass_;
@@ -119,6 +119,11 @@ Vector3 Rigidbody::FilterLinear(Vector3 v) const {
 Vector3 Rigidbody::FilterAngular(Vector3 v) const {
   return DropAxes(v, constraints_, RigidbodyConstraints::kFreezeRotationX,
                   RigidbodyConstraints::kFreezeRotationY, RigidbodyConstraints::kFreezeRotationZ);
+}
+
+void Rigidbody::RequestWake() {
+  isWakeRequested_ = true;
+  PhysicsWorld::NoteWakeRequest(proxy_);
 }
 
 void Rigidbody::SettingsChanged() {

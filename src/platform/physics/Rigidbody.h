@@ -66,6 +66,7 @@ class Rigidbody final : public Component {
   Vector3 FilterLinear(Vector3 v) const;
   Vector3 FilterAngular(Vector3 v) const;
   void SettingsChanged();
+  void RequestWake();
 
   float mass_ = 1.0f;
   float drag_ = 0.0f;

@@ -123,10 +123,9 @@ TEST_F(SleepingTest, AStaticColliderMovedByCodeWakesTheBodiesItCarriesOrPushes) 
     // The ball rests on a platform whose top is at 0.5 m.
     engine::BoxCollider* platform =
         physics_test::MakeBox("Platform", {4.0f, 0.0f, 4.0f}, {4.0f, 1.0f, 4.0f});
-    engine::BoxCollider* moved =
-        c.from == platform->transform()->position()
-            ? platform
-            : physics_test::MakeBox("Moved", c.from, {1.0f, 1.0f, 1.0f});
+    engine::BoxCollider* moved = c.from == platform->transform()->position()
+                                     ? platform
+                                     : physics_test::MakeBox("Moved", c.from, {1.0f, 1.0f, 1.0f});
     moved->SetIsTrigger(c.isTrigger);
     engine::Rigidbody* ball = physics_test::MakeBall("Ball", {4.0f, 1.1f, 4.0f});
     auto* heard = ball->gameObject()->AddComponent<physics_test::ContactRecorder>();
@@ -156,6 +155,67 @@ TEST_F(SleepingTest, QueriesSeeASleepingBodyAndFollowItWhenCodeMovesIt) {
   ASSERT_TRUE(engine::Physics::Raycast({7.0f, 5.0f, 7.0f}, Vector3::down, &hit));
   EXPECT_EQ(hit.rigidbody, ball) << "seen at once at its new place";
   EXPECT_NEAR(hit.point.y, 1.1f, 1e-4f);
+}
+
+// Only bodies that are awake or were woken are visited by a step, so each way into and out of
+// the world has to keep that list right (the debug build's address checks catch a stale entry).
+TEST_F(SleepingTest, BodiesLeavingComingBackOrAllWokenAtOnceAreSteppedAgain) {
+  struct Case {
+    const char* what;
+    std::function<void(engine::Rigidbody&)> act;
+    Vector3 push;
+    // Sideways gravity wakes every body and keeps them rolling.
+    bool isEveryBodyWoken;
+  } cases[] = {
+      {"given a velocity and turned off before the step, then on again",
+       [](engine::Rigidbody& b) {
+         b.SetVelocity({0.0f, 3.0f, 0.0f});
+         b.gameObject()->SetActive(false);
+         engine::Engine::Current().Step(2);
+         b.gameObject()->SetActive(true);
+       },
+       {0.0f, 1.0f, 0.0f},
+       false},
+      {"turned off asleep, lifted and turned on again",
+       [](engine::Rigidbody& b) {
+         b.gameObject()->SetActive(false);
+         engine::Engine::Current().Step(2);
+         b.transform()->SetPosition({4.0f, 3.0f, 4.0f});
+         b.gameObject()->SetActive(true);
+       },
+       {0.0f, -1.0f, 0.0f},
+       false},
+      {"the world's gravity turned sideways",
+       [](engine::Rigidbody&) {
+         engine::Engine::Current().GetSystem<engine::PhysicsWorld>().SetGravity(
+             {6.0f, -9.81f, 0.0f});
+       },
+       {1.0f, 0.0f, 0.0f},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RestartEngine();
+    engine::Rigidbody* ball = RestingBall();
+    engine::Rigidbody* other = physics_test::MakeBall("Other", {8.0f, 0.6f, 8.0f});
+    StepSeconds(4.0);
+    ASSERT_TRUE(world().IsSleeping(ball));
+    ASSERT_TRUE(world().IsSleeping(other));
+    const Vector3 otherBefore = other->position();
+    c.act(*ball);
+    const Vector3 ballBefore = ball->position();
+    StepSeconds(0.3);
+    EXPECT_FALSE(world().IsSleeping(ball));
+    const Vector3 moved = ball->position() - ballBefore;
+    EXPECT_GT(Vector3::Dot(moved, c.push), 0.1f)
+        << "moved by " << moved.x << ", " << moved.y << ", " << moved.z;
+    EXPECT_EQ(!world().IsSleeping(other), c.isEveryBodyWoken);
+    EXPECT_EQ(other->position() == otherBefore, !c.isEveryBodyWoken);
+    if (!c.isEveryBodyWoken) {
+      StepSeconds(6.0);
+      EXPECT_EQ(world().awakeBodyCount(), 0) << "at rest again, it sleeps again";
+    }
+  }
 }
 
 }  // namespace
