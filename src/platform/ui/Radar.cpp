@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -77,19 +80,27 @@ void Radar::Refresh() {
   };
   std::vector<Seen> seen;
   float nearestFitted = std::numeric_limits<float>::max();
-  std::vector<std::string> tags;
+  // Each tag once, in the order of its first entry, with its entries in their order: an object
+  // is matched against its own tag's entries only, not every tag's.
+  std::vector<std::pair<const std::string*, std::vector<const RadarTag*>>> tags;
   for (const RadarTag& tracked : trackedTags) {
-    if (std::find(tags.begin(), tags.end(), tracked.tag) == tags.end()) tags.push_back(tracked.tag);
+    auto sameTag = [&tracked](const auto& entry) { return *entry.first == tracked.tag; };
+    auto found = std::find_if(tags.begin(), tags.end(), sameTag);
+    if (found == tags.end()) {
+      tags.push_back({&tracked.tag, {}});
+      found = tags.end() - 1;
+    }
+    found->second.push_back(&tracked);
   }
-  for (const std::string& tag : tags) {
-    for (GameObject* object : GameObject::FindGameObjectsWithTag(tag)) {
+  for (const auto& [tag, entries] : tags) {
+    for (GameObject* object : GameObject::FindGameObjectsWithTag(*tag)) {
       if (object == gameObject()) {
         continue;
       }
       const RadarTag* match = nullptr;
-      for (const RadarTag& tracked : trackedTags) {
-        if (tracked.tag == tag && object->name().ends_with(tracked.nameSuffix)) {
-          match = &tracked;
+      for (const RadarTag* tracked : entries) {
+        if (object->name().ends_with(tracked->nameSuffix)) {
+          match = tracked;
           break;
         }
       }
