@@ -239,8 +239,8 @@ struct PairKey {
   auto operator<=>(const PairKey&) const = default;
 };
 
-// One pair in contact after a step. Its contacts are groups[firstGroup, endGroup) of the step
-// that found it; only a pair that begins has its points read, into points[firstPoint,
+// One pair in contact after a step. Its contacts are sorted groups [firstGroup, endGroup) of the
+// step that found it; only a pair that begins has its points read, into points[firstPoint,
 // endPoint) of the list it belongs to. The references outlive the step (an exit is delivered
 // from them); a pair that goes on from one step to the next hands its references over instead
 // of taking new ones.
@@ -370,8 +370,8 @@ struct PhysicsWorld::Impl final : TransformWatcher {
 
   ContactSet contacts;
   ContactSet found;
+  // Groups in the order found, and their sorted order (which pairs' group ranges index).
   std::vector<FoundGroup> foundGroups;
-  std::vector<FoundGroup> unsortedGroups;
   std::vector<GroupOrder> groupOrder;
   std::vector<PairEvent> events;
   std::vector<StepState> stepStates;
@@ -521,6 +521,9 @@ struct PhysicsWorld::Impl final : TransformWatcher {
   void WakeBodiesTouchingMovedStatics();
   void SettleMovedStatics();
   void CollectContacts();
+  const FoundGroup& SortedGroup(size_t g) const {
+    return foundGroups[static_cast<uint32_t>(groupOrder[g].minor)];
+  }
   void ReadPoints(PairRecord& record, std::vector<Vector3>& points) const;
   void CompareContacts();
   static void BeforeStep(BodyProxy& proxy, float dt);
@@ -861,7 +864,7 @@ void PhysicsWorld::Impl::ApplyBodySettings(BodyProxy& proxy, Vector3 gravity) {
 }
 
 void PhysicsWorld::Impl::CollectContacts() {
-  unsortedGroups.clear();
+  foundGroups.clear();
   const int manifoldCount = dispatcher.getNumManifolds();
   for (int m = 0; m < manifoldCount; ++m) {
     const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
@@ -879,25 +882,21 @@ void PhysicsWorld::Impl::CollectContacts() {
                                     : ColliderOf(object1, -1, 0);
       if (!a || !b || a == b) continue;
       if (a->instanceId > b->instanceId) std::swap(a, b);
-      unsortedGroups.push_back(
+      foundGroups.push_back(
           {PairKey{a->isBuiltAsTrigger || b->isBuiltAsTrigger, a->instanceId, b->instanceId},
-           unsortedGroups.size(), a, b, manifold, isPerPoint ? p : 0,
+           foundGroups.size(), a, b, manifold, isPerPoint ? p : 0,
            isPerPoint ? p + 1 : pointCount});
     }
   }
   // A pair's points stay in the order they were found: the order of finding breaks ties.
   groupOrder.clear();
-  for (const FoundGroup& group : unsortedGroups) {
+  for (const FoundGroup& group : foundGroups) {
     groupOrder.push_back(OrderOf(group.key, group.sequence));
   }
   std::sort(groupOrder.begin(), groupOrder.end());
-  foundGroups.clear();
-  for (const GroupOrder& order : groupOrder) {
-    foundGroups.push_back(unsortedGroups[static_cast<uint32_t>(order.minor)]);
-  }
   found.Clear();
-  for (size_t g = 0; g < foundGroups.size(); ++g) {
-    const FoundGroup& group = foundGroups[g];
+  for (size_t g = 0; g < groupOrder.size(); ++g) {
+    const FoundGroup& group = SortedGroup(g);
     if (found.pairs.empty() || found.pairs.back().key != group.key) {
       found.pairs.push_back(
           {group.key, group.low->collider, group.high->collider, g, g, 0, 0, {}, {}});
@@ -909,7 +908,7 @@ void PhysicsWorld::Impl::CollectContacts() {
 void PhysicsWorld::Impl::ReadPoints(PairRecord& record, std::vector<Vector3>& points) const {
   record.firstPoint = points.size();
   for (size_t g = record.firstGroup; g < record.endGroup; ++g) {
-    const FoundGroup& group = foundGroups[g];
+    const FoundGroup& group = SortedGroup(g);
     for (int p = group.firstPoint; p < group.endPoint; ++p) {
       const btManifoldPoint& point = group.manifold->getContactPoint(p);
       points.push_back(FromBt((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f));
