@@ -384,6 +384,8 @@ struct PhysicsWorld::Impl final : TransformWatcher {
   std::vector<BodyProxy*> wokenInStep;
   // Bodies with a step pose, for interpolation.
   std::vector<BodyProxy*> steppedBodies;
+  // A ray's branches still to visit; kept from ray to ray.
+  std::vector<const btDbvtNode*> rayStack;
 
   Impl() {
     world.getPairCache()->setOverlapFilterCallback(&pairFilter);
@@ -1465,6 +1467,32 @@ struct RayCandidates final : btBroadphaseRayCallback {
     result.addSingleResult(hit, true);
   }
 
+  // The broadphase's own walk of one of its trees, branch for branch and in its order (the
+  // second child first), on a stack kept from ray to ray: Bullet's thread-safe build makes and
+  // fills a fresh stack of 128 entries for each tree of each ray.
+  void Walk(const btDbvt& tree, std::vector<const btDbvtNode*>& stack) {
+    if (!tree.m_root) return;
+    stack.clear();
+    stack.push_back(tree.m_root);
+    btVector3 bounds[2];
+    while (!stack.empty()) {
+      const btDbvtNode* node = stack.back();
+      stack.pop_back();
+      bounds[0] = node->volume.Mins();
+      bounds[1] = node->volume.Maxs();
+      btScalar entry = 1;
+      if (!btRayAabb2(from, m_rayDirectionInverse, m_signs, bounds, entry, 0, m_lambda_max)) {
+        continue;
+      }
+      if (node->isinternal()) {
+        stack.push_back(node->childs[0]);
+        stack.push_back(node->childs[1]);
+      } else {
+        process(static_cast<const btBroadphaseProxy*>(node->data));
+      }
+    }
+  }
+
   ClosestRay& result;
   btVector3 from;
   btVector3 to;
@@ -1592,7 +1620,8 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
   const btVector3 to = ToBt(origin + unit * length);
   ClosestRay callback(origin, layerMask, HitsTriggers(triggers));
   RayCandidates candidates(callback, from, to);
-  impl_->broadphase.rayTest(from, to, candidates);
+  // Dynamic tree first, then the tree of objects at rest, as the broadphase walks them.
+  for (const btDbvt& tree : impl_->broadphase.m_sets) candidates.Walk(tree, impl_->rayStack);
   if (!callback.hit) return false;
   if (hit) {
     Collider* collider = callback.hit->collider;
