@@ -212,10 +212,10 @@ void Enemy::FixedUpdate() { DoPhysics(); }
 bool Enemy::IsPredatorInPlay() const { return canAttack && IsRunningOrAttacking(state); }
 
 void Enemy::DoPhysics() {
-  engine::Rigidbody* body = Body();
   const float dt = engine::Time::fixedDeltaTime();
   switch (state) {
     case EnemyState::kEnemyRunning: {
+      engine::Rigidbody* body = Body();
       if (canAttack) {
         if (engine::Transform* player = PlayerTransform()) {
           targetDir = (player->position() - transform()->position()).normalized();
@@ -246,7 +246,8 @@ void Enemy::DoPhysics() {
       ApplyFallRule();
       break;
     case EnemyState::kEnemyDead:
-      if (canDrown && body) body->SetVelocity(Vector3(0.0f, -kDrownSpeed, 0.0f));
+      if (!canDrown) break;
+      if (engine::Rigidbody* body = Body()) body->SetVelocity(Vector3(0.0f, -kDrownSpeed, 0.0f));
       break;
     default:
       // Free, attacking and changing direction keep whatever the body has.
