@@ -48,7 +48,10 @@ Object::Object(std::string name)
 
 Object::Object(const Object& other) : Object(other.name_) {}
 
-Object::~Object() { lifetime_->isAlive = false; }
+Object::~Object() {
+  isAlive_ = false;
+  lifetime_->isAlive = false;
+}
 
 void Object::Destroy(Object* object, float delaySeconds) {
   if (!object || !object->isAlive()) return;

@@ -35,7 +35,7 @@ class Object {
   virtual const std::string& name() const { return name_; }
   virtual void SetName(const std::string& name) { name_ = name; }
   // False once the engine destroyed the object (end of frame, scene unload, engine end).
-  bool isAlive() const { return lifetime_->isAlive; }
+  bool isAlive() const { return isAlive_; }
   std::shared_ptr<const ObjectLifetime> lifetime() const { return lifetime_; }
 
   // Destroys a game object (with its children and components) or a single component at the end
@@ -71,10 +71,16 @@ class Object {
   friend class Engine;
 
   static Component* InstantiateComponent(const Component* original);
-  void MarkDead() { lifetime_->isAlive = false; }
+  void MarkDead() {
+    isAlive_ = false;
+    lifetime_->isAlive = false;
+  }
 
   std::string name_;
   int instanceId_;
+  // The lifetime's flag, kept here too: asking a live object reads its own memory, not the
+  // block its handles share.
+  bool isAlive_ = true;
   std::shared_ptr<ObjectLifetime> lifetime_;
 };
 
