@@ -613,7 +613,13 @@ engine::Rigidbody* Enemy::Body() const {
   return GetComponent<engine::Rigidbody>();
 }
 
-engine::Collider* Enemy::MainCollider() const { return GetComponent<engine::Collider>(); }
+engine::Collider* Enemy::MainCollider() const {
+  engine::Collider* kept = mainCollider_.get();
+  if (kept && kept->gameObject() == gameObject()) return kept;
+  engine::Collider* found = GetComponent<engine::Collider>();
+  mainCollider_ = found;
+  return found;
+}
 
 engine::BoxCollider* Enemy::Box() const { return GetComponent<engine::BoxCollider>(); }
 

@@ -217,6 +217,10 @@ class Enemy : public engine::Component {
   float lineCastOffset_ = 0.0f;
   // The ground under the creature, for the slope.
   GroundProbe ground_;
+  // MainCollider's last answer: components are only ever added after the others or removed, so
+  // the first collider stays the first while it lives. A copy's (Instantiate) belongs to the
+  // original's object and is looked up again.
+  mutable engine::Ref<engine::Collider> mainCollider_;
 };
 
 }  // namespace brine
