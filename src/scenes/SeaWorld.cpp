@@ -29,6 +29,8 @@ constexpr int kSamples = static_cast<int>(SeaWorld::kSeaSize / SeaWorld::kCellSi
 constexpr float kWaterThickness = 10.0f;
 // Metres around the camera the drawn sea reaches: the gameplay camera's far plane.
 constexpr float kWaterDrawnRadius = 1000.0f;
+// 200 m a side: 36 tiles over the sea.
+constexpr int kTerrainTileCells = 20;
 
 Color GroundColour(float height) {
   const float aboveSea = height - SeaWorld::kMinYPos;
@@ -109,6 +111,22 @@ engine::MeshRenderer* SeaWorld::AddDrawnSea(GameObject* object, float radius) {
   return renderer;
 }
 
+void SeaWorld::AddTerrainTiles(GameObject* terrain, const engine::Mesh& ground) {
+  // Drawn in tiles rather than as one mesh, so the tiles behind the camera or past its far
+  // plane are culled: the whole field is most of a frame's vertices, and software GL pays for
+  // every one.
+  auto material = std::make_shared<engine::Material>("Terrain");
+  int tileNumber = 0;
+  for (engine::Mesh& tile :
+       engine::MeshBuilder::GridTiles(ground, kSamples, kSamples, kTerrainTileCells)) {
+    tile.name = "Terrain";
+    GameObject* child =
+        SceneObjects::Child("TerrainTile" + std::to_string(++tileNumber), terrain);
+    child->AddComponent<engine::MeshRenderer>(std::make_shared<engine::Mesh>(std::move(tile)),
+                                              material);
+  }
+}
+
 GameObject* SeaWorld::BuildTerrain() {
   GameObject* terrain = SceneObjects::Child("Terrain", nullptr);
   terrain->SetTag("Terrain");
@@ -119,10 +137,8 @@ GameObject* SeaWorld::BuildTerrain() {
           GroundHeight(static_cast<float>(x) * kCellSize, static_cast<float>(z) * kCellSize);
     }
   }
-  SceneObjects::AddMesh(terrain,
-                        engine::MeshBuilder::HeightField(kSamples, kSamples, heights, kCellSize,
-                                                         Color::white, GroundColour),
-                        "Terrain");
+  AddTerrainTiles(terrain, engine::MeshBuilder::HeightField(kSamples, kSamples, heights,
+                                                           kCellSize, Color::white, GroundColour));
   terrain->AddComponent<engine::TerrainCollider>()->SetHeights(kSamples, kSamples,
                                                                std::move(heights), kCellSize);
   return terrain;

@@ -12,6 +12,7 @@
 namespace engine {
 class GameObject;
 class Material;
+class Mesh;
 class MeshRenderer;
 }  // namespace engine
 
@@ -65,6 +66,7 @@ class SeaWorld {
  private:
   static engine::GameObject* BuildWater();
   static engine::GameObject* BuildTerrain();
+  static void AddTerrainTiles(engine::GameObject* terrain, const engine::Mesh& ground);
   static void PlantTrees(SeaWorld& world);
 };
 

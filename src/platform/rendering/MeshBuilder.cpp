@@ -275,4 +275,52 @@ Mesh MeshBuilder::HeightField(int width, int length, const std::vector<float>& h
   return mesh;
 }
 
+namespace {
+
+// The cells [x0, x1) × [z0, z1) of a row-major vertex grid width vertices wide.
+Mesh GridTile(const Mesh& grid, int width, int x0, int z0, int x1, int z1) {
+  Mesh tile;
+  tile.name = grid.name;
+  const bool hasNormals = grid.normals.size() == grid.vertices.size();
+  const bool hasColors = grid.colors.size() == grid.vertices.size();
+  const bool hasUv = grid.uv.size() == grid.vertices.size();
+  for (int z = z0; z <= z1; ++z) {
+    for (int x = x0; x <= x1; ++x) {
+      const auto from = static_cast<size_t>(z) * static_cast<size_t>(width) + static_cast<size_t>(x);
+      tile.vertices.push_back(grid.vertices[from]);
+      if (hasNormals) tile.normals.push_back(grid.normals[from]);
+      if (hasColors) tile.colors.push_back(grid.colors[from]);
+      if (hasUv) tile.uv.push_back(grid.uv[from]);
+    }
+  }
+  const auto rowLength = static_cast<std::uint32_t>(x1 - x0 + 1);
+  for (std::uint32_t z = 0; z < static_cast<std::uint32_t>(z1 - z0); ++z) {
+    for (std::uint32_t x = 0; x + 1 < rowLength; ++x) {
+      const std::uint32_t a = z * rowLength + x;
+      const std::uint32_t north = a + rowLength;
+      tile.triangles.insert(tile.triangles.end(), {a, north, north + 1, a, north + 1, a + 1});
+    }
+  }
+  tile.RecalculateBounds();
+  return tile;
+}
+
+}  // namespace
+
+std::vector<Mesh> MeshBuilder::GridTiles(const Mesh& grid, int width, int length,
+                                         int tileCells) {
+  std::vector<Mesh> tiles;
+  if (width < 2 || length < 2 || tileCells < 1 ||
+      grid.vertices.size() != static_cast<size_t>(width) * static_cast<size_t>(length)) {
+    return tiles;
+  }
+  for (int z0 = 0; z0 + 1 < length; z0 += tileCells) {
+    for (int x0 = 0; x0 + 1 < width; x0 += tileCells) {
+      tiles.push_back(GridTile(grid, width, x0, z0, std::min(x0 + tileCells, width - 1),
+                               std::min(z0 + tileCells, length - 1)));
+    }
+  }
+  return tiles;
+}
+
 }  // namespace engine

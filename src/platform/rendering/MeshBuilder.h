@@ -60,6 +60,12 @@ class MeshBuilder {
   static Mesh HeightField(int width, int length, const std::vector<float>& heights, float cellSize,
                           Color color = Color::white,
                           const std::function<Color(float)>& colorOf = nullptr);
+  // Cuts a grid of width × length vertices laid out as HeightField lays them out into tiles of
+  // at most tileCells × tileCells cells, row by row from the first sample. A tile keeps its
+  // corners' positions, normals, colours and uv as they are in the whole grid, so the tiles meet
+  // without seams in shape or light; each can then be culled on its own. An empty list when the
+  // grid does not hold width × length vertices.
+  static std::vector<Mesh> GridTiles(const Mesh& grid, int width, int length, int tileCells);
 };
 
 }  // namespace engine

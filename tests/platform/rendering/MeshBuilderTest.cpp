@@ -148,6 +148,37 @@ TEST(MeshBuilderTest, HeightFieldFollowsItsSamplesAndFacesUp) {
   EXPECT_EQ(shortField.vertices[15].y, 0.0f);
 }
 
+TEST(MeshBuilderTest, GridTilesCoverTheFieldWithTheSameCornersAndLight) {
+  // 6 × 5 samples: 5 × 4 cells cut into 2-cell tiles, the last column and row narrower.
+  std::vector<float> heights;
+  for (int i = 0; i < 30; ++i) heights.push_back(static_cast<float>((i * 7) % 5));
+  const Mesh field = MeshBuilder::HeightField(6, 5, heights, 3.0f);
+  const std::vector<Mesh> tiles = MeshBuilder::GridTiles(field, 6, 5, 2);
+  ASSERT_EQ(tiles.size(), 6u);  // 3 across, 2 along
+  int triangles = 0;
+  for (const Mesh& tile : tiles) {
+    ASSERT_TRUE(tile.IsValid());
+    triangles += tile.triangleCount();
+    // Every corner is a corner of the whole field with its normal and colour, so neighbours
+    // share their edge exactly and are lit alike along it.
+    for (size_t v = 0; v < tile.vertices.size(); ++v) {
+      const int x = static_cast<int>(tile.vertices[v].x / 3.0f + 0.5f);
+      const int z = static_cast<int>(tile.vertices[v].z / 3.0f + 0.5f);
+      const size_t from = static_cast<size_t>(z * 6 + x);
+      EXPECT_EQ(tile.vertices[v], field.vertices[from]);
+      EXPECT_EQ(tile.normals[v], field.normals[from]);
+      EXPECT_EQ(tile.colors[v], field.colors[from]);
+    }
+    for (int t = 0; t < tile.triangleCount(); ++t) EXPECT_GT(FaceNormal(tile, t).y, 0.0f);
+  }
+  EXPECT_EQ(triangles, field.triangleCount());
+  EXPECT_EQ(tiles[2].bounds().min().x, 12.0f);  // the narrow last column: cells 4..5
+  EXPECT_EQ(tiles[2].bounds().max().x, 15.0f);
+
+  // A grid that is not width × length vertices gives no tiles instead of reading past it.
+  EXPECT_TRUE(MeshBuilder::GridTiles(field, 7, 5, 2).empty());
+}
+
 TEST(MeshBuilderTest, PlaneSpansOneTextureAcrossItsCells) {
   const Mesh plane = MeshBuilder::Plane({10, 4}, 3);
   EXPECT_EQ(plane.triangleCount(), 18);
