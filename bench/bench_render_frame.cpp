@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 
 #include "gamedata/Constants.h"
@@ -23,6 +24,14 @@
 #include "support/WildRun.h"
 
 namespace {
+
+// CPU time of every thread of the process: the software rasteriser's threads do most of a
+// drawn frame's work, and on a busy machine their sum says more than the wall time does.
+double ProcessCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 void BuildScene(int boxesPerSide) {
   auto* camera = engine::GameObject::Create("Camera");
@@ -106,10 +115,13 @@ void BM_GameplayFrameDrawn(benchmark::State& state) {
       // The loading panel, the camera's starting move and the spawner's first batches.
       for (int frame = 0; frame < 600; ++frame) runner.RunOneFrame(1.0 / 60.0);
       runner.FinishDrawing();
+      const double cpuBefore = ProcessCpuSeconds();
       for (auto _ : state) {
         runner.RunOneFrame(1.0 / 60.0);
         runner.FinishDrawing();
       }
+      state.counters["allThreadsCpuMs"] = benchmark::Counter(
+          (ProcessCpuSeconds() - cpuBefore) * 1e3 / static_cast<double>(state.iterations()));
       state.counters["fps"] =
           benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
       state.counters["pixels"] = window->width() * window->height();

@@ -33,6 +33,10 @@ namespace engine {
 
 namespace {
 
+// Lighting, the rim light, the flash and fog are worked out per vertex, so a pixel costs one
+// texture read and one multiply-add: on software GL the fragment shader runs for every pixel of
+// the sea floor under the water, and the vertex shader only for a mesh's corners. The fading
+// variant (FADES) also needs where each pixel lies, for the fade near the lens.
 const char* const kMeshVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -53,10 +57,21 @@ uniform float uFinHalfWidth;
 uniform mat4 uPose;
 // xyz: the world point a small far model grows about, w: by how much (1: its own size).
 uniform vec4 uSpeck;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
+uniform vec4 uColor;
+uniform vec3 uLightDirection;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+// The renderer's presentation flash: rgb blended over the lit colour by a.
+uniform vec4 uFlash;
+// A pixel's colour is texel.rgb * vScale.rgb + vAdd, its alpha texel.a * vScale.a.
+out vec4 vScale;
+out vec3 vAdd;
 out vec2 vUv;
+#ifdef FADES
+out vec3 vWorld;
+#endif
 void main() {
   vec3 p = aPosition;
   vec3 n = aNormal;
@@ -75,39 +90,48 @@ void main() {
   p.x += (uBend.x * (t - 0.5) * (t - 0.5) * 0.6 + uBend.y * tail * tail * tail * 0.35) * len;
   vec4 world = uModel * (uPose * vec4(p, 1.0));
   world.xyz = uSpeck.xyz + (world.xyz - uSpeck.xyz) * uSpeck.w;
-  vWorld = world.xyz;
-  vNormal = mat3(uNormalMatrix) * (mat3(uPose) * n);
-  vColor = aColor;
+  vec3 normal = mat3(uNormalMatrix) * (mat3(uPose) * n);
+  normal *= inversesqrt(max(dot(normal, normal), 1e-12));
+  vec3 toCamera = uCameraPosition - world.xyz;
+  float distanceToCamera = length(toCamera);
+  // Wrapped so faces turned from the sun keep some shape.
+  float diffuse = max(dot(normal, uLightDirection) * 0.75 + 0.25, 0.0);
+  vec3 light = min(uAmbient + vec3(diffuse), vec3(1.0));
+  // The sky's light along the silhouette: a black orca or a dark fish keeps its shape.
+  float edge = 1.0 - abs(dot(normal, toCamera)) / max(distanceToCamera, 1e-4);
+  vec3 rim = uFogColor * (edge * edge * edge * 0.3 * min(uAmbient.b * 2.0, 1.0));
+  float fog = clamp((distanceToCamera - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3),
+                    0.0, 1.0);
+  vec4 base = uColor * aColor;
+  vScale = vec4(base.rgb * light * ((1.0 - uFlash.a) * (1.0 - fog)), base.a);
+  vAdd = mix(rim, uFlash.rgb, uFlash.a) * (1.0 - fog) + uFogColor * fog;
   vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+#ifdef FADES
+  vWorld = world.xyz;
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
 
 const char* const kMeshFragmentShader = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
+in vec4 vScale;
+in vec3 vAdd;
 in vec2 vUv;
-uniform vec4 uColor;
 uniform sampler2D uTexture;
-uniform vec3 uLightDirection;
-uniform vec3 uAmbient;
+#ifdef FADES
+in vec3 vWorld;
 uniform vec3 uCameraPosition;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
-// The renderer's presentation flash: rgb blended over the lit colour by a.
-uniform vec4 uFlash;
 // Metres from the camera: nothing nearer than x is drawn, and up to y it is thinned out.
 uniform vec2 uNearFade;
 // 1 while the mesh stands between the camera and what the picture is about: every other pixel.
 uniform float uSeeThrough;
+#endif
 out vec4 outColor;
 void main() {
-  float distanceToCamera = distance(vWorld, uCameraPosition);
 #ifdef FADES
   // A screen-door fade (interleaved gradient noise) needs no sorting, so a creature or a slope
   // passing the lens dissolves instead of filling the view with its inside.
-  float nearFade = smoothstep(uNearFade.x, uNearFade.y, distanceToCamera);
+  float nearFade = smoothstep(uNearFade.x, uNearFade.y, distance(vWorld, uCameraPosition));
   if (nearFade < 1.0 &&
       nearFade <= fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))))) {
     discard;
@@ -116,45 +140,36 @@ void main() {
     discard;
   }
 #endif
-  vec4 base = uColor * vColor * texture(uTexture, vUv);
-  vec3 n = normalize(vNormal);
-  // Wrapped so faces turned from the sun keep some shape.
-  float diffuse = max(dot(n, uLightDirection) * 0.75 + 0.25, 0.0);
-  vec3 lit = base.rgb * min(uAmbient + vec3(diffuse), vec3(1.0));
-  // The sky's light along the silhouette: a black orca or a dark fish keeps its shape.
-  vec3 toCamera = normalize(uCameraPosition - vWorld);
-  float edge = 1.0 - abs(dot(n, toCamera));
-  float rim = edge * edge * edge;
-  lit += uFogColor * (rim * 0.3 * min(uAmbient.b * 2.0, 1.0));
-  lit = mix(lit, uFlash.rgb, uFlash.a);
-  float fog = clamp((distanceToCamera - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3),
-                    0.0, 1.0);
-  outColor = vec4(mix(lit, uFogColor, fog), base.a);
+  vec4 texel = texture(uTexture, vUv);
+  outColor = vec4(texel.rgb * vScale.rgb + vAdd, texel.a * vScale.a);
 }
 )";
 
+// The sky is drawn after the opaque meshes, on the far plane, so the depth test keeps it off
+// every pixel they cover. The direction through a pixel is linear across the screen: the
+// corners' directions are interpolated, and a pixel only normalises its own.
 const char* const kSkyVertexShader = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+out vec3 vDirection;
 void main() {
   // One triangle covering the screen.
   vec2 corners[3] = vec2[3](vec2(-1.0, -1.0), vec2(3.0, -1.0), vec2(-1.0, 3.0));
-  vNdc = corners[gl_VertexID];
-  gl_Position = vec4(vNdc, 0.0, 1.0);
+  vec2 ndc = corners[gl_VertexID];
+  vec4 nearPoint = uInverseViewProjection * vec4(ndc, -1.0, 1.0);
+  vec4 farPoint = uInverseViewProjection * vec4(ndc, 1.0, 1.0);
+  vDirection = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
+  gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragmentShader = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+in vec3 vDirection;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 out vec4 outColor;
 void main() {
-  vec4 nearPoint = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-  vec4 farPoint = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-  vec3 direction = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
-  float t = smoothstep(0.0, 0.5, direction.y);
-  outColor = vec4(mix(uHorizon, uZenith, t), 1.0);
+  float up = vDirection.y * inversesqrt(dot(vDirection, vDirection));
+  outColor = vec4(mix(uHorizon, uZenith, smoothstep(0.0, 0.5, up)), 1.0);
 }
 )";
 
@@ -189,8 +204,8 @@ Matrix4x4 ShakenViewProjection(const Camera& camera) {
   return DrawnViewProjection(camera) * Matrix4x4::Translate(-camera.presentationOffset);
 }
 
-// The mesh fragment shader with its fades compiled in. A shader that may discard loses the early
-// depth test on software GL, so only the few meshes near the lens or in the way use it.
+// A mesh shader stage with its fades compiled in. A shader that may discard loses the early depth
+// test on software GL, so only the few meshes near the lens or in the way use it.
 std::string WithFades(const char* source) {
   std::string text = source;
   const size_t line = text.find('\n');
@@ -205,12 +220,12 @@ constexpr float kNearFadeEnd = 1.8f;
 // The horizon is the zenith colour washed towards white, as haze does.
 Color HorizonOf(Color zenith) { return Color::Lerp(zenith, Color::white, 0.35f); }
 
-GLuint MakeTexture(int width, int height, const std::uint8_t* rgba) {
+GLuint MakeTexture(int width, int height, const std::uint8_t* rgba, GLint filter = GL_LINEAR) {
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -343,8 +358,9 @@ bool GlRenderer::State::Init() {
   if (isInitialised) return !isBroken;
   isInitialised = true;
   const std::string fading = WithFades(kMeshFragmentShader);
+  const std::string fadingVertex = WithFades(kMeshVertexShader);
   isBroken = !solidMesh.program.Build("mesh", kMeshVertexShader, kMeshFragmentShader) ||
-             !fadingMesh.program.Build("fading mesh", kMeshVertexShader, fading.c_str()) ||
+             !fadingMesh.program.Build("fading mesh", fadingVertex.c_str(), fading.c_str()) ||
              !skyProgram.Build("sky", kSkyVertexShader, kSkyFragmentShader) || !ui.Init();
   if (isBroken) {
     Log::Error("GL: the renderer could not start; nothing will be drawn");
@@ -370,7 +386,9 @@ bool GlRenderer::State::Init() {
   hasWater = water.Init();
   glGenVertexArrays(1, &skyVertexArray);
   const std::uint8_t white[4] = {255, 255, 255, 255};
-  whiteTexture = MakeTexture(1, 1, white);
+  // Nearest: one texel needs no filtering, and software GL samples the untextured meshes (all of
+  // the game's) with a cheaper shader variant for it.
+  whiteTexture = MakeTexture(1, 1, white, GL_NEAREST);
   std::vector<std::uint8_t> pattern = WaterPattern();
   patternTexture = MakeTexture(kPatternSize, kPatternSize, pattern.data());
   return true;
@@ -415,7 +433,6 @@ GLuint GlRenderer::State::TextureFor(const std::shared_ptr<Material>& material) 
 }
 
 void GlRenderer::State::DrawSky(const Camera& camera, Color zenith) {
-  glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   skyProgram.Use();
   Matrix4x4 inverse = ShakenViewProjection(camera).inverse();
@@ -427,6 +444,7 @@ void GlRenderer::State::DrawSky(const Camera& camera, Color zenith) {
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
+  meshInUse = nullptr;
 }
 
 void GlRenderer::State::SetPoseUniforms(const ModelPose& pose) {
@@ -508,7 +526,6 @@ void GlRenderer::State::DrawCamera(const Camera& camera, bool isFirst, float fog
   if (isFirst) {
     glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (skybox) DrawSky(camera, zenith);
   } else {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
@@ -533,6 +550,11 @@ void GlRenderer::State::DrawCamera(const Camera& camera, bool isFirst, float fog
   }
   std::sort(blended.begin(), blended.end(),
             [](const DrawItem& a, const DrawItem& b) { return a.sortDistance > b.sortDistance; });
+  // Near first: what they cover fails the depth test before its fragments are shaded (the sea
+  // floor behind the orca, an island behind a creature).
+  std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+    return a.sortDistance < b.sortDistance;
+  });
 
   const Vector2 fogRange(camera.farClipPlane * fogStart, camera.farClipPlane * fogEnd);
   SetMeshCameraUniforms(ShakenViewProjection(camera), fogColor, fogRange);
@@ -545,6 +567,7 @@ void GlRenderer::State::DrawCamera(const Camera& camera, bool isFirst, float fog
     glBindTexture(GL_TEXTURE_2D, TextureFor(item.renderer->material()));
     DrawItemNow(item);
   }
+  if (isFirst && skybox) DrawSky(camera, zenith);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);

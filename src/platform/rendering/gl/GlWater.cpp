@@ -15,6 +15,7 @@ namespace engine {
 namespace {
 
 // The wave functions (WaterWaves::ShaderSource) go between these two halves.
+// The wave functions (WaterWaves::ShaderSource) go between these two halves.
 const char* const kVertexHead = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec4 aColor;
@@ -22,10 +23,16 @@ uniform mat4 uViewProjection;
 uniform vec3 uGridCentre;
 uniform vec3 uCameraPosition;
 uniform float uTime;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-out float vCrest;
+uniform vec4 uColor;
+uniform vec2 uFogRange;
+// What varies slowly over the sea is worked out per vertex and packed three to a slot: each
+// slot is interpolated for every pixel of the sea, most of the screen.
+// xyz: the world point, w: fog.
+out vec4 vWorldFog;
+// xyz: the waves' normal, w: how strongly the ripples show (1 near the camera, 0 far off).
+out vec4 vNormalRipple;
+// rgb: the body colour (material and vertex), a: 0 in the troughs, 1 on the highest crests.
+out vec4 vBodyCrest;
 )";
 
 const char* const kVertexBody = R"(
@@ -34,20 +41,21 @@ void main() {
   float fade = WaveFade(distance(world.xz, uCameraPosition.xz));
   vec3 wave = WaveHeightAndSlope(world.xz, uTime) * fade;
   world.y += wave.x;
-  vWorld = world;
-  vNormal = normalize(vec3(-wave.y, 1.0, -wave.z));
-  vColor = aColor;
-  // 0 in the troughs, 1 on the highest crests.
-  vCrest = clamp(wave.x * 2.0 + 0.5, 0.0, 1.0);
+  float dist = distance(world, uCameraPosition);
+  float fog = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
+  vWorldFog = vec4(world, fog);
+  // Ripples finer than the grid, fading out with distance before they would flicker.
+  float ripple = 1.0 - smoothstep(15.0, 80.0, dist);
+  vNormalRipple = vec4(normalize(vec3(-wave.y, 1.0, -wave.z)), ripple);
+  vBodyCrest = vec4(uColor.rgb * aColor.rgb, clamp(wave.x * 2.0 + 0.5, 0.0, 1.0));
   gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
 
 const char* const kFragmentShader = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-in float vCrest;
+in vec4 vWorldFog;
+in vec4 vNormalRipple;
+in vec4 vBodyCrest;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform vec4 uUvTransform;
@@ -56,20 +64,22 @@ uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec3 uZenith;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
 uniform float uTime;
 uniform float uSunStrength;
 out vec4 outColor;
+// cos(x) within 0.02, for a fraction of its cost: a cubic over each half period. Ripples are
+// too small for anyone to see the difference.
+float Ripple(float x) {
+  float w = 4.0 * abs(fract(x * 0.15915494) - 0.5) - 1.0;
+  return w * (1.5 - 0.5 * w * w);
+}
 void main() {
-  vec3 toEye = uCameraPosition - vWorld;
-  float dist = length(toEye);
-  vec3 v = toEye / max(dist, 1e-3);
-  // Ripples finer than the grid, fading out with distance before they would flicker.
-  vec2 p = vWorld.xz;
-  float near = 1.0 - smoothstep(15.0, 80.0, dist);
-  vec2 ripple = vec2(cos(dot(p, vec2(1.9, 0.7)) - uTime * 2.6),
-                     cos(dot(p, vec2(-0.8, 2.3)) - uTime * 3.1));
-  vec3 n = normalize(vNormal + vec3(ripple.x, 0.0, ripple.y) * (0.09 * near));
+  vec3 toEye = uCameraPosition - vWorldFog.xyz;
+  vec3 v = toEye * inversesqrt(max(dot(toEye, toEye), 1e-6));
+  vec2 p = vWorldFog.xz;
+  vec2 ripple = vec2(Ripple(dot(p, vec2(1.9, 0.7)) - uTime * 2.6),
+                     Ripple(dot(p, vec2(-0.8, 2.3)) - uTime * 3.1));
+  vec3 n = normalize(vNormalRipple.xyz + vec3(ripple.x, 0.0, ripple.y) * (0.09 * vNormalRipple.w));
   float pattern = texture(uTexture, p * uUvTransform.xy + uUvTransform.zw).r;
   float facing = max(dot(n, v), 0.0);
   float grazing = 1.0 - facing;
@@ -79,17 +89,21 @@ void main() {
   vec3 r = reflect(-v, n);
   vec3 sky = mix(uFogColor, uZenith, smoothstep(0.0, 0.5, r.y));
   float diffuse = dot(n, uLightDirection) * 0.5 + 0.5;
-  vec3 body = uColor.rgb * vColor.rgb * (0.62 + 0.45 * pattern);
-  body = body * min(uAmbient + vec3(diffuse), vec3(1.0)) + vec3(0.05, 0.1, 0.1) * vCrest;
+  vec3 body = vBodyCrest.rgb * (0.62 + 0.45 * pattern);
+  body = body * min(uAmbient + vec3(diffuse), vec3(1.0)) + vec3(0.05, 0.1, 0.1) * vBodyCrest.a;
   vec3 colour = mix(body, sky, fresnel);
   vec3 h = normalize(uLightDirection + v);
   float highlight = max(dot(n, h), 0.0);
-  // A broad sheen and, from the same power, a sharp sparkle (about the 280th power).
-  float sheen = pow(highlight, 40.0);
+  // A broad sheen (the 40th power, by squaring) and, from it, a sharp sparkle (the 280th).
+  float h2 = highlight * highlight;
+  float h4 = h2 * h2;
+  float h8 = h4 * h4;
+  float h16 = h8 * h8;
+  float sheen = h16 * h16 * h8;
   float sparkle = sheen * sheen * sheen;
   float glint = sheen * 0.25 + sparkle * sparkle * sheen * 3.0;
   colour += vec3(1.0, 0.95, 0.82) * glint * uSunStrength;
-  float fog = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
+  float fog = vWorldFog.w;
   colour = mix(colour, uFogColor, fog);
   // Clear enough near the camera to see a swimmer below the surface, opaque towards the
   // horizon where the sky's reflection takes over.
