@@ -34,6 +34,7 @@ bool SpriteAtlas::Add(const std::string& name, int width, int height, Painter pa
   shelfHeight_ = std::max(shelfHeight_, height);
   // A texture painted already would miss the new cell.
   texture_.reset();
+  ++version_;
   return true;
 }
 
@@ -65,5 +66,7 @@ const Texture2D& SpriteAtlas::texture() const {
   }
   return *texture_;
 }
+
+void SpriteAtlas::ReleasePixels() const { texture_.reset(); }
 
 }  // namespace engine

@@ -8,6 +8,9 @@
 //   size and only the middle stretches (rounded buttons and panels of any size).
 // - Aliases give a cell a second name; Find resolves either, and null means the name is unknown.
 // - Built once, then read only; share it between UI roots with a shared_ptr to const.
+// - A drawing back end that keeps its own copy of the pixels may release the atlas's
+//   (ReleasePixels); texture() paints them again whenever they are asked for. version() changes
+//   with every cell added, so a kept copy knows when it misses one.
 #include <functional>
 #include <map>
 #include <memory>
@@ -46,8 +49,11 @@ class SpriteAtlas {
   const SpriteCell* Find(const std::string& name) const;
   int height() const { return shelfY_ + shelfHeight_; }
 
-  // The packed pixels, painted on the first call.
+  // The packed pixels, painted on the first call (and the first after ReleasePixels).
   const Texture2D& texture() const;
+  // Lets the painted pixels go; the cells and their painters stay.
+  void ReleasePixels() const;
+  int version() const { return version_; }
 
  private:
   struct Entry {
@@ -61,6 +67,7 @@ class SpriteAtlas {
   int shelfX_ = 0;
   int shelfY_ = 0;
   int shelfHeight_ = 0;
+  int version_ = 0;
   mutable std::unique_ptr<Texture2D> texture_;
 };
 

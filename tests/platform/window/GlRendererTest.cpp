@@ -24,7 +24,10 @@
 #include "platform/rendering/gl/GlScreenshot.h"
 #include "platform/ui/HealthBar.h"
 #include "platform/ui/Radar.h"
+#include "platform/ui/SdfShape.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/SpriteAtlas.h"
+#include "platform/ui/SpriteCanvas.h"
 #include "platform/ui/UIRoot.h"
 #include "platform/window/SdlEventPusher.h"
 #include "platform/window/WindowedRunner.h"
@@ -282,6 +285,39 @@ TEST_F(GlRendererTest, SpriteFillsItsScreenRectInItsColourCutByFillAmount) {
   DrawFrame();
   EXPECT_TRUE(Near(at(0.25f, 0.5f), {0, 255, 0}));
   EXPECT_FALSE(Near(at(0.75f, 0.5f), {0, 255, 0}));
+}
+
+// The painter keeps the atlas's pixels in GL only; a later engine's painter still finds them.
+TEST_F(GlRendererTest, AtlasSpriteIsDrawnAgainByALaterEngineAfterThePixelsWereLetGo) {
+  auto atlas = std::make_shared<engine::SpriteAtlas>();
+  atlas->Add("Square", 16, 16, [](engine::SpriteCanvas& canvas) {
+    canvas.Fill(engine::SdfShape::Box({0.0f, 0.0f}, {2.0f, 2.0f}), Color::blue);
+  });
+  engine::Sprite* sprite = nullptr;
+  auto build = [&] {
+    MakeCamera();
+    GameObject* root = GameObject::Create("UIRoot");
+    root->AddComponent<engine::UIRoot>()->spriteAtlas = atlas;
+    GameObject* object = GameObject::Create("Sprite");
+    object->transform()->SetParent(root->transform(), false);
+    sprite = object->AddComponent<engine::Sprite>();
+    sprite->size = {200.0f, 120.0f};
+    sprite->spriteName = "Square";
+  };
+  for (int engineNumber = 0; engineNumber < 2; ++engineNumber) {
+    if (engineNumber > 0) {
+      runner_.reset();
+      RestartEngine(Windowed());
+      runner_ = std::make_unique<engine::WindowedRunner>(*window_, engine(), false);
+    }
+    LoadScene("Atlas", build);
+    DrawFrame();
+    const engine::UIRect rect = sprite->screenRect();
+    EXPECT_TRUE(Near(Pixel(static_cast<int>(rect.x + rect.width * 0.5f),
+                           static_cast<int>(rect.y + rect.height * 0.5f)),
+                     {0, 0, 255}))
+        << "engine " << engineNumber;
+  }
 }
 
 TEST_F(GlRendererTest, HealthBarDrawsItsFillInItsColourOverADarkBackgroundAboveItsObject) {

@@ -154,6 +154,7 @@ struct GlUiPainter::State {
   ImFont* FontFor(float pixelSize) const;
 
   GLuint TextureOf(const std::shared_ptr<const void>& owner, const Texture2D& image);
+  GLuint AtlasTexture(const std::shared_ptr<const SpriteAtlas>& atlas);
   void PruneImages();
   PixelRect ToPixels(const UIRect& rect) const;
   void PaintSprite(ImDrawList& list, const Sprite& sprite);
@@ -339,6 +340,21 @@ GLuint GlUiPainter::State::TextureOf(const std::shared_ptr<const void>& owner,
   return entry.texture;
 }
 
+GLuint GlUiPainter::State::AtlasTexture(const std::shared_ptr<const SpriteAtlas>& atlas) {
+  UploadedImage& entry = images[atlas.get()];
+  const bool isStale = entry.owner.expired() || entry.owner.lock() != atlas;
+  const auto version = static_cast<uint64_t>(atlas->version());
+  if (entry.texture == 0 || isStale || entry.revision != version) {
+    entry.texture = Upload(atlas->texture(), entry.texture);
+    entry.owner = atlas;
+    entry.revision = version;
+    // The GL copy is what draws: the game's atlas is megabytes, and another painter (a later
+    // engine's) has the atlas paint it again.
+    atlas->ReleasePixels();
+  }
+  return entry.texture;
+}
+
 void GlUiPainter::State::PruneImages() {
   for (auto it = images.begin(); it != images.end();) {
     if (it->second.owner.expired()) {
@@ -379,11 +395,11 @@ void GlUiPainter::State::PaintSprite(ImDrawList& list, const Sprite& sprite) {
     list.AddRectFilled(rect.min, rect.max, color);
     return;
   }
-  const Texture2D& image = root->spriteAtlas->texture();
-  // The atlas lives as long as its root's shared pointer; the alias keeps the cache honest.
-  const GLuint texture = TextureOf(root->spriteAtlas, image);
-  const float w = static_cast<float>(image.width());
-  const float h = static_cast<float>(image.height());
+  // The atlas lives as long as its root's shared pointer, which keeps the cache honest.
+  const GLuint texture = AtlasTexture(root->spriteAtlas);
+  // The painted texture's size (SpriteAtlas::texture), known without its pixels.
+  const float w = static_cast<float>(SpriteAtlas::kWidth);
+  const float h = static_cast<float>(std::max(root->spriteAtlas->height(), 1));
   // Half a texel in from the cell's edge, so filtering never reads the neighbour's padding.
   const float u0 = (static_cast<float>(cell->x) + 0.5f) / w;
   const float v0 = (static_cast<float>(cell->y) + 0.5f) / h;
