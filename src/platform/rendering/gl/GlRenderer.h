@@ -4,11 +4,12 @@
 // - Each frame, before the visibility pass, every camera gets the viewport's aspect and pixel
 //   size and the UISystem its screen size, so culling, screen points and UI layout match what is
 //   drawn.
-// - For each enabled camera in ascending depth: the first clears and draws the sky (the
-//   RenderSettings skybox's colour as a zenith-to-horizon gradient, or the camera's background
-//   colour without one), later ones clear depth only. Then every visible MeshRenderer on an
-//   active object: opaque materials first, then those with alpha below 1 back to front, blended.
-//   Lighting is one fixed sun plus the scene's ambient light; fog fades far geometry into the
+// - For each enabled camera in ascending depth: the first clears to the camera's background
+//   colour, later ones clear depth only. Then every visible MeshRenderer on an active object:
+//   opaque materials first, nearest first, then (first camera, with a RenderSettings skybox)
+//   the sky as a zenith-to-horizon gradient of the skybox's colour wherever no opaque mesh
+//   was drawn, then those with alpha below 1 back to front, blended. Lighting is one fixed sun
+//   plus the scene's ambient light, worked out per vertex; fog fades far geometry into the
 //   horizon colour. A named texture stands for the built-in water pattern (so a scrolling uv
 //   offset shows); a material's own pixels are uploaded once per pixels version.
 // - A mesh under an Animation is posed by every channel of its pose (see ModelPose).

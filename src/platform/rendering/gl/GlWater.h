@@ -1,8 +1,8 @@
 #pragma once
 // Draws meshes whose material has MaterialShading::kWater (see Material.h for what that means):
-// the grid laid around the camera, waves from WaterWaves in the vertex shader, then a drifting
-// pattern, ripples, the sky's reflection by a Fresnel term, the sun's glint and the fog towards
-// the horizon in the fragment shader. GlRenderer draws the water after the opaque meshes and
+// the grid laid around the camera, waves from WaterWaves and the fog towards the horizon in the
+// vertex shader, then a drifting pattern, ripples, the sky's reflection by a Fresnel term and
+// the sun's glint in the fragment shader. GlRenderer draws the water after the opaque meshes and
 // before other blended ones. Needs a current GL 3.3 context from Init on; the program goes with
 // the object, which therefore must be destroyed while that context is current.
 #include <memory>
