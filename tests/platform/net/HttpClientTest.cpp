@@ -357,4 +357,7 @@ TEST_F(HttpClientTest, AnyTransportIsRecordedAndReplayedAlike) {
   EXPECT_EQ(config->text(), "{\"a\":1}");
   EXPECT_EQ(missing->status(), 404);
   EXPECT_TRUE(replayLog.started.empty());
+  // The engine ends while the log is alive: the transport reports its shutdown into it.
+  RestartEngine();
+  EXPECT_TRUE(replayLog.isShutDown);
 }
