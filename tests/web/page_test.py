@@ -28,6 +28,8 @@ import zlib
 ROOT = pathlib.Path(__file__).resolve().parent.parent.parent
 # The game's key of the meat the player has (gamedata/Controller.h, currencyKey).
 MEAT_KEY = "Mlksdlasksalklk"
+# Chromium will not start as root with its sandbox on (CI runs as root); a user keeps the sandbox.
+NO_SANDBOX_AS_ROOT = ["--no-sandbox"] if hasattr(os, "geteuid") and os.geteuid() == 0 else []
 
 
 class WebSocket:
@@ -106,7 +108,7 @@ class Browser:
         if chromium is None:
             raise SystemExit("page_test: chromium is missing (scripts/install-deps --web)")
         self.process = subprocess.Popen(
-            [chromium, "--headless", "--no-sandbox", "--no-first-run", "--no-default-browser-check",
+            [chromium, "--headless", *NO_SANDBOX_AS_ROOT, "--no-first-run", "--no-default-browser-check",
              "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--mute-audio",
              f"--window-size={width},{height}", "--remote-debugging-port=0",
              "--remote-debugging-address=127.0.0.1", f"--user-data-dir={self.profile}",
