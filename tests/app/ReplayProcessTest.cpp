@@ -74,7 +74,8 @@ class ReplayProcessTest : public ::testing::Test {
     ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
     const std::string hash = HashAfter(recorded.output, "final state hash ");
     ASSERT_EQ(hash.size(), 16u) << recorded.output;
-    const auto replayed = RunBrine("--replay " + file.string() + " --headless");
+    // With its errors: a refused replay says why only there.
+    const auto replayed = RunBrineWithErrors("--replay " + file.string() + " --headless");
     EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
     EXPECT_EQ(HashAfter(replayed.output, "final state hash "), hash) << replayed.output;
     EXPECT_NE(replayed.output.find("final state hash " + hash + ", recorded " + hash),
