@@ -8,7 +8,6 @@ the summary shows, the meat earned is stored, and a tap goes back to the menu.
 
 Exits 0 when every check passed; 77 when there is no web build.
 """
-import argparse
 import base64
 import math
 import pathlib
@@ -266,24 +265,12 @@ def run(page, shots):
         check_muffle(browser, checks)
         play_whole_run(browser, checks, shots)
     finally:
-        browser.close()
-        server.terminate()
-        server.wait()
-        log.close()
+        page_test.close_all(browser, server, log)
     return checks
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--page", default=str(ROOT / "build/web/src"))
-    parser.add_argument("--shots", default="", help="folder for the summary's screenshot")
-    args = parser.parse_args()
-    if not (pathlib.Path(args.page) / "brine.html").is_file():
-        print(f"feature_test: no web build in {args.page} (scripts/build-web)")
-        return 77
-    checks = run(args.page, args.shots)
-    print(f"{checks.passed} passed, {checks.failed} failed")
-    return 0 if checks.failed == 0 else 1
+    return page_test.main_of("feature_test", __doc__, run, "folder for the summary's screenshot")
 
 
 if __name__ == "__main__":

@@ -410,25 +410,34 @@ def run(page, shots):
         checks.check(widget_centre(browser, "PausePanel", 10) is not None,
                      "the page losing the focus pauses the run")
     finally:
-        browser.close()
-        server.terminate()
-        server.wait()
-        log.close()
+        close_all(browser, server, log)
     return checks
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+def close_all(browser, server, log):
+    """Ends a test's browser and its page server, whatever the checks did."""
+    browser.close()
+    server.terminate()
+    server.wait()
+    log.close()
+
+
+def main_of(name, doc, run, shots_help):
+    """The command line of a browser test: --page and --shots, 77 when there is no web build."""
+    parser = argparse.ArgumentParser(description=doc.splitlines()[0])
     parser.add_argument("--page", default=str(ROOT / "build/web/src"))
-    parser.add_argument("--shots", default="", help="folder for the run's screenshot")
+    parser.add_argument("--shots", default="", help=shots_help)
     args = parser.parse_args()
     if not (pathlib.Path(args.page) / "brine.html").is_file():
-        print(f"page_test: no web build in {args.page} (cmake --preset web && cmake --build "
-              "--preset web)")
+        print(f"{name}: no web build in {args.page} (scripts/build-web)")
         return 77
     checks = run(args.page, args.shots)
     print(f"{checks.passed} passed, {checks.failed} failed")
     return 0 if checks.failed == 0 else 1
+
+
+def main():
+    return main_of("page_test", __doc__, run, "folder for the run's screenshot")
 
 
 if __name__ == "__main__":
