@@ -17,6 +17,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/math/Mathf.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "player/BrinePlayer.h"
 #include "support/BenchSaveFolder.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr double kSettleSeconds = 10.0;
 constexpr int32_t kLongStamina = 1000000;
 // Seconds of play after the crowd is placed: the drop, the landing, the first runs.
@@ -68,8 +68,9 @@ void GrowCrowd(brine::EnemyGenerator& generator, const engine::Transform& orca, 
     // are as far apart at every count, so the frame's cost tells how the game scales with
     // creatures, not with how tightly they are packed.
     const float angle = static_cast<float>(attempt) * 2.39996f;
-    const float radius = std::sqrt(kClearRadius * kClearRadius +
-                                   static_cast<float>(attempt) * kAreaPerCreature / kPi);
+    const float radius =
+        std::sqrt(kClearRadius * kClearRadius +
+                  static_cast<float>(attempt) * kAreaPerCreature / engine::Mathf::PI);
     copy->transform()->SetPosition({centre.x + radius * std::cos(angle),
                                     brine::EnemyGenerator::kDropHeight,
                                     centre.z + radius * std::sin(angle)});

@@ -38,7 +38,6 @@ using engine::UIAnchor;
 using engine::Vector2;
 using engine::Vector3;
 
-const Color kMeatOrange = Color::FromBytes(0xff, 0x9f, 0x1c);
 const Color kDanger = Color::FromBytes(0xe6, 0x39, 0x46);
 
 template <class W>
@@ -112,7 +111,7 @@ void FeedbackUi::BuildPopups(GameplayUi& ui) {
     auto* label = AddWidget<engine::Label>("RewardPopup" + std::to_string(i + 1), ui.root,
                                            UIAnchor::kNone, {}, {220.0f, 50.0f}, kPopupDepth);
     label->fontSize = 40.0f;
-    label->color = kMeatOrange;
+    label->color = MenuUiKit::kMeatOrange;
     label->gameObject()->SetActive(false);
     rewardPopup->labels.push_back(label);
     popupLabels.push_back(label);
@@ -125,7 +124,7 @@ void FeedbackUi::BuildBitePrompt(GameplayUi& ui, OrcaRig& orca) {
   bitePromptLabel = AddLabel("BitePrompt", ui.root, {-120.0f, 225.0f}, {150.0f, 50.0f}, 38.0f, 12);
   bitePromptLabel->anchor = UIAnchor::kBottomRight;
   bitePromptLabel->text = "Bite!";
-  bitePromptLabel->color = kMeatOrange;
+  bitePromptLabel->color = MenuUiKit::kMeatOrange;
   bitePrompt = bitePromptLabel->gameObject()->AddComponent<BitePrompt>();
   bitePrompt->label = bitePromptLabel;
   bitePrompt->player = orca.player;
@@ -144,7 +143,7 @@ RunSummaryFace* FeedbackUi::AddSummaryCards(GameObject* face, float y) {
   upgradeCard->color = cardColor;
   summary->meatLabel = AddLabel("RunMeatLabel", runCard->gameObject(), {0.0f, 48.0f},
                                 {340.0f, 40.0f}, 30.0f, kSummaryDepth);
-  summary->meatLabel->color = kMeatOrange;
+  summary->meatLabel->color = MenuUiKit::kMeatOrange;
   summary->killsLabel = AddLabel("RunKillsLabel", runCard->gameObject(), {0.0f, -28.0f},
                                  {340.0f, 100.0f}, 24.0f, kSummaryDepth);
   summary->upgradeLabel = AddLabel("NextUpgradeLabel", upgradeCard->gameObject(), {0.0f, 0.0f},
@@ -172,9 +171,9 @@ void FeedbackUi::BuildSummary(GameplayUi& ui) {
   }
   if (shopButton != nullptr) {
     // The way back to the shop is the face's call to action.
-    shopButton->color = kMeatOrange;
+    shopButton->color = MenuUiKit::kMeatOrange;
     if (auto* button = shopButton->GetComponent<engine::Button>()) {
-      MenuUiKit::ShadeStates(button, kMeatOrange);
+      MenuUiKit::ShadeStates(button, MenuUiKit::kMeatOrange);
     }
     summary->shopButton = shopButton;
   }

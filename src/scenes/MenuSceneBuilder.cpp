@@ -12,8 +12,8 @@
 #include "menus/LevelButton.h"
 #include "menus/LiveSceneHandler.h"
 #include "menus/Menu.h"
-#include "menus/MirrorLabel.h"
 #include "menus/MenuClickHandler.h"
+#include "menus/MirrorLabel.h"
 #include "menus/Popup.h"
 #include "platform/animation/Animation.h"
 #include "platform/audio/AudioSource.h"
@@ -39,8 +39,6 @@ using EnemyType = Constants::EnemyType;
 
 constexpr Vector2 kButtonSize{240.0f, 64.0f};
 constexpr engine::Color kBarColor{0.9f, 0.75f, 0.2f, 1.0f};
-// The colour of meat: prices to pay and rewards to earn.
-constexpr engine::Color kMeatOrange{1.0f, 0.624f, 0.11f, 1.0f};
 // The atlas picture of each creature kind, by type value (1 to 9).
 constexpr const char* kPictures[] = {"ClownFish", "PufferFish", "SeaHorse", "Octopus", "Stingray",
                                      "SeaGull",   "Shark",      "Turtle",   "Dolphin"};
@@ -112,10 +110,10 @@ void MenuSceneBuilder::BuildMainPanel() {
       MenuUiKit::Picture("VideoIcon", panel, {}, {60.0f, 40.0f}, "Video", engine::Color::white));
   balance.push_back(
       MenuUiKit::Text("VideoCaption", panel, {}, {230.0f, 40.0f}, "A video gives", 28.0f));
-  balance.push_back(MenuUiKit::Picture("VideoMeatIcon", panel, {}, {40.0f, 40.0f}, "Meat",
-                                       engine::Color::white));
+  balance.push_back(
+      MenuUiKit::Picture("VideoMeatIcon", panel, {}, {40.0f, 40.0f}, "Meat", engine::Color::white));
   menu->rewardVideoLabel = MenuUiKit::Text("RewardVideo", panel, {}, {110.0f, 40.0f}, "0", 32.0f);
-  menu->rewardVideoLabel->color = kMeatOrange;
+  menu->rewardVideoLabel->color = MenuUiKit::kMeatOrange;
   balance.push_back(menu->rewardVideoLabel);
   const float columns[] = {-580.0f, -490.0f, -395.0f, -250.0f, -150.0f,
                            20.0f,   175.0f,  320.0f,  400.0f};
@@ -198,13 +196,13 @@ void MenuSceneBuilder::BuildUpgradesPanel() {
             "Video");
   // What there is to spend, in the top right corner across from the way back: the main page's
   // balance shown again.
-  engine::Sprite* icon = MenuUiKit::Picture("MeatIcon", panel, {}, {48.0f, 48.0f}, "Meat",
-                                            engine::Color::white);
+  engine::Sprite* icon =
+      MenuUiKit::Picture("MeatIcon", panel, {}, {48.0f, 48.0f}, "Meat", engine::Color::white);
   MenuUiKit::Pin(icon, engine::UIAnchor::kTopRight, {-200.0f, -60.0f});
   engine::Label* balance = MenuUiKit::Text("Balance", panel, {}, {140.0f, 50.0f}, "0", 36.0f);
   MenuUiKit::Pin(balance, engine::UIAnchor::kTopRight, {-100.0f, -60.0f});
   balance->alignment = engine::TextAlignment::kLeft;
-  balance->color = kMeatOrange;
+  balance->color = MenuUiKit::kMeatOrange;
   balance->gameObject()->AddComponent<MirrorLabel>()->source = menu->availableCurrencyLabel;
 }
 

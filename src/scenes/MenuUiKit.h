@@ -22,6 +22,9 @@ namespace brine {
 
 class MenuUiKit {
  public:
+  // The colour of meat: prices to pay and rewards to earn.
+  static inline const engine::Color kMeatOrange = engine::Color::FromBytes(0xff, 0x9f, 0x1c);
+
   template <class W>
   static W* Add(const std::string& name, engine::GameObject* parent, engine::UIAnchor anchor,
                 engine::Vector2 position, engine::Vector2 size) {

@@ -3,9 +3,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "ads/AdsManager.h"
-#include "ads/RemoteConfigManager.h"
-#include "gamedata/BrinePlayerPrefs.h"
 #include "gamedata/Controller.h"
 #include "gamedata/RunSettings.h"
 #include "gameplay/GameController.h"
@@ -15,7 +12,6 @@
 #include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
-#include "platform/legacy/SharedPrefsHelperLibController.h"
 #include "platform/storage/PlayerPrefs.h"
 
 namespace brine_test {

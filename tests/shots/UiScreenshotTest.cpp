@@ -380,12 +380,8 @@ TEST_F(UiScreenshotTest, AnAdventureWonEndsOnItsFaceWithTheRunsSummary) {
   run->adventuresCompleteValues = {1};
   run->adventuresExtra = Constants::ExtraType::kExtraCount;
   engine::Transform* orca = run->player->transform();
-  Enemy* prey = CreatureTemplates::Make(CreatureTemplates::ValuesOf(kind), "ShotPrey", nullptr,
-                                        engine::Vector3::zero, false);
-  prey->Reset();
-  prey->transform()->SetPosition(orca->position() + orca->forward() * 6.0f);
-  prey->gameObject()->SetActive(true);
-  prey->Init();
+  const engine::Vector3 ahead = orca->position() + orca->forward() * 6.0f;
+  Enemy* prey = LandCreature(kind, "ShotPrey", ahead, ahead.y);
   Play(0.2);
   prey->ApplyDamage(100000);
   Play(1.5);

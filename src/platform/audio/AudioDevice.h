@@ -4,7 +4,8 @@
 // decides when a one-shot has ended; a device only renders, so a device whose voice runs out early
 // (real time ahead of game time) is harmless, and the null device needs no clock of its own.
 // Implementations: NullAudioDevice (headless, records what it was told) and the SDL_mixer device
-// of the windowed build (channels as voices, clips as chunks loaded from WavFile bytes).
+// of the windowed build (channels as voices, clips as chunks loaded from WavFile bytes), and the
+// page's OpenAlAudioDevice (sources as voices, a Web Audio low-pass after each for the muffle).
 #include <cstdint>
 
 #include "platform/audio/AudioClip.h"

@@ -4,7 +4,7 @@
 // sends volumes (with roll-off to the listener) to the device. At time scale 0 it pauses the
 // device, since no playback advances then. It also eases the underwater muffle and sends it to
 // the voice of every source heard through it. Headless engines get a NullAudioDevice; the windowed
-// build installs its SDL_mixer device with SetDevice.
+// build installs its SDL_mixer device with SetDevice, the page its OpenAL one.
 #include <memory>
 #include <vector>
 

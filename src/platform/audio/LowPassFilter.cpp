@@ -6,9 +6,17 @@
 
 namespace engine {
 
+float LowPassFilter::ClampMuffle(float muffle) {
+  return muffle == muffle ? std::clamp(muffle, 0.0f, 1.0f) : 0.0f;
+}
+
+float LowPassFilter::CutoffFor(float clampedMuffle) {
+  return kClearCutoffHz * std::pow(kMuffledCutoffHz / kClearCutoffHz, clampedMuffle);
+}
+
 void LowPassFilter::SetMuffle(float muffle, int sampleRate) {
-  muffle_ = muffle == muffle ? std::clamp(muffle, 0.0f, 1.0f) : 0.0f;
-  cutoffHz_ = kClearCutoffHz * std::pow(kMuffledCutoffHz / kClearCutoffHz, muffle_);
+  muffle_ = ClampMuffle(muffle);
+  cutoffHz_ = CutoffFor(muffle_);
   if (muffle_ <= 0.0f || sampleRate <= 0) {
     alpha_ = 1.0f;
     return;

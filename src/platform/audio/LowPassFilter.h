@@ -18,6 +18,9 @@ class LowPassFilter {
   static constexpr float kMuffledCutoffHz = 500.0f;
 
   // muffle in [0, 1] (clamped; NaN counts as 0).
+  static float ClampMuffle(float muffle);
+  // The cutoff of a clamped muffle: kClearCutoffHz at 0 down to kMuffledCutoffHz at 1.
+  static float CutoffFor(float clampedMuffle);
   void SetMuffle(float muffle, int sampleRate);
   float muffle() const { return muffle_; }
   float cutoffHz() const { return cutoffHz_; }

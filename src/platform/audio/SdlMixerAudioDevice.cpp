@@ -190,7 +190,7 @@ void SdlMixerAudioDevice::SetMuffle(VoiceId voice, float muffle) {
   if (!s.isOpen) return s.silent.SetMuffle(voice, muffle);
   int channel = s.ChannelOf(voice);
   if (channel < 0) return;
-  const float clamped = muffle == muffle ? std::clamp(muffle, 0.0f, 1.0f) : 0.0f;
+  const float clamped = LowPassFilter::ClampMuffle(muffle);
   s.muffles[static_cast<size_t>(channel)].wanted.store(clamped, std::memory_order_relaxed);
 }
 

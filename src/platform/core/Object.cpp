@@ -48,10 +48,7 @@ Object::Object(std::string name)
 
 Object::Object(const Object& other) : Object(other.name_) {}
 
-Object::~Object() {
-  isAlive_ = false;
-  lifetime_->isAlive = false;
-}
+Object::~Object() { MarkDead(); }
 
 void Object::Destroy(Object* object, float delaySeconds) {
   if (!object || !object->isAlive()) return;

@@ -35,6 +35,17 @@ void AddTriangle(Mesh& mesh, Vector3 a, Vector3 b, Vector3 c) {
   for (std::uint32_t i = 0; i < 3; ++i) mesh.triangles.push_back(base + i);
 }
 
+// Two triangles for each cell of a row-major grid of rows + 1 lines of columns vertices.
+void AddGridTriangles(Mesh& mesh, std::uint32_t columns, std::uint32_t rows) {
+  for (std::uint32_t z = 0; z < rows; ++z) {
+    for (std::uint32_t x = 0; x + 1 < columns; ++x) {
+      const std::uint32_t a = z * columns + x;
+      const std::uint32_t north = a + columns;
+      mesh.triangles.insert(mesh.triangles.end(), {a, north, north + 1, a, north + 1, a + 1});
+    }
+  }
+}
+
 Mesh Finish(Mesh mesh, Color color, const char* name) {
   mesh.name = name;
   mesh.SetColor(color);
@@ -232,13 +243,7 @@ Mesh MeshBuilder::GradedGrid(float radius, int halfCells, float innerStep, Color
       mesh.uv.push_back({x, z});
     }
   }
-  for (std::uint32_t z = 0; z + 1 < count; ++z) {
-    for (std::uint32_t x = 0; x + 1 < count; ++x) {
-      const std::uint32_t a = z * count + x;
-      const std::uint32_t north = a + count;
-      mesh.triangles.insert(mesh.triangles.end(), {a, north, north + 1, a, north + 1, a + 1});
-    }
-  }
+  AddGridTriangles(mesh, count, count - 1);
   return Finish(std::move(mesh), color, "GradedGrid");
 }
 
@@ -259,14 +264,7 @@ Mesh MeshBuilder::HeightField(int width, int length, const std::vector<float>& h
           {static_cast<float>(x) / (width - 1), static_cast<float>(z) / (length - 1)});
     }
   }
-  const auto w = static_cast<std::uint32_t>(width);
-  for (std::uint32_t z = 0; z + 1 < static_cast<std::uint32_t>(length); ++z) {
-    for (std::uint32_t x = 0; x + 1 < w; ++x) {
-      const std::uint32_t a = z * w + x;
-      const std::uint32_t north = a + w;
-      mesh.triangles.insert(mesh.triangles.end(), {a, north, north + 1, a, north + 1, a + 1});
-    }
-  }
+  AddGridTriangles(mesh, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(length - 1));
   mesh.RecalculateNormals();
   mesh = Finish(std::move(mesh), color, "HeightField");
   if (colorOf) {
@@ -286,29 +284,23 @@ Mesh GridTile(const Mesh& grid, int width, int x0, int z0, int x1, int z1) {
   const bool hasUv = grid.uv.size() == grid.vertices.size();
   for (int z = z0; z <= z1; ++z) {
     for (int x = x0; x <= x1; ++x) {
-      const auto from = static_cast<size_t>(z) * static_cast<size_t>(width) + static_cast<size_t>(x);
+      const auto from =
+          static_cast<size_t>(z) * static_cast<size_t>(width) + static_cast<size_t>(x);
       tile.vertices.push_back(grid.vertices[from]);
       if (hasNormals) tile.normals.push_back(grid.normals[from]);
       if (hasColors) tile.colors.push_back(grid.colors[from]);
       if (hasUv) tile.uv.push_back(grid.uv[from]);
     }
   }
-  const auto rowLength = static_cast<std::uint32_t>(x1 - x0 + 1);
-  for (std::uint32_t z = 0; z < static_cast<std::uint32_t>(z1 - z0); ++z) {
-    for (std::uint32_t x = 0; x + 1 < rowLength; ++x) {
-      const std::uint32_t a = z * rowLength + x;
-      const std::uint32_t north = a + rowLength;
-      tile.triangles.insert(tile.triangles.end(), {a, north, north + 1, a, north + 1, a + 1});
-    }
-  }
+  AddGridTriangles(tile, static_cast<std::uint32_t>(x1 - x0 + 1),
+                   static_cast<std::uint32_t>(z1 - z0));
   tile.RecalculateBounds();
   return tile;
 }
 
 }  // namespace
 
-std::vector<Mesh> MeshBuilder::GridTiles(const Mesh& grid, int width, int length,
-                                         int tileCells) {
+std::vector<Mesh> MeshBuilder::GridTiles(const Mesh& grid, int width, int length, int tileCells) {
   std::vector<Mesh> tiles;
   if (width < 2 || length < 2 || tileCells < 1 ||
       grid.vertices.size() != static_cast<size_t>(width) * static_cast<size_t>(length)) {

@@ -64,9 +64,8 @@ EM_JS(double, MuffleCutoff, (ALuint sourceId), {
   return source && source.brineMuffle ? source.brineCutoff || context.audioCtx.sampleRate / 2 : -1;
 });
 
-EM_JS(int, ContextSampleRate, (), {
-  return AL.currentCtx ? AL.currentCtx.audioCtx.sampleRate : 0;
-});
+EM_JS(int, ContextSampleRate, (),
+      { return AL.currentCtx ? AL.currentCtx.audioCtx.sampleRate : 0; });
 
 }  // namespace
 
@@ -135,7 +134,8 @@ struct OpenAlAudioDevice::State {
     for (int i = 0; i < kSourceCount; ++i) {
       ALint attached = 0;
       alGetSourcei(sources[i], AL_BUFFER, &attached);
-      if (static_cast<ALuint>(attached) == buffer && !IsBusy(i)) alSourcei(sources[i], AL_BUFFER, 0);
+      if (static_cast<ALuint>(attached) == buffer && !IsBusy(i))
+        alSourcei(sources[i], AL_BUFFER, 0);
     }
   }
 
@@ -155,12 +155,12 @@ struct OpenAlAudioDevice::State {
     auto it = buffers.find(clip->id());
     if (it != buffers.end()) return it->second.buffer;
     FreeUnusedBuffers();
-    const std::vector<int16_t> samples = clip->ToInt16();
-    const ALenum format = clip->channels() == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
     if (clip->channels() > 2) {
       Log::Write("Audio: clip '" + clip->name() + "' has more than two channels; not played");
       return 0;
     }
+    const std::vector<int16_t> samples = clip->ToInt16();
+    const ALenum format = clip->channels() == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
     // OpenAL's error is sticky: one left by any earlier call must not fail this clip.
     alGetError();
     ALuint buffer = 0;
@@ -249,9 +249,8 @@ void OpenAlAudioDevice::SetMuffle(VoiceId voice, float muffle) {
   if (!s.isOpen()) return s.silent.SetMuffle(voice, muffle);
   const int index = s.SourceOf(voice);
   if (index < 0) return;
-  LowPassFilter filter;
-  filter.SetMuffle(muffle, s.sampleRate);
-  SetMuffleCutoff(s.sources[index], filter.muffle() > 0.0f ? filter.cutoffHz() : 0.0,
+  const float clamped = LowPassFilter::ClampMuffle(muffle);
+  SetMuffleCutoff(s.sources[index], clamped > 0.0f ? LowPassFilter::CutoffFor(clamped) : 0.0,
                   kGlideSeconds);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/math/Mathf.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/rendering/Camera.h"
 #include "platform/rendering/MeshRenderer.h"
@@ -532,7 +533,7 @@ void GlRenderer::State::DrawCamera(const Camera& camera, bool isFirst, float fog
   if (!camera.hasUsableView()) return;
   eye = camera.drawnPosition();
   pixelsPerMetre = static_cast<float>(camera.pixelHeight) /
-                   (2.0f * std::tan(camera.fieldOfView * 0.5f * 3.14159265f / 180.0f));
+                   (2.0f * std::tan(camera.fieldOfView * 0.5f * Mathf::Deg2Rad));
   opaque.clear();
   blended.clear();
   waterItems.clear();

@@ -15,7 +15,6 @@ namespace engine {
 namespace {
 
 // The wave functions (WaterWaves::ShaderSource) go between these two halves.
-// The wave functions (WaterWaves::ShaderSource) go between these two halves.
 const char* const kVertexHead = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec4 aColor;

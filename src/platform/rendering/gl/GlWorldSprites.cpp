@@ -7,6 +7,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/math/Mathf.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Vector3.h"
 #include "platform/rendering/Camera.h"
@@ -117,7 +118,7 @@ void GlWorldSprites::State::AddBars(Vector3 right, Vector3 up) {
 void GlWorldSprites::State::AddMarkers(Vector3 forward) {
   for (const WorldMarker* marker : WorldMarker::drawnMarkers()) {
     // Seen from above only: the top view, not the chase view.
-    if (-forward.y < std::sin(marker->minimumCameraPitch * 3.14159265f / 180.0f)) continue;
+    if (-forward.y < std::sin(marker->minimumCameraPitch * Mathf::Deg2Rad)) continue;
     const Vector3 centre = marker->transform()->position() + Vector3(0.0f, marker->height, 0.0f);
     const Vector3 x(marker->radius, 0.0f, 0.0f);
     const Vector3 z(0.0f, 0.0f, marker->radius);
