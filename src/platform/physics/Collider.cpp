@@ -1,13 +1,11 @@
 #include "platform/physics/Collider.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/math/Quaternion.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -52,24 +50,14 @@ Bounds Collider::bounds() const {
       shapeRevision_ == boundsShapeRevision_) {
     return cachedBounds_;
   }
-  // The centre and the eight corners carried up the parent chain together, each step the same
-  // arithmetic Transform::TransformPoint does for one point.
+  // The box around the centre and the eight corners carried into the world.
   const Bounds local = LocalBounds();
-  std::array<Vector3, 9> points;
-  points[0] = local.center;
+  Bounds world(t->TransformPoint(local.center), Vector3::zero);
   for (int corner = 0; corner < 8; ++corner) {
     const Vector3 sign{corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f,
                        corner & 4 ? 1.0f : -1.0f};
-    points[static_cast<size_t>(corner) + 1] = local.center + Vector3::Scale(local.extents, sign);
+    world.Encapsulate(t->TransformPoint(local.center + Vector3::Scale(local.extents, sign)));
   }
-  for (const Transform* level = t; level; level = level->parent()) {
-    const Vector3 position = level->localPosition();
-    const Quaternion rotation = level->localRotation();
-    const Vector3 scale = level->localScale();
-    for (Vector3& point : points) point = position + rotation * Vector3::Scale(scale, point);
-  }
-  Bounds world(points[0], Vector3::zero);
-  for (size_t corner = 1; corner < points.size(); ++corner) world.Encapsulate(points[corner]);
   boundsTransform_ = t;
   boundsPoseRevision_ = t->poseRevision();
   boundsShapeRevision_ = shapeRevision_;

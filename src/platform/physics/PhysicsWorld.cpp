@@ -18,6 +18,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TransformWatcher.h"
+#include "platform/physics/AwakeOnlyDynamicsWorld.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -352,7 +353,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  AwakeOnlyDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   PairFilter pairFilter;
 
   std::vector<std::unique_ptr<ColliderProxy>> colliders;
