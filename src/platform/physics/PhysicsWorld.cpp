@@ -38,6 +38,14 @@ constexpr int kMovingMask = kStaticGroup | kMovingGroup;
 constexpr int kColliderTag = 1;
 constexpr int kBodyTag = 2;
 
+// What the contacts of a simulation object need of its colliders, kept on the object itself so
+// that collecting a step's contacts reads the manifolds and their two objects and nothing else:
+// getUserIndex3() holds these flags, getUserIndex2() the instance id of the one collider.
+constexpr int kNamesOneCollider = 1 << 0;
+constexpr int kIsTriggerCollider = 1 << 1;
+// A body with several solid colliders: each contact point names its own.
+constexpr int kNamesEachPoint = 1 << 2;
+
 btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
 Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
@@ -184,8 +192,12 @@ ColliderProxy* ColliderOf(const btCollisionObject* object, int part, int index) 
 // Whether the contact points on an object each name their own collider: those on a body with
 // more than one solid collider.
 bool NamesEachPoint(const btCollisionObject* object) {
-  return object->getUserIndex() == kBodyTag &&
-         static_cast<const BodyProxy*>(object->getUserPointer())->solids.size() > 1;
+  return (object->getUserIndex3() & kNamesEachPoint) != 0;
+}
+
+void NameOneCollider(btCollisionObject& object, const ColliderProxy& collider) {
+  object.setUserIndex2(collider.instanceId);
+  object.setUserIndex3(kNamesOneCollider | (collider.isBuiltAsTrigger ? kIsTriggerCollider : 0));
 }
 
 bool IsOnLayers(const ColliderProxy& proxy, int layerMask) {
@@ -247,8 +259,6 @@ struct PairKey {
 // of taking new ones.
 struct PairRecord {
   PairKey key;
-  Collider* lowCollider = nullptr;
-  Collider* highCollider = nullptr;
   size_t firstGroup = 0;
   size_t endGroup = 0;
   size_t firstPoint = 0;
@@ -257,14 +267,27 @@ struct PairRecord {
   Ref<Collider> high;
 };
 
+// One side of a contact: the simulation object, and the part and index Bullet gave the point
+// (part -1, index 0 for an object that names one collider).
+struct ContactSide {
+  const btCollisionObject* object;
+  int part;
+  int index;
+};
+
+ColliderProxy* ColliderOf(const ContactSide& side) {
+  return ColliderOf(side.object, side.part, side.index);
+}
+
 // Contact points of one manifold that belong to one pair of colliders, as found: all of the
-// manifold's unless a body with several colliders names each point's own.
+// manifold's unless a body with several colliders names each point's own. Its colliders are
+// looked up only when the pair begins.
 struct FoundGroup {
   PairKey key;
   // Order of finding, which a pair's points keep.
   size_t sequence;
-  ColliderProxy* low;
-  ColliderProxy* high;
+  ContactSide low;
+  ContactSide high;
   const btPersistentManifold* manifold;
   int firstPoint;
   int endPoint;
@@ -524,6 +547,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
   void WakeBodiesTouchingMovedStatics();
   void SettleMovedStatics();
   void CollectContacts();
+  void CollectEachPoint(const btPersistentManifold* manifold);
   const FoundGroup& SortedGroup(size_t g) const {
     return foundGroups[static_cast<uint32_t>(groupOrder[g].minor)];
   }
@@ -648,7 +672,6 @@ void PhysicsWorld::Impl::SyncWatch(TransformWatch& watch) {
     }
     BodyProxy& body = *c->body;
     if (body.needsRebuild || !body.body) continue;
-    const btTransform bodyPose = BodyPose(*body.rigidbody);
     if (c->transformVersion != version) {
       if (!(c->builtScale == t->lossyScale())) {
         QueueRebuild(body);
@@ -656,7 +679,7 @@ void PhysicsWorld::Impl::SyncWatch(TransformWatch& watch) {
       }
       if (t != body.transform) {
         // A child collider that moved relative to its body changes the body's shape.
-        const btTransform local = bodyPose.inverse() * ShapePose(*c->collider);
+        const btTransform local = BodyPose(*body.rigidbody).inverse() * ShapePose(*c->collider);
         if (!(FromBt(local.getOrigin()) == FromBt(c->localToBody.getOrigin())) ||
             !(FromBt(local.getRotation()) == FromBt(c->localToBody.getRotation()))) {
           QueueRebuild(body);
@@ -665,8 +688,9 @@ void PhysicsWorld::Impl::SyncWatch(TransformWatch& watch) {
       }
       c->transformVersion = version;
     }
+    // A solid collider (the usual case) moves with its body and needs no pose of its own.
     if (c->object) {
-      c->object->setWorldTransform(bodyPose * c->localToBody);
+      c->object->setWorldTransform(BodyPose(*body.rigidbody) * c->localToBody);
       world.updateSingleAabb(c->object.get());
     }
   }
@@ -714,6 +738,7 @@ void PhysicsWorld::Impl::RebuildStatic(ColliderProxy& proxy) {
     flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
   }
   proxy.object->setCollisionFlags(flags);
+  NameOneCollider(*proxy.object, proxy);
   proxy.object->setFriction(collider.friction());
   // Never moved by the solver: asleep, so Bullet skips its pairs with resting bodies (their
   // contacts stay as they were) and refreshes its box only when code moves it.
@@ -797,6 +822,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyProxy& proxy, Vector3 gravity) {
       c.object->setCollisionShape(c.shape.get());
       c.object->setUserPointer(&c);
       c.object->setUserIndex(kColliderTag);
+      NameOneCollider(*c.object, c);
       c.object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
                                   btCollisionObject::CF_NO_CONTACT_RESPONSE);
       // Its pose is set by the world, never by the solver; it sleeps and wakes with its body
@@ -829,6 +855,8 @@ void PhysicsWorld::Impl::RebuildBody(BodyProxy& proxy, Vector3 gravity) {
   proxy.body = std::make_unique<btRigidBody>(info);
   proxy.body->setUserPointer(&proxy);
   proxy.body->setUserIndex(kBodyTag);
+  proxy.body->setUserIndex3(proxy.solids.size() > 1 ? kNamesEachPoint : 0);
+  if (proxy.solids.size() == 1) NameOneCollider(*proxy.body, *proxy.solids.front());
   if (!proxy.solids.empty()) proxy.body->setFriction(proxy.solids.front()->collider->friction());
   if (isKinematic) {
     proxy.body->setCollisionFlags(proxy.body->getCollisionFlags() |
@@ -875,21 +903,26 @@ void PhysicsWorld::Impl::CollectContacts() {
     if (pointCount == 0) continue;
     const btCollisionObject* object0 = manifold->getBody0();
     const btCollisionObject* object1 = manifold->getBody1();
-    // Most manifolds name one collider on each side, and their points need not be read now.
-    const bool isPerPoint = NamesEachPoint(object0) || NamesEachPoint(object1);
-    for (int p = 0; p < (isPerPoint ? pointCount : 1); ++p) {
-      const btManifoldPoint& point = manifold->getContactPoint(p);
-      ColliderProxy* a = isPerPoint ? ColliderOf(object0, point.m_partId0, point.m_index0)
-                                    : ColliderOf(object0, -1, 0);
-      ColliderProxy* b = isPerPoint ? ColliderOf(object1, point.m_partId1, point.m_index1)
-                                    : ColliderOf(object1, -1, 0);
-      if (!a || !b || a == b) continue;
-      if (a->instanceId > b->instanceId) std::swap(a, b);
-      foundGroups.push_back(
-          {PairKey{a->isBuiltAsTrigger || b->isBuiltAsTrigger, a->instanceId, b->instanceId},
-           foundGroups.size(), a, b, manifold, isPerPoint ? p : 0,
-           isPerPoint ? p + 1 : pointCount});
+    if (NamesEachPoint(object0) || NamesEachPoint(object1)) {
+      CollectEachPoint(manifold);
+      continue;
     }
+    // Most manifolds name one collider on each side, and their points need not be read now.
+    const int flags0 = object0->getUserIndex3();
+    const int flags1 = object1->getUserIndex3();
+    if (!(flags0 & flags1 & kNamesOneCollider)) continue;
+    ContactSide a{object0, -1, 0};
+    ContactSide b{object1, -1, 0};
+    int idA = object0->getUserIndex2();
+    int idB = object1->getUserIndex2();
+    if (idA == idB) continue;
+    if (idA > idB) {
+      std::swap(a, b);
+      std::swap(idA, idB);
+    }
+    const bool isTrigger = ((flags0 | flags1) & kIsTriggerCollider) != 0;
+    foundGroups.push_back(
+        {PairKey{isTrigger, idA, idB}, foundGroups.size(), a, b, manifold, 0, pointCount});
   }
   // A pair's points stay in the order they were found: the order of finding breaks ties.
   groupOrder.clear();
@@ -901,10 +934,29 @@ void PhysicsWorld::Impl::CollectContacts() {
   for (size_t g = 0; g < groupOrder.size(); ++g) {
     const FoundGroup& group = SortedGroup(g);
     if (found.pairs.empty() || found.pairs.back().key != group.key) {
-      found.pairs.push_back(
-          {group.key, group.low->collider, group.high->collider, g, g, 0, 0, {}, {}});
+      found.pairs.push_back({group.key, g, g, 0, 0, {}, {}});
     }
     found.pairs.back().endGroup = g + 1;
+  }
+}
+
+// A manifold on a body with several solid colliders: one group per point, each of the colliders
+// it names.
+void PhysicsWorld::Impl::CollectEachPoint(const btPersistentManifold* manifold) {
+  for (int p = 0; p < manifold->getNumContacts(); ++p) {
+    const btManifoldPoint& point = manifold->getContactPoint(p);
+    ContactSide a{manifold->getBody0(), point.m_partId0, point.m_index0};
+    ContactSide b{manifold->getBody1(), point.m_partId1, point.m_index1};
+    const ColliderProxy* colliderA = ColliderOf(a.object, a.part, a.index);
+    const ColliderProxy* colliderB = ColliderOf(b.object, b.part, b.index);
+    if (!colliderA || !colliderB || colliderA == colliderB) continue;
+    if (colliderA->instanceId > colliderB->instanceId) {
+      std::swap(a, b);
+      std::swap(colliderA, colliderB);
+    }
+    foundGroups.push_back({PairKey{colliderA->isBuiltAsTrigger || colliderB->isBuiltAsTrigger,
+                                   colliderA->instanceId, colliderB->instanceId},
+                           foundGroups.size(), a, b, manifold, p, p + 1});
   }
 }
 
@@ -935,8 +987,9 @@ void PhysicsWorld::Impl::CompareContacts() {
     } else if (i == before.size() || now[j].key < before[i].key) {
       events.push_back(
           {now[j].key.isTrigger ? EventKind::kTriggerEnter : EventKind::kCollisionEnter, j});
-      now[j].low = Ref<Collider>(now[j].lowCollider);
-      now[j].high = Ref<Collider>(now[j].highCollider);
+      const FoundGroup& group = SortedGroup(now[j].firstGroup);
+      now[j].low = Ref<Collider>(ColliderOf(group.low)->collider);
+      now[j].high = Ref<Collider>(ColliderOf(group.high)->collider);
       ReadPoints(now[j], found.points);
       ++j;
     } else {
