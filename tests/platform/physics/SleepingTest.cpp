@@ -218,4 +218,27 @@ TEST_F(SleepingTest, BodiesLeavingComingBackOrAllWokenAtOnceAreSteppedAgain) {
   }
 }
 
+// A body that fell asleep keeps nothing of the step it fell asleep in (its last velocity, the
+// gravity of that step): woken into free fall, it falls exactly as a body made at rest does.
+TEST_F(SleepingTest, ASleeperWokenIntoFreeFallFallsExactlyAsABodyMadeAtRest) {
+  physics_test::MakeFlatTerrain(-30.0f);
+  engine::BoxCollider* platform =
+      physics_test::MakeBox("Platform", {4.0f, 0.0f, 4.0f}, {4.0f, 1.0f, 4.0f});
+  engine::Rigidbody* sleeper = physics_test::MakeBall("Sleeper", {4.0f, 1.1f, 4.0f});
+  StepSeconds(4.0);
+  ASSERT_TRUE(world().IsSleeping(sleeper));
+  const Vector3 rest = sleeper->position();
+
+  platform->transform()->SetPosition({100.0f, 0.0f, 4.0f});
+  engine::Rigidbody* twin = physics_test::MakeBall("Twin", {40.0f, rest.y, 4.0f});
+  for (int step = 1; step <= 25; ++step) {
+    SCOPED_TRACE(step);
+    Step();
+    ASSERT_EQ(sleeper->velocity().y, twin->velocity().y);
+    ASSERT_EQ(sleeper->position().y, twin->position().y);
+  }
+  EXPECT_FALSE(world().IsSleeping(sleeper));
+  EXPECT_LT(sleeper->velocity().y, -3.0f) << "it fell freely";
+}
+
 }  // namespace
