@@ -66,6 +66,8 @@ struct BodyProxy;
 struct ColliderProxy {
   Collider* collider = nullptr;
   Transform* transform = nullptr;
+  // The collider's, whose layer queries read without going through the collider.
+  const GameObject* gameObject = nullptr;
   // The collider's, kept here so that sorting contacts reads no component.
   int instanceId = 0;
   // Registration order: stable ordering for queries and rebuilds.
@@ -107,6 +109,9 @@ struct BodyMotion final : btMotionState {
 struct BodyProxy {
   Rigidbody* rigidbody = nullptr;
   Transform* transform = nullptr;
+  // The object of the body's one solid collider when it has exactly one (the usual case), for a
+  // query's layer test; null otherwise.
+  const GameObject* soleSolidObject = nullptr;
   uint64_t serial = 0;
   size_t slot = 0;
   bool needsRebuild = true;
@@ -200,8 +205,12 @@ void NameOneCollider(btCollisionObject& object, const ColliderProxy& collider) {
   object.setUserIndex3(kNamesOneCollider | (collider.isBuiltAsTrigger ? kIsTriggerCollider : 0));
 }
 
+bool IsOnLayers(const GameObject& object, int layerMask) {
+  return (layerMask & (1 << object.layer())) != 0;
+}
+
 bool IsOnLayers(const ColliderProxy& proxy, int layerMask) {
-  return (layerMask & (1 << proxy.collider->gameObject()->layer())) != 0;
+  return IsOnLayers(*proxy.gameObject, layerMask);
 }
 
 // Whether a query on these layers can report anything of the object; decided before any
@@ -212,6 +221,7 @@ bool MayReport(const btCollisionObject* object, int layerMask, bool hitsTriggers
     return (hitsTriggers || !proxy->isBuiltAsTrigger) && IsOnLayers(*proxy, layerMask);
   }
   const auto* body = static_cast<const BodyProxy*>(object->getUserPointer());
+  if (body->soleSolidObject) return IsOnLayers(*body->soleSolidObject, layerMask);
   for (const ColliderProxy* solid : body->solids) {
     if (solid && IsOnLayers(*solid, layerMask)) return true;
   }
@@ -532,6 +542,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     for (ColliderProxy* rider : proxy.riders) RemoveObject(*rider);
     proxy.riders.clear();
     proxy.solids.clear();
+    proxy.soleSolidObject = nullptr;
     proxy.body.reset();
     proxy.compound.reset();
     proxy.childShapes.clear();
@@ -705,6 +716,7 @@ void PhysicsWorld::Impl::ResolveAttachment(ColliderProxy& collider) {
     QueueRebuild(*old);
     std::replace(old->solids.begin(), old->solids.end(), &collider,
                  static_cast<ColliderProxy*>(nullptr));
+    old->soleSolidObject = nullptr;
     std::erase(old->riders, &collider);
     std::erase(old->members, &collider);
   }
@@ -856,7 +868,11 @@ void PhysicsWorld::Impl::RebuildBody(BodyProxy& proxy, Vector3 gravity) {
   proxy.body->setUserPointer(&proxy);
   proxy.body->setUserIndex(kBodyTag);
   proxy.body->setUserIndex3(proxy.solids.size() > 1 ? kNamesEachPoint : 0);
-  if (proxy.solids.size() == 1) NameOneCollider(*proxy.body, *proxy.solids.front());
+  proxy.soleSolidObject = nullptr;
+  if (proxy.solids.size() == 1) {
+    NameOneCollider(*proxy.body, *proxy.solids.front());
+    proxy.soleSolidObject = proxy.solids.front()->gameObject;
+  }
   if (!proxy.solids.empty()) proxy.body->setFriction(proxy.solids.front()->collider->friction());
   if (isKinematic) {
     proxy.body->setCollisionFlags(proxy.body->getCollisionFlags() |
@@ -1043,6 +1059,7 @@ void PhysicsWorld::Register(Collider* collider) {
   auto proxy = std::make_unique<ColliderProxy>();
   proxy->collider = collider;
   proxy->transform = collider->transform();
+  proxy->gameObject = collider->gameObject();
   proxy->instanceId = collider->instanceId();
   proxy->serial = impl_->nextSerial++;
   proxy->slot = impl_->colliders.size();
@@ -1062,6 +1079,7 @@ void PhysicsWorld::Unregister(Collider* collider) {
     impl.QueueRebuild(*body);
     std::replace(body->solids.begin(), body->solids.end(), proxy,
                  static_cast<ColliderProxy*>(nullptr));
+    body->soleSolidObject = nullptr;
     std::erase(body->riders, proxy);
     std::erase(body->members, proxy);
   }
