@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The web build's features beyond the first steps, in headless Chromium (beside page_test.py,
 whose browser driver it uses): the menu's volumes survive a reload, muffled sound is really
-low-passed in the page's audio graph, and a whole wild run plays to its end by touch and mouse:
+low-passed in the page's audio graph and an unchanged muffle is not sent again, and a whole wild run plays to its end by touch and mouse:
 the summary shows, the meat earned is stored, and a tap goes back to the menu.
 
     tests/web/feature_test.py [--page build/web/src] [--shots DIR]
@@ -102,6 +102,28 @@ HIGH_OVER_LOW = """
 })(%s)
 """
 
+# Counts the writes into every voice's muffle filter over 30 of the game's frames, the frames
+# when the audio system hands each playing voice its muffle; the writes, the voices playing and
+# the frames run.
+MUFFLE_WRITES = """
+(async function() {
+  var sources = Object.values(AL.currentCtx.sources).filter(function(s) { return s.brineMuffle; });
+  var writes = 0, start = Module.brine.frames;
+  sources.forEach(function(source) {
+    source.brineMuffle.frequency.setTargetAtTime = function() {
+      ++writes;
+      return AudioParam.prototype.setTargetAtTime.apply(this, arguments);
+    };
+  });
+  while (Module.brine.frames < start + 30) {
+    await new Promise(function(done) { setTimeout(done, 20); });
+  }
+  sources.forEach(function(source) { delete source.brineMuffle.frequency.setTargetAtTime; });
+  var playing = sources.filter(function(s) { return s.state === 0x1012; }).length;
+  return [writes, playing, Module.brine.frames - start];
+})()
+"""
+
 def check_volumes(browser, checks):
     """The menu's volume steps, a reload, and the volumes are still as set."""
     settings = widget_centre(browser, "SettingsButton", 20)
@@ -152,6 +174,10 @@ def check_muffle(browser, checks):
           f"muffled (audio {clear[2]})", flush=True)
     checks.check(abs(clear[0]) < 6 and muffled[0] < clear[0] - 30,
                  "clear noise is flat and muffled noise has lost 30 dB and more of its highs")
+    writes, playing, frames = browser.evaluate(MUFFLE_WRITES)
+    checks.check(playing > 0 and writes == 0,
+                 f"the menu's music keeps its muffle and nothing is written into its filter "
+                 f"({writes} writes over {frames} frames, {playing} voices playing)")
 
 
 def play_whole_run(browser, checks, shots):

@@ -86,6 +86,10 @@ struct OpenAlAudioDevice::State {
   std::array<ALuint, kSourceCount> sources{};
   // Which voice each source plays now; 0 when none was started there.
   std::array<VoiceId, kSourceCount> sourceVoices{};
+  // The muffle each source's filter was last set to (clamped). The audio system sends every
+  // voice's muffle every frame; each send is a call into JavaScript that restarts the filter's
+  // glide, so only a change goes out.
+  std::array<float, kSourceCount> muffles{};
   VoiceId nextVoice = 1;
 
   bool isOpen() const { return context != nullptr; }
@@ -221,6 +225,7 @@ VoiceId OpenAlAudioDevice::Play(const AudioClipPtr& clip, bool loop, float volum
   alSourcef(source, AL_PITCH, pitch > 0.0f ? pitch : 1.0f);
   alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
   SetMuffleCutoff(source, 0.0, 0.0);
+  s.muffles[index] = 0.0f;
   alSourcePlay(source);
   if (s.isPaused) alSourcePause(source);
   const VoiceId voice = s.nextVoice++;
@@ -250,6 +255,8 @@ void OpenAlAudioDevice::SetMuffle(VoiceId voice, float muffle) {
   const int index = s.SourceOf(voice);
   if (index < 0) return;
   const float clamped = LowPassFilter::ClampMuffle(muffle);
+  if (clamped == s.muffles[index]) return;
+  s.muffles[index] = clamped;
   SetMuffleCutoff(s.sources[index], clamped > 0.0f ? LowPassFilter::CutoffFor(clamped) : 0.0,
                   kGlideSeconds);
 }
