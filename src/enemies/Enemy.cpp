@@ -70,8 +70,6 @@ Enemy::Enemy() {
   RegisterMethod(kProvoked, &Enemy::Provoked);
   RegisterMethod(kStop, &Enemy::Stop);
   RegisterMethod(kRemove, &Enemy::Remove);
-  RequireMethods({kCheckForRemoval, kDecreasePlayerHealth, kContinueIdleAnimation,
-                  kRepeatIdleAnimation, kHideRenderer});
 }
 
 void Enemy::RemapReferences(const engine::CloneMap& map) {

@@ -45,7 +45,6 @@ const std::array<EnemyGenerator::Slot, 5>& EnemyGenerator::Slots() {
 
 EnemyGenerator::EnemyGenerator() {
   RegisterMethod(kPlaceRegularEnemies, &EnemyGenerator::PlaceRegularEnemies);
-  RequireMethods({kPlaceRegularEnemies});
 }
 
 void EnemyGenerator::RemapReferences(const engine::CloneMap& map) {

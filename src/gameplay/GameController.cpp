@@ -88,7 +88,6 @@ void GameController::RegisterMethods() {
   RegisterMethod(kSetSky, &GameController::SetSky);
   RegisterMethod(kPlayBackgroundSound, &GameController::PlayBackgroundSound);
   RegisterMethod(kLoadLevel, &GameController::LoadLevel);
-  RequireMethods({kRemoveHelpLabel, kShowGameWon, kShowAllFamily, kShowAllBosses});
 }
 
 void GameController::OnEnable() {

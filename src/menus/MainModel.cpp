@@ -8,7 +8,6 @@ namespace brine {
 
 MainModel::MainModel() {
   RegisterMethod(kSwitchAnimation, &MainModel::SwitchAnimation);
-  RequireMethods({kSwitchAnimation});
 }
 
 void MainModel::Start() {

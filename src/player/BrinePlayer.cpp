@@ -61,7 +61,6 @@ BrinePlayer::BrinePlayer() {
   RegisterMethod(kAttack, &BrinePlayer::Attack);
   RegisterMethod(kDie, &BrinePlayer::Die);
   RegisterMethod(kTakeDamage, &BrinePlayer::TakeDamage);
-  RequireMethods({kSendBackFamilyMembers});
 }
 
 void BrinePlayer::Start() {
