@@ -33,7 +33,9 @@ using EnemyType = Constants::EnemyType;
 constexpr float kMakeOutDistance = 45.0f;
 constexpr double kDeadline = 20.0;
 
-class FirstRunPreySceneTest : public brine_test::RealGameplaySceneFixture {
+// The parameter is the random seed: each seed is another new player's first sea.
+class FirstRunPreySceneTest : public brine_test::RealGameplaySceneFixture,
+                              public ::testing::WithParamInterface<uint64_t> {
  protected:
   // The nearest living prey: where the radar's green dot points. With isInSight, only prey the
   // main camera draws within kMakeOutDistance; null when there is none.
@@ -93,42 +95,40 @@ class FirstRunPreySceneTest : public brine_test::RealGameplaySceneFixture {
   int turn_ = 0;
 };
 
-// Each seed is another new player's first sea; the spawner's randomness must not hide the prey.
-TEST_F(FirstRunPreySceneTest, ANewPlayersFirstWildRunFindsPreyAndBiteReachWithinTwentySeconds) {
-  for (uint64_t seed : {1u, 2u, 3u, 4u}) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    engine::UISystem::Get().SetScreenSize({1280.0f, 720.0f});
-    engine::Random::InitState(seed);
-    LoadGameplay(Constants::GameType::kGameTypeNormal);
-    const double start = engine::Time::timeAsDouble();
-    input().PressKey(0, KeyCode::W);
-    double seen = -1.0;
-    double inReach = -1.0;
-    while (engine::Time::timeAsDouble() - start < kDeadline && inReach < 0.0) {
-      Step();
-      const double now = engine::Time::timeAsDouble() - start;
-      if (seen < 0.0 && NearestPrey(true) != nullptr) seen = now;
-      if (built.feedback.bitePrompt->IsShown()) inReach = now;
-      SteerTowards(NearestPrey(false));
-    }
-    std::printf("seed %d: first prey in sight after %.1f s, in bite reach after %.1f s\n",
-                static_cast<int>(seed), seen, inReach);
-    EXPECT_GE(seen, 0.0) << "no prey on screen within " << kDeadline << " s";
-    EXPECT_GE(inReach, 0.0) << "no creature within bite reach within " << kDeadline << " s";
-    if (inReach >= 0.0) {
-      // The prompt was right: the first press lands on the nearest fish.
-      Enemy* prey = NearestPrey(false);
-      ASSERT_NE(prey, nullptr);
-      const int32_t before = prey->health;
-      input().TapKey(0, KeyCode::Space);
-      StepSeconds(0.3);
-      EXPECT_LT(prey->health, before) << "the bite the prompt offered did not land";
-    }
-    RestartEngine();
-    SetUp();
-    turn_ = 0;
+// The spawner's randomness must not hide the prey, whatever the seed.
+TEST_P(FirstRunPreySceneTest, ANewPlayersFirstWildRunFindsPreyAndBiteReachWithinTwentySeconds) {
+  const uint64_t seed = GetParam();
+  engine::UISystem::Get().SetScreenSize({1280.0f, 720.0f});
+  engine::Random::InitState(seed);
+  LoadGameplay(Constants::GameType::kGameTypeNormal);
+  const double start = engine::Time::timeAsDouble();
+  input().PressKey(0, KeyCode::W);
+  double seen = -1.0;
+  double inReach = -1.0;
+  while (engine::Time::timeAsDouble() - start < kDeadline && inReach < 0.0) {
+    Step();
+    const double now = engine::Time::timeAsDouble() - start;
+    if (seen < 0.0 && NearestPrey(true) != nullptr) seen = now;
+    if (built.feedback.bitePrompt->IsShown()) inReach = now;
+    SteerTowards(NearestPrey(false));
   }
+  std::printf("seed %d: first prey in sight after %.1f s, in bite reach after %.1f s\n",
+              static_cast<int>(seed), seen, inReach);
+  EXPECT_GE(seen, 0.0) << "no prey on screen within " << kDeadline << " s";
+  ASSERT_GE(inReach, 0.0) << "no creature within bite reach within " << kDeadline << " s";
+  // The prompt was right: the first press lands on the nearest fish.
+  Enemy* prey = NearestPrey(false);
+  ASSERT_NE(prey, nullptr);
+  const int32_t before = prey->health;
+  input().TapKey(0, KeyCode::Space);
+  StepSeconds(0.3);
+  EXPECT_LT(prey->health, before) << "the bite the prompt offered did not land";
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, FirstRunPreySceneTest, ::testing::Values(1u, 2u, 3u, 4u),
+                         [](const ::testing::TestParamInfo<uint64_t>& info) {
+                           return "Seed" + std::to_string(info.param);
+                         });
 
 }  // namespace
 }  // namespace brine

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -234,37 +235,46 @@ TEST_F(HudLayoutSceneTest, TheRunsHudHangsFromTheWindowsEdgesOnEveryShape) {
   }
 }
 
-TEST_F(HudLayoutSceneTest, TheEndFacesFitPortraitSmallAnd4kWindows) {
-  struct FaceCase {
-    const char* name;
-    Constants::GameType type;
-  };
-  const FaceCase faces[] = {{"game over", Constants::GameType::kGameTypeNormal},
-                            {"adventure failed", Constants::GameType::kGameTypeAdventures}};
-  for (const FaceCase& face : faces) {
-    SCOPED_TRACE(face.name);
-    LoadGameplay(face.type);
-    StepSeconds(2.0);
-    if (face.type == Constants::GameType::kGameTypeAdventures) {
-      built.controller->AdventuresPlayClicked();
-    }
-    ASSERT_TRUE(StepUntilRunStarted());
-    built.controller->ApplyPlayerDamage(100000);
-    StepSeconds(1.5);
-    ASSERT_EQ(built.controller->state, Constants::GameState::kGameStateEnded);
-    engine::GameObject* panel = face.type == Constants::GameType::kGameTypeAdventures
-                                    ? built.ui.adventuresPanel->gameObject()
-                                    : built.ui.gameOverPanel;
-    ASSERT_TRUE(panel->activeInHierarchy());
-    for (const WindowCase& window : kWindows) {
-      SCOPED_TRACE(window.name);
-      engine::UISystem::Get().SetScreenSize(window.size);
-      ExpectShownInsideAndReadable(*panel, window);
-    }
-    RestartEngine();
-    SetUp();
+struct FaceCase {
+  const char* name;
+  Constants::GameType type;
+};
+
+void PrintTo(const FaceCase& face, std::ostream* out) { *out << face.name; }
+
+// The parameter is the end face: each one is reached by its own run in an engine of its own.
+class HudEndFaceSceneTest : public HudLayoutSceneTest,
+                            public ::testing::WithParamInterface<FaceCase> {};
+
+TEST_P(HudEndFaceSceneTest, TheEndFacesFitPortraitSmallAnd4kWindows) {
+  const FaceCase& face = GetParam();
+  LoadGameplay(face.type);
+  StepSeconds(2.0);
+  if (face.type == Constants::GameType::kGameTypeAdventures) {
+    built.controller->AdventuresPlayClicked();
+  }
+  ASSERT_TRUE(StepUntilRunStarted());
+  built.controller->ApplyPlayerDamage(100000);
+  StepSeconds(1.5);
+  ASSERT_EQ(built.controller->state, Constants::GameState::kGameStateEnded);
+  engine::GameObject* panel = face.type == Constants::GameType::kGameTypeAdventures
+                                  ? built.ui.adventuresPanel->gameObject()
+                                  : built.ui.gameOverPanel;
+  ASSERT_TRUE(panel->activeInHierarchy());
+  for (const WindowCase& window : kWindows) {
+    SCOPED_TRACE(window.name);
+    engine::UISystem::Get().SetScreenSize(window.size);
+    ExpectShownInsideAndReadable(*panel, window);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(EndFaces, HudEndFaceSceneTest,
+                         ::testing::Values(FaceCase{"GameOver", Constants::GameType::kGameTypeNormal},
+                                           FaceCase{"AdventureFailed",
+                                                    Constants::GameType::kGameTypeAdventures}),
+                         [](const ::testing::TestParamInfo<FaceCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(HudLayoutSceneTest, TheMenusMainPageFitsPortraitSmallAnd4kWindows) {
   RegisterScenes();
