@@ -32,6 +32,8 @@
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/HttplibTransport.h"
 #include "platform/rendering/gl/GlScreenshot.h"
 #include "platform/replay/ReplayRecorder.h"
 #include "platform/services/Services.h"
@@ -120,9 +122,10 @@ void ToSettings(const brine::CommandLineOptions& options, brine::AutoplaySetting
   settings->maxSeconds = options.hasSeconds ? options.seconds : 0.0;
 }
 
-// The command line's platform, data folder, backend and seed, into the engine just made: they
-// belong to it, so each engine of the process gets them from here.
+// The command line's platform, data folder, backend and seed, and the desktop's HTTP transport,
+// into the engine just made: they belong to it, so each engine of the process gets them from here.
 void ApplyToEngine(const brine::CommandLineOptions& options) {
+  engine::HttpClient::SetTransport(std::make_unique<engine::HttplibTransport>());
   engine::Application::SetPlatform(options.platform);
   if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
   // Remote configuration, cloud files and ad fills; without one the services work offline.

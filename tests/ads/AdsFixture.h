@@ -21,6 +21,7 @@
 #include "platform/services/AdSdkB.h"
 #include "platform/services/Services.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "support/DesktopTransport.h"
 #include "support/EngineFixture.h"
 
 namespace brine_test {
@@ -54,6 +55,7 @@ class AdsFixture : public engine_test::EngineFixture {
   void Relaunch() { RestartEngine(); }
 
   void ConfigureEngine() override {
+    engine_test::UseDesktopTransport();
     engine::Application::SetPersistentDataPath(dataFolder.string());
     engine::PlayerPrefs::Open(dataFolder.string());
     engine::Services::SetBackendUrl(backend->url());

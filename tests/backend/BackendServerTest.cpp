@@ -14,6 +14,7 @@
 #include "backend/BackendFolder.h"
 #include "backend/BackendServer.h"
 #include "platform/net/HttpClient.h"
+#include "support/DesktopTransport.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -80,6 +81,7 @@ class SlowClients {
 
 class BackendServerTest : public engine_test::EngineFixture {
  protected:
+  void SetUp() override { engine_test::UseDesktopTransport(); }
   std::shared_ptr<engine::HttpRequest> Fetch(const std::string& path) {
     auto request = engine::HttpClient::Get(served.url() + path);
     for (int i = 0; i < 2000 && !request->isDone(); ++i) {

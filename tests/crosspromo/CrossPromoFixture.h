@@ -25,6 +25,7 @@
 #include "platform/services/CloudRemoteConfig.h"
 #include "platform/services/Services.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "support/DesktopTransport.h"
 #include "support/EngineFixture.h"
 
 namespace brine_test {
@@ -53,6 +54,7 @@ class CrossPromoFixture : public engine_test::EngineFixture {
   void Relaunch() { RestartEngine(); }
 
   void ConfigureEngine() override {
+    engine_test::UseDesktopTransport();
     engine::Application::SetPersistentDataPath(folder);
     engine::Application::SetOpenURLEnabled(false);
     engine::PlayerPrefs::Open(folder);

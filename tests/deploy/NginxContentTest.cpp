@@ -25,6 +25,7 @@
 #include "platform/services/RemoteConfigService.h"
 #include "platform/services/Services.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "support/DesktopTransport.h"
 #include "support/EngineFixture.h"
 
 namespace brine_deploy_test {
@@ -62,6 +63,7 @@ class NginxContentTest : public engine_test::EngineFixture {
 
   // A phone build on the sample content.
   void ConfigureEngine() override {
+    engine_test::UseDesktopTransport();
     engine::Application::SetPersistentDataPath(folder.string());
     engine::PlayerPrefs::Open(folder.string());
     engine::Application::SetPlatform(engine::RuntimePlatform::kAndroid);

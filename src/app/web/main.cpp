@@ -22,8 +22,10 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/net/HttpClient.h"
 #include "platform/services/Services.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/web/FetchTransport.h"
 #include "platform/web/WebCanvas.h"
 #include "platform/web/WebPageAddress.h"
 #include "platform/web/WebRunner.h"
@@ -82,6 +84,7 @@ void ApplyAddress() {
 
 std::unique_ptr<engine::Engine> StartGame() {
   auto engine = std::make_unique<engine::Engine>(engine::EngineOptions{.isHeadless = false});
+  engine::HttpClient::SetTransport(std::make_unique<engine::FetchTransport>());
   ApplyAddress();
   engine::Application::SetPersistentDataPath(kSaveFolder);
   ApplyStoredVolumes(engine->GetSystem<engine::AudioSystem>());

@@ -10,12 +10,11 @@
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/net/HttpErrorText.h"
 
 namespace engine {
 
 namespace {
-
-constexpr const char* kEngineEnded = "cancelled: the engine ended";
 
 // Owns the live engine's requests: hands them to the transport (or, in a replay, to the
 // recording) and publishes the finished ones at the start of a frame.
@@ -39,9 +38,13 @@ class HttpTransfers : public EngineSystem {
 
   void Add(Pending pending) { pending_.push_back(std::move(pending)); }
   int outstandingCount() const { return static_cast<int>(pending_.size()); }
-  HttpTransport& transport() {
-    if (!transport_) transport_ = HttpTransport::MakeDefault();
-    return *transport_;
+  // Null until the program or a test sets one; the first request without one says so in the log.
+  HttpTransport* transport() {
+    if (!transport_ && !hasWarnedOfNoTransport_) {
+      hasWarnedOfNoTransport_ = true;
+      Log::Warning("HttpClient: " + HttpErrorText::NoTransport());
+    }
+    return transport_.get();
   }
   void SetTransport(std::unique_ptr<HttpTransport> transport);
 
@@ -60,6 +63,7 @@ class HttpTransfers : public EngineSystem {
   int64_t lastSequence_ = 0;
   HttpClient::AnswerSink sink_;
   bool isPlayingBack_ = false;
+  bool hasWarnedOfNoTransport_ = false;
   std::map<int64_t, HttpAnswer> answers_;
 };
 
@@ -73,12 +77,12 @@ void Answer(HttpRequest& request, const HttpAnswer& answer) {
 
 HttpTransfers::~HttpTransfers() {
   for (Pending& pending : pending_) {
-    if (pending.transfer) pending.transfer->Cancel(kEngineEnded);
+    if (pending.transfer) pending.transfer->Cancel(HttpErrorText::EngineEnded());
   }
   // Drops what has not started and waits for what runs; nothing writes into a request after it.
   if (transport_) transport_->Shutdown();
   for (Pending& pending : pending_) {
-    HttpTransferResult::Finish(*pending.request, kEngineEnded);
+    HttpTransferResult::Finish(*pending.request, HttpErrorText::EngineEnded());
     HttpTransferResult::Publish(*pending.request);
   }
 }
@@ -175,9 +179,11 @@ std::shared_ptr<HttpRequest> HttpClient::Start(const std::string& method, const 
   } else if (!SplitUrl(url, &job.origin, &job.pathAndQuery)) {
     HttpTransferResult::Finish(
         *request, "malformed URL (expected http:// or https:// and a host): " + url);
+  } else if (HttpTransport* transport = transfers.transport(); transport == nullptr) {
+    HttpTransferResult::Finish(*request, HttpErrorText::NoTransport());
   } else {
-    pending.transfer = transfers.transport().Start(job);
-    if (!pending.transfer) HttpTransferResult::Finish(*request, kEngineEnded);
+    pending.transfer = transport->Start(job);
+    if (!pending.transfer) HttpTransferResult::Finish(*request, HttpErrorText::EngineEnded());
   }
   transfers.Add(std::move(pending));
   return request;

@@ -1,6 +1,6 @@
 #pragma once
-// Asynchronous HTTP(S) GET and HEAD, over the platform's transport (HttpTransport.h: cpp-httplib
-// on worker threads on the desktop, fetch in a browser).
+// Asynchronous HTTP(S) GET and HEAD, over the transport the program sets (HttpTransport.h:
+// cpp-httplib on worker threads on the desktop, fetch in a browser).
 // Contract:
 // - Get/Head need a live Engine and are called on the main thread. The transfer runs on the
 //   transport (on the desktop on one of HttplibTransport::kMaxWorkers worker threads, later
@@ -64,8 +64,9 @@ class HttpClient {
   // with an error that says so. Call before the first request.
   static void PlayBack(std::vector<HttpAnswer> answers);
 
-  // The live engine's requests go over transport from now on (the platform's own until then).
-  // Refused, with a log line, while transfers are outstanding: they belong to the old one.
+  // The live engine's requests go over transport from now on. Until a transport is set every
+  // request fails with HttpErrorText::NoTransport at the next frame (a replay needs none). Refused, with a
+  // log line, while transfers are outstanding: they belong to the old one.
   static void SetTransport(std::unique_ptr<HttpTransport> transport);
 
  private:

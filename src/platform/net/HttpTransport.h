@@ -8,13 +8,14 @@
 //   publishes (HttpClient does, at a later BeginFrame). Null means it cannot start any more (it
 //   was shut down): HttpClient then ends the request as cancelled.
 // - The limits of HttpOptions are the transport's to keep: no progress within timeoutSeconds,
-//   deadlineSeconds in all (HttpTransfer::Poll, once a frame, may check it), maxBodyBytes. Error
-//   texts follow HttpRequest.h.
+//   deadlineSeconds in all (HttpTransfer::Poll, once a frame, may check it), maxBodyBytes. Its
+//   error texts are HttpErrorText's wherever the cause is one of those.
 // - HttpTransfer::Cancel ends a running transfer soon with the reason as its error (the first
 //   reason stays). Shutdown, after every transfer was cancelled, waits for whatever still runs,
 //   so no transfer writes into a request afterwards.
-// - HttpTransport::MakeDefault is the platform's own transport, used until SetTransport says
-//   otherwise; each platform's transport file defines it.
+// - The engine layer picks none: the program (the desktop's main, the page's) hands its
+//   platform's transport to each engine with HttpClient::SetTransport before the first scene
+//   loads, and tests hand theirs.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -50,8 +51,6 @@ class HttpTransport {
   virtual ~HttpTransport() = default;
   virtual std::unique_ptr<HttpTransfer> Start(const Job& job) = 0;
   virtual void Shutdown() {}
-
-  static std::unique_ptr<HttpTransport> MakeDefault();
 };
 
 // The only writer of a request's result.

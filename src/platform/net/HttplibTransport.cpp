@@ -9,27 +9,21 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <string>
 #include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/core/WorkerPool.h"
+#include "platform/net/HttpErrorText.h"
 
 namespace engine {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::string SecondsText(double seconds) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", seconds);
-  return text;
-}
 
 // How the main thread stops a transfer that its worker is blocked in. httplib's own timeouts
 // restart with every byte and its stop() waits for a connect in progress, so the control keeps
@@ -179,14 +173,13 @@ struct HttpTransferRunner {
     if (control.isCancelled()) return control.reason();
     if (progress.isTooLarge) {
       HttpTransferResult::Body(request).clear();
-      return "the answer of " + origin + " is larger than the limit of " +
-             std::to_string(options.maxBodyBytes) + " bytes";
+      return HttpErrorText::TooLarge(origin, options.maxBodyBytes);
     }
     if (!result) return DescribeError(result.error(), progress, control, origin, options);
     HttpTransferResult::SetStatus(request, result->status);
     HttpTransferResult::SetContentType(request, result->get_header_value("Content-Type"));
     if (result->status < 200 || result->status > 299) {
-      return "HTTP " + std::to_string(result->status) + " from " + origin;
+      return HttpErrorText::Status(result->status, origin);
     }
     return "";
   }
@@ -194,11 +187,11 @@ struct HttpTransferRunner {
   static std::string DescribeError(httplib::Error error, const Progress& progress,
                                    const TransferControl& control, const std::string& origin,
                                    const HttpOptions& options) {
-    std::string limit = "no progress within " + SecondsText(options.timeoutSeconds) + " s";
+    const std::string limit = HttpErrorText::NoProgressWithin(options.timeoutSeconds);
     double quiet = std::chrono::duration<double>(Clock::now() - progress.last).count();
     switch (error) {
       case httplib::Error::Connection:
-        return control.hasOpenedSocket() ? origin + " refused the connection or cannot be reached"
+        return control.hasOpenedSocket() ? HttpErrorText::Unreachable(origin)
                                          : "cannot find the host of " + origin;
       case httplib::Error::ConnectionTimeout:
         return "cannot connect to " + origin + " (" + limit + ")";
@@ -206,7 +199,7 @@ struct HttpTransferRunner {
         // httplib reports a timeout and a connection closed early alike; the quiet time since
         // the last byte we saw tells them apart.
         if (quiet >= options.timeoutSeconds * 0.9) {
-          return "no answer from " + origin + " (" + limit + ")";
+          return HttpErrorText::NoAnswer(origin, options.timeoutSeconds);
         }
         return origin + " closed the connection before the answer was complete";
       case httplib::Error::Write:
@@ -234,8 +227,7 @@ class HttplibTransfer : public HttpTransfer {
 
   void Poll() override {
     if (control_->IsPastDeadline(Clock::now())) {
-      control_->Cancel("no complete answer from " + origin_ + " within " +
-                       SecondsText(deadlineSeconds_) + " s (the deadline of a transfer)");
+      control_->Cancel(HttpErrorText::PastDeadline(origin_, deadlineSeconds_));
     }
   }
   void Cancel(const std::string& reason) override { control_->Cancel(reason); }
@@ -265,9 +257,5 @@ std::unique_ptr<HttpTransfer> HttplibTransport::Start(const Job& job) {
 
 // The transfers have been cancelled: running ones end as their sockets close.
 void HttplibTransport::Shutdown() { pool_->Shutdown(); }
-
-std::unique_ptr<HttpTransport> HttpTransport::MakeDefault() {
-  return std::make_unique<HttplibTransport>();
-}
 
 }  // namespace engine

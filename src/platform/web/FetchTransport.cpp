@@ -5,22 +5,17 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/net/HttpErrorText.h"
+
 namespace engine {
 
 namespace {
-
-std::string SecondsText(double seconds) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", seconds);
-  return text;
-}
 
 double NowSeconds() { return emscripten_get_now() / 1000.0; }
 
@@ -52,7 +47,7 @@ class FetchTransfer : public HttpTransfer {
  public:
   explicit FetchTransfer(const HttpTransport::Job& job)
       : request_(job.request), options_(job.options), origin_(job.origin) {}
-  ~FetchTransfer() override { Abort("cancelled: the engine ended"); }
+  ~FetchTransfer() override { Abort(HttpErrorText::EngineEnded()); }
 
   void Begin(const std::string& method) {
     emscripten_fetch_attr_t attr;
@@ -66,7 +61,7 @@ class FetchTransfer : public HttpTransfer {
     startedAt_ = NowSeconds();
     lastProgressAt_ = startedAt_;
     fetch_ = emscripten_fetch(&attr, request_->url().c_str());
-    if (fetch_ == nullptr) Finish(origin_ + " refused the connection or cannot be reached");
+    if (fetch_ == nullptr) Finish(HttpErrorText::Unreachable(origin_));
   }
 
   // The limits, checked once a frame like the desktop's deadline.
@@ -74,11 +69,9 @@ class FetchTransfer : public HttpTransfer {
     if (fetch_ == nullptr) return;
     const double now = NowSeconds();
     if (now - startedAt_ >= options_.deadlineSeconds) {
-      Abort("no complete answer from " + origin_ + " within " +
-            SecondsText(options_.deadlineSeconds) + " s (the deadline of a transfer)");
+      Abort(HttpErrorText::PastDeadline(origin_, options_.deadlineSeconds));
     } else if (now - lastProgressAt_ >= options_.timeoutSeconds) {
-      Abort("no answer from " + origin_ + " (no progress within " +
-            SecondsText(options_.timeoutSeconds) + " s)");
+      Abort(HttpErrorText::NoAnswer(origin_, options_.timeoutSeconds));
     }
   }
 
@@ -91,10 +84,7 @@ class FetchTransfer : public HttpTransfer {
 
   void Finish(std::string error) { HttpTransferResult::Finish(*request_, std::move(error)); }
 
-  std::string TooLarge() const {
-    return "the answer of " + origin_ + " is larger than the limit of " +
-           std::to_string(options_.maxBodyBytes) + " bytes";
-  }
+  std::string TooLarge() const { return HttpErrorText::TooLarge(origin_, options_.maxBodyBytes); }
 
   // False when the body is over the limit (then the transfer is finished with that).
   bool TakeAnswer(emscripten_fetch_t* fetch) {
@@ -116,7 +106,7 @@ class FetchTransfer : public HttpTransfer {
     const int status = fetch->status;
     emscripten_fetch_close(fetch);
     if (status < 200 || status > 299) {
-      transfer.Finish("HTTP " + std::to_string(status) + " from " + transfer.origin_);
+      transfer.Finish(HttpErrorText::Status(status, transfer.origin_));
     } else {
       transfer.Finish("");
     }
@@ -132,9 +122,9 @@ class FetchTransfer : public HttpTransfer {
     if (!transfer.abortReason_.empty()) {
       transfer.Finish(transfer.abortReason_);
     } else if (status != 0) {
-      transfer.Finish("HTTP " + std::to_string(status) + " from " + transfer.origin_);
+      transfer.Finish(HttpErrorText::Status(status, transfer.origin_));
     } else {
-      transfer.Finish(transfer.origin_ + " refused the connection or cannot be reached");
+      transfer.Finish(HttpErrorText::Unreachable(transfer.origin_));
     }
   }
 
@@ -172,10 +162,6 @@ std::unique_ptr<HttpTransfer> FetchTransport::Start(const Job& job) {
   auto transfer = std::make_unique<FetchTransfer>(job);
   transfer->Begin(job.method);
   return transfer;
-}
-
-std::unique_ptr<HttpTransport> HttpTransport::MakeDefault() {
-  return std::make_unique<FetchTransport>();
 }
 
 }  // namespace engine

@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "backend/BackendFolder.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/HttpErrorText.h"
 #include "platform/net/HttplibTransport.h"
 #include "platform/net/MainThreadQueue.h"
 #include "platform/net/Reachability.h"
+#include "support/DesktopTransport.h"
 #include "support/EngineFixture.h"
 #include "support/MisbehavingServer.h"
 
@@ -18,6 +21,8 @@ namespace {
 
 class HttpClientTest : public engine_test::EngineFixture {
  protected:
+  void SetUp() override { ConfigureEngine(); }
+  void ConfigureEngine() override { engine_test::UseDesktopTransport(); }
   // Steps frames until request is done, with a bound of real time.
   void StepUntilDone(const engine::HttpRequest& request, double seconds = 5.0) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -190,6 +195,41 @@ TEST_F(ReachabilityTest, ForcedStateHoldsUntilClearedOrTheEngineEnds) {
   engine::Reachability::Force(engine::NetworkReachability::kNotReachable);
   RestartEngine();
   EXPECT_TRUE(engine::Reachability::isReachable());
+}
+
+// The engine layer picks no transport of its own: an engine the program gave none fetches
+// nothing, and says so once in its log and in every request's error.
+class HttpClientWithoutTransportTest : public engine_test::EngineFixture {};
+
+TEST_F(HttpClientWithoutTransportTest, RequestsFailAndTheLogSaysWhyUntilOneIsGiven) {
+  backend_test::BackendFolder served;
+  served.Write("hello.txt", "hello brine");
+  engine::Log::ClearCaptured();
+  auto get = engine::HttpClient::Get(served.url() + "/hello.txt");
+  auto head = engine::HttpClient::Head(served.url() + "/hello.txt");
+  EXPECT_FALSE(get->isDone());
+  Step();
+  for (const auto& request : {get, head}) {
+    ASSERT_TRUE(request->isDone());
+    EXPECT_EQ(request->error(), engine::HttpErrorText::NoTransport());
+    EXPECT_EQ(request->status(), 0);
+    EXPECT_TRUE(request->body().empty());
+  }
+  const auto& lines = engine::Log::Captured();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) {
+                            return line.find(engine::HttpErrorText::NoTransport()) !=
+                                   std::string::npos;
+                          }),
+            1);
+  // Given one, the same engine fetches.
+  engine_test::UseDesktopTransport();
+  auto later = engine::HttpClient::Get(served.url() + "/hello.txt");
+  for (int i = 0; i < 2000 && !later->isDone(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    Step();
+  }
+  EXPECT_EQ(later->text(), "hello brine");
 }
 
 TEST(HttpClientUrlTest, SplitsAndEncodes) {

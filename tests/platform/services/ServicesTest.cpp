@@ -21,6 +21,7 @@
 #include "platform/services/RemoteConfigService.h"
 #include "platform/services/RuntimeConfig.h"
 #include "platform/services/Services.h"
+#include "support/DesktopTransport.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -39,6 +40,7 @@ class ServicesTest : public engine_test::EngineFixture {
     engine::Services::SetBackendUrl(backend);
   }
   void ConfigureEngine() override {
+    engine_test::UseDesktopTransport();
     engine::Application::SetPersistentDataPath(dataFolder.string());
     engine::Services::SetBackendUrl(served.url());
   }
