@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -22,6 +21,7 @@
 #include "platform/rendering/WorldMarker.h"
 #include "platform/rendering/gl/GlRenderer.h"
 #include "platform/rendering/gl/GlScreenshot.h"
+#include "platform/storage/TempFolder.h"
 #include "platform/ui/HealthBar.h"
 #include "platform/ui/Radar.h"
 #include "platform/ui/SdfShape.h"
@@ -491,8 +491,8 @@ TEST_F(GlRendererTest, RunStopsOnWindowCloseAndSavesTheLastFrameAsPng) {
     MakeCamera();
     MakeBox({0.0f, 0.0f, 5.0f}, Color::red);
   });
-  std::string path = ::testing::TempDir() + "brine_window_shot.png";
-  std::remove(path.c_str());
+  const engine::TempFolder folder;
+  const std::string path = folder / "shot.png";
   engine::SdlEventPusher::PushWindowClose();
   engine::WindowedRunOptions options;
   options.screenshotPath = path;
