@@ -17,10 +17,17 @@
 namespace brine_test {
 
 void GameplaySceneFixture::SetUp() {
+  // A test that starts again on a fresh save (RestartEngine, then SetUp) moves the store to a new
+  // folder; the earlier one then goes, as TearDown removes only the last.
+  const std::string earlier = folder;
   std::string pattern = (std::filesystem::temp_directory_path() / "brine-gameplay-XXXXXX").string();
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);
   folder = pattern;
   ConfigureEngine();
+  if (!earlier.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(earlier, ignored);
+  }
   engine::Log::ClearCaptured();
   engine::SceneManager::RegisterScene(kMenuSceneName, [this] {
     ++menuLoads;
