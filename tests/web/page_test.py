@@ -107,13 +107,23 @@ class Browser:
         chromium = shutil.which("chromium") or shutil.which("chromium-browser")
         if chromium is None:
             raise SystemExit("page_test: chromium is missing (scripts/install-deps --web)")
+        # What Chromium keeps beside its profile (crash reports, dconf's cache, PulseAudio's
+        # runtime folder) goes into the profile too, which goes with the browser: a test leaves
+        # nothing in the home folder or the temporary one.
+        own = {name: os.path.join(self.profile, name)
+               for name in ("home", "config", "cache", "run", "tmp")}
+        for folder in own.values():
+            os.mkdir(folder, 0o700)
+        environment = dict(os.environ, HOME=own["home"], XDG_CONFIG_HOME=own["config"],
+                           XDG_CACHE_HOME=own["cache"], XDG_RUNTIME_DIR=own["run"],
+                           TMPDIR=own["tmp"])
         self.process = subprocess.Popen(
             [chromium, "--headless", *NO_SANDBOX_AS_ROOT, "--no-first-run", "--no-default-browser-check",
              "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--mute-audio",
              f"--window-size={width},{height}", "--remote-debugging-port=0",
              "--remote-debugging-address=127.0.0.1", f"--user-data-dir={self.profile}",
              *flags, "about:blank"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=environment)
         port = self._devtools_port()
         with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list", timeout=10) as answer:
             pages = [t for t in json.load(answer) if t["type"] == "page"]
