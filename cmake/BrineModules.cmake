@@ -18,7 +18,7 @@ set(BRINE_SOURCE_ROOT ${PROJECT_SOURCE_DIR}/src)
 # names with ALLOW.
 set(BRINE_THIRD_PARTY_HEADERS
   "^SDL" "^bt" "^Bullet" "^LinearMath/" "^epoxy/" "^GL/" "^GLES" "^imgui" "^stb"
-  "^httplib\\.h$" "^pugixml\\.hpp$" "^nlohmann/" "^sqlite3\\.h$" "^emscripten" "^AL/")
+  "^httplib\\.h$" "^pugixml\\.hpp$" "^nlohmann/" "^sqlite3\\.h$" "^zlib\\.h$" "^emscripten" "^AL/")
 
 # Collects the sources and headers of a folder of src/, leaving out sub-folders that are modules
 # of their own.

@@ -11,8 +11,8 @@ class GlScreenshot {
  public:
   // RGBA bytes, width × height × 4, rows from the bottom up (GL order). Empty for sizes below 1.
   static std::vector<std::uint8_t> ReadBackBuffer(int width, int height);
-  // The back buffer as an RGB PNG, top row first. False, with a log line, when it cannot be
-  // written.
+  // The back buffer as an RGB PNG, top row first, read back and encoded a strip of rows at a
+  // time. False, with a log line, when it cannot be written; a file already at path stays then.
   static bool WritePng(const std::string& path, int width, int height);
 };
 
