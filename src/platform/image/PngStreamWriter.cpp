@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/core/Log.h"
-
 namespace engine {
 
 namespace {
@@ -64,6 +62,7 @@ struct PngStreamWriter::State {
   z_stream zip{};
   bool isZipOpen = false;
   bool hasFailed = false;
+  std::string error;
   int height = 0;
   int stride = 0;
   int rowsWritten = 0;
@@ -82,7 +81,7 @@ struct PngStreamWriter::State {
   }
 
   bool Fail(const std::string& why) {
-    if (!hasFailed) Log::Error("PNG: cannot write '" + path + "': " + why);
+    if (!hasFailed) error = why;
     hasFailed = true;
     return false;
   }
@@ -123,9 +122,11 @@ struct PngStreamWriter::State {
   }
 };
 
-PngStreamWriter::PngStreamWriter() = default;
+PngStreamWriter::PngStreamWriter() : state_(std::make_unique<State>()) {}
 
 PngStreamWriter::~PngStreamWriter() = default;
+
+const std::string& PngStreamWriter::error() const { return state_->error; }
 
 bool PngStreamWriter::Open(const std::string& path, int width, int height, int channels) {
   state_ = std::make_unique<State>();
@@ -163,8 +164,9 @@ bool PngStreamWriter::Open(const std::string& path, int width, int height, int c
 }
 
 bool PngStreamWriter::WriteRow(const uint8_t* row) {
-  if (!state_ || state_->hasFailed || !state_->isZipOpen) return false;
   State& s = *state_;
+  if (s.hasFailed) return false;
+  if (!s.isZipOpen) return s.Fail("no file was opened");
   if (s.rowsWritten >= s.height) return s.Fail("more rows than the image has");
   long bestCost = -1;
   for (int filter = 0; filter < kFilterCount; ++filter) {
@@ -184,15 +186,18 @@ bool PngStreamWriter::WriteRow(const uint8_t* row) {
 }
 
 bool PngStreamWriter::Finish() {
-  if (!state_ || !state_->isZipOpen) return false;
   State& s = *state_;
   if (s.hasFailed) return false;
+  if (!s.isZipOpen) return s.Fail("no file was opened");
   if (s.rowsWritten != s.height) {
     return s.Fail(std::to_string(s.rowsWritten) + " of " + std::to_string(s.height) +
                   " rows were given");
   }
   s.Compress(Z_FINISH);
   s.WriteChunk("IEND", nullptr, 0);
+  // Whatever the outcome, the writer is done: later calls find nothing open.
+  deflateEnd(&s.zip);
+  s.isZipOpen = false;
   const bool isClosed = std::fclose(s.file) == 0;
   s.file = nullptr;
   if (s.hasFailed || !isClosed || std::rename(s.temporaryPath.c_str(), s.path.c_str()) != 0) {

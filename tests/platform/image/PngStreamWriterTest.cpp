@@ -74,7 +74,9 @@ TEST_F(PngStreamWriterTest, RowsComeBackFromTheFileAsTheyWereGiven) {
     ASSERT_TRUE(png.Open(path.string(), c.width, c.height, c.channels));
     const size_t rowBytes = static_cast<size_t>(c.width) * c.channels;
     for (int y = 0; y < c.height; ++y) ASSERT_TRUE(png.WriteRow(pixels.data() + y * rowBytes));
-    ASSERT_TRUE(png.Finish());
+    ASSERT_TRUE(png.Finish()) << png.error();
+    EXPECT_TRUE(png.error().empty());
+    EXPECT_FALSE(png.Finish()) << "a finished file is not finished twice";
     EXPECT_FALSE(fs::exists(path.string() + ".part"));
 
     const Bytes file = Read(path);
@@ -108,7 +110,10 @@ TEST_F(PngStreamWriterTest, AFailedOrAbandonedWriteLeavesTheOlderFileAsItWas) {
       engine::PngStreamWriter png;
       ASSERT_TRUE(png.Open(path.string(), 4, 2, 3));
       for (int i = 0; i < c.rowsGiven; ++i) ASSERT_TRUE(png.WriteRow(row.data()));
-      if (c.isFinished) EXPECT_FALSE(png.Finish());
+      if (c.isFinished) {
+        EXPECT_FALSE(png.Finish());
+        EXPECT_NE(png.error().find("1 of 2 rows"), std::string::npos) << png.error();
+      }
     }
     EXPECT_EQ(Read(path), Bytes({'o', 'l', 'd', 'e', 'r'}));
     EXPECT_FALSE(fs::exists(path.string() + ".part"));
@@ -120,15 +125,18 @@ TEST_F(PngStreamWriterTest, AFailedOrAbandonedWriteLeavesTheOlderFileAsItWas) {
   ASSERT_TRUE(png.WriteRow(row.data()));
   EXPECT_FALSE(png.WriteRow(row.data())) << "a row past the last";
   EXPECT_FALSE(png.Finish()) << "a writer that failed once stays failed";
+  EXPECT_NE(png.error().find("more rows"), std::string::npos) << png.error();
   EXPECT_EQ(Read(path), Bytes({'o', 'l', 'd', 'e', 'r'}));
 }
 
 TEST_F(PngStreamWriterTest, NoImageOrNoFolderIsRefusedAtOpen) {
   engine::PngStreamWriter png;
+  const Bytes row(12, 0);
+  EXPECT_FALSE(png.WriteRow(row.data())) << "nothing opened yet";
   EXPECT_FALSE(png.Open((folder_ / "a.png").string(), 0, 4, 3));
   EXPECT_FALSE(png.Open((folder_ / "a.png").string(), 4, 4, 2));
   EXPECT_FALSE(png.Open((folder_ / "missing" / "a.png").string(), 4, 4, 3));
-  const Bytes row(12, 0);
+  EXPECT_NE(png.error().find("cannot be created"), std::string::npos) << png.error();
   EXPECT_FALSE(png.WriteRow(row.data()));
   EXPECT_FALSE(png.Finish());
   EXPECT_TRUE(fs::is_empty(folder_));

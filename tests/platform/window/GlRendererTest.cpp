@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/image/PngDecoder.h"
 #include "platform/rendering/Camera.h"
 #include "platform/rendering/Material.h"
 #include "platform/rendering/MeshBuilder.h"
@@ -502,6 +504,43 @@ TEST_F(GlRendererTest, RunStopsOnWindowCloseAndSavesTheLastFrameAsPng) {
   char signature[8] = {};
   file.read(signature, 8);
   EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+}
+
+// Saved a strip of rows at a time from the bottom-up back buffer: the file must hold the frame
+// top row first, the part strip at the bottom included (the height is no multiple of a strip).
+TEST_F(GlRendererTest, ScreenshotFileHoldsTheDrawnFrameTopRowFirst) {
+  LoadScene("Box", [&] {
+    MakeCamera();
+    MakeBox({0.0f, 1.2f, 5.0f}, Color::red);
+  });
+  const std::string path = ::testing::TempDir() + "brine_window_rows.png";
+  engine().RunFrame(1.0 / 60.0);
+  engine().RunFrame(1.0 / 60.0);
+  pixels_ = engine::GlScreenshot::ReadBackBuffer(kWidth, kHeight);
+  ASSERT_TRUE(engine::GlScreenshot::WritePng(path, kWidth, kHeight));
+  window_->Swap();
+  std::ifstream file(path, std::ios::binary);
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                        std::istreambuf_iterator<char>());
+  engine::PngDecoder::Image image;
+  std::string error;
+  ASSERT_TRUE(engine::PngDecoder::Decode(bytes.data(), bytes.size(), &image, &error, 1024))
+      << error;
+  ASSERT_EQ(image.width, kWidth);
+  ASSERT_EQ(image.height, kHeight);
+  int mismatches = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const std::uint8_t* saved = &image.rgba[(static_cast<size_t>(kHeight - 1 - y) * kWidth + x) * 4];
+      const Rgb drawn = Pixel(x, y);
+      if (saved[0] != drawn.r || saved[1] != drawn.g || saved[2] != drawn.b) ++mismatches;
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+  EXPECT_GT(Pixel(kWidth / 2, kHeight / 2 + 40).r, 120) << "the box sits above the centre";
+  EXPECT_FALSE(Near(Pixel(kWidth / 2, kHeight / 2 - 40), Pixel(kWidth / 2, kHeight / 2 + 40)))
+      << "so the frame is no mirror of itself";
+  std::remove(path.c_str());
 }
 
 TEST_F(GlRendererTest, ScreenshotToAnUnwritablePathFailsWithALogLine) {
