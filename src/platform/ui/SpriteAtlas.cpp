@@ -20,22 +20,63 @@ bool SpriteAtlas::Add(const std::string& name, int width, int height, Painter pa
                std::to_string(kWidth) + " or it has no painter");
     return false;
   }
-  if (shelfX_ + width > kWidth) {
-    shelfY_ += shelfHeight_ + kPadding;
-    shelfX_ = 0;
-    shelfHeight_ = 0;
-  }
+  int x = 0;
+  int y = 0;
+  FindSpot(width, height, &x, &y);
+  RaiseSkyline(x, y, width, height);
   Entry entry;
-  entry.cell = {shelfX_, shelfY_, width, height, std::max(border, 0.0f)};
+  entry.cell = {x, y, width, height, std::max(border, 0.0f)};
   entry.paint = std::move(paint);
   cells_.emplace(name, std::move(entry));
   order_.push_back(name);
-  shelfX_ += width + kPadding;
-  shelfHeight_ = std::max(shelfHeight_, height);
+  height_ = std::max(height_, y + height);
   // A texture painted already would miss the new cell.
   texture_.reset();
   ++version_;
   return true;
+}
+
+void SpriteAtlas::FindSpot(int width, int height, int* x, int* y) const {
+  int bestBottom = -1;
+  for (const SkylineStep& start : skyline_) {
+    if (start.x + width > kWidth) break;
+    const int end = start.x + width + kPadding;
+    int top = 0;
+    for (const SkylineStep& step : skyline_) {
+      if (step.x < end && step.x + step.width > start.x) top = std::max(top, step.y);
+    }
+    if (bestBottom < 0 || top + height < bestBottom) {
+      bestBottom = top + height;
+      *x = start.x;
+      *y = top;
+    }
+  }
+}
+
+void SpriteAtlas::RaiseSkyline(int x, int y, int width, int height) {
+  const int end = x + width + kPadding;
+  std::vector<SkylineStep> raised;
+  for (const SkylineStep& step : skyline_) {
+    const int stepEnd = step.x + step.width;
+    if (stepEnd <= x || step.x >= end) {
+      raised.push_back(step);
+      continue;
+    }
+    // What the new cell leaves uncovered of a step it overlaps stays as it was.
+    if (step.x < x) raised.push_back({step.x, step.y, x - step.x});
+    if (stepEnd > end) raised.push_back({end, step.y, stepEnd - end});
+  }
+  raised.push_back({x, y + height + kPadding, width + kPadding});
+  std::sort(raised.begin(), raised.end(),
+            [](const SkylineStep& a, const SkylineStep& b) { return a.x < b.x; });
+  skyline_.clear();
+  for (const SkylineStep& step : raised) {
+    if (!skyline_.empty() && skyline_.back().y == step.y) {
+      skyline_.back().width += step.width;
+    } else {
+      skyline_.push_back(step);
+    }
+  }
 }
 
 bool SpriteAtlas::Alias(const std::string& name, const std::string& target) {

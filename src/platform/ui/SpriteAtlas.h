@@ -3,7 +3,9 @@
 // Contract:
 // - Add reserves a cell at once (lookups work headless, before and without any pixels); its
 //   painter runs when texture() is first asked for, which the drawing back end does. Cells are
-//   packed in rows in the order added, two pixels apart so filtering never bleeds.
+//   placed in the order added, each as low as it fits on the skyline of those before (a short
+//   icon fills the gap beside a tall picture instead of starting a row), two pixels apart so
+//   filtering never bleeds.
 // - A cell with a border is stretched as nine slices: the border pixels of each edge keep their
 //   size and only the middle stretches (rounded buttons and panels of any size).
 // - Aliases give a cell a second name; Find resolves either, and null means the name is unknown.
@@ -47,7 +49,7 @@ class SpriteAtlas {
   bool Alias(const std::string& name, const std::string& target);
 
   const SpriteCell* Find(const std::string& name) const;
-  int height() const { return shelfY_ + shelfHeight_; }
+  int height() const { return height_; }
 
   // The packed pixels, painted on the first call (and the first after ReleasePixels).
   const Texture2D& texture() const;
@@ -60,13 +62,24 @@ class SpriteAtlas {
     SpriteCell cell;
     Painter paint;
   };
+  // A run of columns whose free space starts at row y.
+  struct SkylineStep {
+    int x;
+    int y;
+    int width;
+  };
+
+  // The lowest free spot for a cell of width x height, leftmost among equals.
+  void FindSpot(int width, int height, int* x, int* y) const;
+  void RaiseSkyline(int x, int y, int width, int height);
 
   std::map<std::string, Entry> cells_;
   std::map<std::string, std::string> aliases_;
   std::vector<std::string> order_;
-  int shelfX_ = 0;
-  int shelfY_ = 0;
-  int shelfHeight_ = 0;
+  // Widths and heights include the padding after each cell; the last column's padding may
+  // stand past the edge.
+  std::vector<SkylineStep> skyline_{{0, 0, kWidth + kPadding}};
+  int height_ = 0;
   int version_ = 0;
   mutable std::unique_ptr<Texture2D> texture_;
 };

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "platform/core/Log.h"
 #include "platform/image/Texture2D.h"
 #include "platform/ui/SdfShape.h"
@@ -52,6 +56,46 @@ TEST_F(SpriteAtlasTest, CellsArePackedApartAndNamesResolveBeforeAnyPixels) {
     EXPECT_FALSE(isAdded);
     EXPECT_TRUE(engine::Log::CapturedContains("SpriteAtlas: cannot"));
   }
+}
+
+TEST_F(SpriteAtlasTest, ShortCellsFillTheGapsBesideTallOnesAndNoTwoCellsTouch) {
+  SpriteAtlas atlas;
+  ASSERT_TRUE(atlas.Add("Tall", 600, 100, Disc));
+  ASSERT_TRUE(atlas.Add("Wide", 600, 30, Disc));
+  ASSERT_TRUE(atlas.Add("Small", 300, 40, Disc));
+  const engine::SpriteCell* small = atlas.Find("Small");
+  ASSERT_NE(small, nullptr);
+  EXPECT_EQ(small->x, 600 + SpriteAtlas::kPadding) << "beside Tall, not below Wide";
+  EXPECT_EQ(small->y, 0);
+  EXPECT_EQ(atlas.height(), 100 + SpriteAtlas::kPadding + 30);
+
+  // A mixed crowd: every cell inside the texture, padded from every other.
+  const int sizes[][2] = {{128, 128}, {256, 128}, {8, 8},   {512, 256}, {64, 64}, {1024, 20},
+                          {128, 128}, {256, 128}, {32, 32}, {300, 90},  {128, 128}, {700, 60}};
+  std::vector<const engine::SpriteCell*> cells;
+  for (int i = 0; i < 3 * 12; ++i) {
+    const int* size = sizes[i % 12];
+    const std::string name = "cell" + std::to_string(i);
+    ASSERT_TRUE(atlas.Add(name, size[0], size[1], Disc));
+    cells.push_back(atlas.Find(name));
+  }
+  int bottom = atlas.Find("Wide")->y + 30;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const engine::SpriteCell& a = *cells[i];
+    EXPECT_GE(a.x, 0);
+    EXPECT_LE(a.x + a.width, SpriteAtlas::kWidth);
+    bottom = std::max(bottom, a.y + a.height);
+    for (size_t j = i + 1; j < cells.size(); ++j) {
+      const engine::SpriteCell& b = *cells[j];
+      const bool isApart = a.x + a.width + SpriteAtlas::kPadding <= b.x ||
+                           b.x + b.width + SpriteAtlas::kPadding <= a.x ||
+                           a.y + a.height + SpriteAtlas::kPadding <= b.y ||
+                           b.y + b.height + SpriteAtlas::kPadding <= a.y;
+      EXPECT_TRUE(isApart) << "cells " << i << " and " << j;
+    }
+  }
+  EXPECT_EQ(atlas.height(), bottom);
+  EXPECT_EQ(atlas.texture().height(), atlas.height());
 }
 
 TEST_F(SpriteAtlasTest, PaintersDrawAntialiasedShapesInsideTheirOwnCellOnly) {
