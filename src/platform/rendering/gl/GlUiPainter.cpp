@@ -186,6 +186,9 @@ void GlUiPainter::State::FindFontFile() {
 
 void GlUiPainter::State::LoadFonts(ImGuiIO& io, float scale) {
   io.Fonts->Clear();
+  // The texture ends where the glyphs do: rounded up to a power of two, the 1280 x 720 one
+  // would be 2048 rows high for 1476 used.
+  io.Fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
   fonts.clear();
   fontScale = scale;
   if (fontFile.empty()) return;
