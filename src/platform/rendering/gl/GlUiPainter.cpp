@@ -217,8 +217,10 @@ void GlUiPainter::State::UploadFontTexture(ImGuiIO& io) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
   io.Fonts->SetTexID(ToTextureId(fontTexture));
-  // The GL copy is all that draws; the CPU pixels of a 4K atlas are megabytes.
+  // The GL copy is all that draws; the CPU pixels of a 4K atlas are megabytes. The font file's
+  // bytes, a copy for each size, only built the glyphs (a new scale loads the file again).
   io.Fonts->ClearTexData();
+  io.Fonts->ClearInputData();
   Log::Write("UI: font atlas " + std::to_string(width) + " x " + std::to_string(height) +
              " at scale " + std::to_string(fontScale));
 }
