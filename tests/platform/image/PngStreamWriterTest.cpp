@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +10,7 @@
 
 #include "platform/image/PngDecoder.h"
 #include "platform/image/PngStreamWriter.h"
+#include "platform/storage/TempFolder.h"
 
 namespace {
 
@@ -19,12 +19,7 @@ using Bytes = std::vector<uint8_t>;
 
 class PngStreamWriterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "brine-png-stream-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder_); }
+  void SetUp() override { ASSERT_FALSE(temp_.path().empty()); }
 
   static Bytes Read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -34,7 +29,8 @@ class PngStreamWriterTest : public ::testing::Test {
     std::ofstream(path, std::ios::binary) << text;
   }
 
-  fs::path folder_;
+  const engine::TempFolder temp_;
+  const fs::path folder_{temp_.path()};
 };
 
 // Rows that make every filter the best somewhere: flat runs, ramps across and down, and noise

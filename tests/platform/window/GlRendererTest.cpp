@@ -513,7 +513,8 @@ TEST_F(GlRendererTest, ScreenshotFileHoldsTheDrawnFrameTopRowFirst) {
     MakeCamera();
     MakeBox({0.0f, 1.2f, 5.0f}, Color::red);
   });
-  const std::string path = ::testing::TempDir() + "brine_window_rows.png";
+  const engine::TempFolder folder;
+  const std::string path = folder / "rows.png";
   engine().RunFrame(1.0 / 60.0);
   engine().RunFrame(1.0 / 60.0);
   pixels_ = engine::GlScreenshot::ReadBackBuffer(kWidth, kHeight);
@@ -540,7 +541,6 @@ TEST_F(GlRendererTest, ScreenshotFileHoldsTheDrawnFrameTopRowFirst) {
   EXPECT_GT(Pixel(kWidth / 2, kHeight / 2 + 40).r, 120) << "the box sits above the centre";
   EXPECT_FALSE(Near(Pixel(kWidth / 2, kHeight / 2 - 40), Pixel(kWidth / 2, kHeight / 2 + 40)))
       << "so the frame is no mirror of itself";
-  std::remove(path.c_str());
 }
 
 TEST_F(GlRendererTest, ScreenshotToAnUnwritablePathFailsWithALogLine) {
