@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 
 namespace engine {
 namespace {
@@ -63,10 +64,12 @@ void Component::RefreshLiveState() {
   bool shouldBeLive = isAwake_ && isEnabled_ && gameObject_->activeInHierarchy();
   if (shouldBeLive && !isLive_) {
     isLive_ = true;
+    gameObject_->transform()->BumpChangeStamp();
     engine.OnComponentLive(this);
     OnEnable();
   } else if (!shouldBeLive && isLive_) {
     isLive_ = false;
+    gameObject_->transform()->BumpChangeStamp();
     engine.OnComponentNotLive(this);
     OnDisable();
   }

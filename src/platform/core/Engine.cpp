@@ -294,6 +294,7 @@ void Engine::MarkForDestroy(Object* object, double delaySeconds) {
   if (auto* gameObject = dynamic_cast<GameObject*>(object)) {
     if (gameObject->isMarkedForDestroy_) return;
     gameObject->isMarkedForDestroy_ = true;
+    gameObject->transform()->BumpChangeStamp();
   } else if (auto* component = dynamic_cast<Component*>(object)) {
     if (component == component->gameObject()->transform()) {
       Log::Write("Destroying the Transform of '" + component->gameObject()->name() +
@@ -360,6 +361,7 @@ void Engine::DestroyGameObjectNow(GameObject* root) {
   }
   for (GameObject* object : subtree) {
     object->isMarkedForDestroy_ = true;
+    object->transform()->BumpChangeStamp();
     for (Component* component : ComponentsOf(*object)) {
       if (!component->isLive_) continue;
       component->isLive_ = false;
@@ -390,6 +392,7 @@ void Engine::DestroyGameObjectNow(GameObject* root) {
 void Engine::DestroyComponentNow(Component* component) {
   if (component->isLive_) {
     component->isLive_ = false;
+    component->gameObject()->transform()->BumpChangeStamp();
     OnComponentNotLive(component);
     component->OnDisable();
   }

@@ -29,11 +29,12 @@ namespace engine {
 
 enum class Space { kSelf, kWorld };
 
+class ChangeStamps;
 class TransformWatcher;
 
 class Transform final : public Component {
  public:
-  Transform() = default;
+  Transform();
   // Copies the local pose, not the place in the hierarchy.
   Transform(const Transform& other);
   ~Transform() override;
@@ -113,6 +114,11 @@ class Transform final : public Component {
     ++drawnChanges_;
   }
 
+  // This object's slot in the engine's ChangeStamps; -1 when made without an engine.
+  int changeStampSlot() const { return changeStampSlot_; }
+  // Moves this object's change stamp (for changes other than the pose, which move it anyway).
+  void BumpChangeStamp() const;
+
   // Null watcher to stop; see TransformWatcher.
   void SetWatcher(TransformWatcher* watcher, int slot);
   TransformWatcher* watcher() const { return watcher_; }
@@ -138,6 +144,8 @@ class Transform final : public Component {
   uint64_t poseRevision_ = 0;
   TransformWatcher* watcher_ = nullptr;
   int watchSlot_ = -1;
+  ChangeStamps* changeStamps_ = nullptr;
+  int changeStampSlot_ = -1;
   // World values as of cachedRevision_ / cachedMatrixRevision_ (~0: never computed).
   mutable uint64_t cachedRevision_ = ~uint64_t{0};
   mutable uint64_t cachedMatrixRevision_ = ~uint64_t{0};
