@@ -34,10 +34,10 @@ Transform::Transform() : changeStamps_(CurrentChangeStamps()) {
 
 Transform::Transform(const Transform& other)
     : Component(other),
+      changeStamps_(CurrentChangeStamps()),
       localPosition_(other.localPosition_),
       localRotation_(other.localRotation_),
-      localScale_(other.localScale_),
-      changeStamps_(CurrentChangeStamps()) {
+      localScale_(other.localScale_) {
   if (changeStamps_) changeStampSlot_ = changeStamps_->Acquire();
 }
 

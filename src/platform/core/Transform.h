@@ -135,23 +135,28 @@ class Transform final : public Component {
   void DetachFromParent();
   void RefreshWorldPose() const;
 
-  Vector3 localPosition_;
-  Quaternion localRotation_;
-  Vector3 localScale_ = Vector3::one;
-  Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
-  uint64_t worldPoseVersion_ = 0;
-  uint64_t poseRevision_ = 0;
-  TransformWatcher* watcher_ = nullptr;
-  int watchSlot_ = -1;
-  ChangeStamps* changeStamps_ = nullptr;
-  int changeStampSlot_ = -1;
+  // Grouped by use, a cache line each, since a crowd's transforms are read every frame: the
+  // first line serves every pose query and the change marks of a move, the second writing
+  // and composing poses, the third the scale and the hierarchy.
+  alignas(64) uint64_t poseRevision_ = 0;
   // World values as of cachedRevision_ / cachedMatrixRevision_ (~0: never computed).
   mutable uint64_t cachedRevision_ = ~uint64_t{0};
-  mutable uint64_t cachedMatrixRevision_ = ~uint64_t{0};
   mutable Vector3 cachedPosition_;
+  int changeStampSlot_ = -1;
   mutable Quaternion cachedRotation_;
+  uint64_t worldPoseVersion_ = 0;
+
+  Transform* parent_ = nullptr;
+  ChangeStamps* changeStamps_ = nullptr;
+  TransformWatcher* watcher_ = nullptr;
+  Vector3 localPosition_;
+  int watchSlot_ = -1;
+  Quaternion localRotation_;
+
+  Vector3 localScale_ = Vector3::one;
   mutable Vector3 cachedScale_;
+  std::vector<Transform*> children_;
+  mutable uint64_t cachedMatrixRevision_ = ~uint64_t{0};
   mutable Matrix4x4 cachedMatrix_;
   // Valid while drawnRevision_ == poseRevision_ and drawnPoseFrame_ == drawnFrame_.
   Vector3 drawnPosition_;

@@ -42,7 +42,7 @@ void VisibilitySystem::UpdateVisibility() {
   const ChangeStamps& stamps = Engine::Current().changeStamps();
   for (size_t i = 0; i < entries_.size(); ++i) {
     Entry& entry = entries_[i];
-    if (!IsEntryCurrent(entry, stamps)) ReadEntry(*renderers_[i], stamps, entry);
+    if (!IsEntryCurrent(i, stamps)) ReadEntry(i, stamps);
     const bool isVisible = ShouldBeVisible(entry);
     if (isVisible == entry.isVisible) continue;
     entry.isVisible = isVisible;
@@ -82,17 +82,20 @@ bool SameBox(const Bounds& a, const Bounds& b) {
 
 }  // namespace
 
-bool VisibilitySystem::IsEntryCurrent(const Entry& entry, const ChangeStamps& stamps) const {
+bool VisibilitySystem::IsEntryCurrent(size_t index, const ChangeStamps& stamps) const {
+  const Entry& entry = entries_[index];
   if (!entry.isCurrent || stamps.stamp(entry.stampSlot) != entry.stamp) return false;
-  if (!entry.isCandidate || entry.meshField == nullptr) return true;
+  if (!entry.isCandidate || !entry.hasMeshCheck) return true;
   // The mesh is a plain field of the renderer and a mesh's box changes with its vertices, so
-  // these are the two things read from outside the entry every pass.
-  const Mesh* mesh = entry.meshField->get();
-  return mesh == entry.mesh && (mesh == nullptr || SameBox(mesh->bounds(), entry.meshBounds));
+  // these are the two things read from outside the system every pass.
+  const MeshCheck& check = meshChecks_[index];
+  const Mesh* mesh = check.field->get();
+  return mesh == check.mesh && (mesh == nullptr || SameBox(mesh->bounds(), check.bounds));
 }
 
-void VisibilitySystem::ReadEntry(const Renderer& renderer, const ChangeStamps& stamps,
-                                 Entry& entry) {
+void VisibilitySystem::ReadEntry(size_t index, const ChangeStamps& stamps) {
+  const Renderer& renderer = *renderers_[index];
+  Entry& entry = entries_[index];
   const GameObject* object = renderer.gameObject();
   entry.isCurrent = false;
   entry.isCandidate =
@@ -101,12 +104,16 @@ void VisibilitySystem::ReadEntry(const Renderer& renderer, const ChangeStamps& s
   entry.stampSlot = object->transform()->changeStampSlot();
   if (entry.stampSlot >= 0) entry.stamp = stamps.stamp(entry.stampSlot);
   entry.layer = static_cast<uint8_t>(object->layer());
-  entry.meshField = renderer.hasPoseKeyedBounds() ? &renderer.drawnMesh() : nullptr;
-  entry.mesh = entry.meshField ? entry.meshField->get() : nullptr;
-  entry.meshBounds = entry.mesh ? entry.mesh->bounds() : Bounds{};
+  entry.hasMeshCheck = renderer.hasPoseKeyedBounds();
+  if (entry.hasMeshCheck) {
+    MeshCheck& check = meshChecks_[index];
+    check.field = &renderer.drawnMesh();
+    check.mesh = check.field->get();
+    check.bounds = check.mesh ? check.mesh->bounds() : Bounds{};
+  }
   if (entry.isCandidate) entry.bounds = renderer.bounds();
   // Other boxes may move with anything, so such a renderer is read again every pass.
-  entry.isCurrent = entry.stampSlot >= 0 && (!entry.isCandidate || entry.meshField != nullptr);
+  entry.isCurrent = entry.stampSlot >= 0 && (!entry.isCandidate || entry.hasMeshCheck);
 }
 
 bool VisibilitySystem::ShouldBeVisible(const Entry& entry) const {
@@ -131,6 +138,7 @@ void VisibilitySystem::AddRenderer(Renderer* renderer) {
   renderer->slot_ = static_cast<int>(renderers_.size());
   renderers_.push_back(renderer);
   entries_.emplace_back();
+  meshChecks_.emplace_back();
 }
 
 void VisibilitySystem::RemoveRenderer(Renderer* renderer) {
@@ -141,9 +149,11 @@ void VisibilitySystem::RemoveRenderer(Renderer* renderer) {
   Renderer* last = renderers_.back();
   renderers_[static_cast<size_t>(slot)] = last;
   entries_[static_cast<size_t>(slot)] = entries_.back();
+  meshChecks_[static_cast<size_t>(slot)] = meshChecks_.back();
   last->slot_ = slot;
   renderers_.pop_back();
   entries_.pop_back();
+  meshChecks_.pop_back();
   renderer->slot_ = -1;
 }
 

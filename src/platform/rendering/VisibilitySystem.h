@@ -62,13 +62,10 @@ class VisibilitySystem : public EngineSystem {
   void RemoveCamera(Camera* camera);
   void AddRenderer(Renderer* renderer);
   void RemoveRenderer(Renderer* renderer);
-  // Each renderer's copy of what the test reads; entries_[i] belongs to renderers_[i].
+  // Each renderer's copy of what the test reads; entries_[i] belongs to renderers_[i]. Kept
+  // small: the pass walks all of them every frame.
   struct Entry {
     Bounds bounds;
-    // The mesh and box bounds were computed from, for renderers with pose-keyed bounds.
-    const std::shared_ptr<Mesh>* meshField = nullptr;
-    const Mesh* mesh = nullptr;
-    Bounds meshBounds;
     int stampSlot = -1;
     uint32_t stamp = 0;
     uint8_t layer = 0;
@@ -77,16 +74,24 @@ class VisibilitySystem : public EngineSystem {
     // False until read from the renderer, and for renderers that must be read every pass.
     bool isCurrent = false;
     bool isVisible = false;
+    // The box is pose-keyed: meshChecks_[i] says what it was computed from.
+    bool hasMeshCheck = false;
+  };
+  struct MeshCheck {
+    const std::shared_ptr<Mesh>* field = nullptr;
+    const Mesh* mesh = nullptr;
+    Bounds bounds;
   };
 
-  bool IsEntryCurrent(const Entry& entry, const ChangeStamps& stamps) const;
-  static void ReadEntry(const Renderer& renderer, const ChangeStamps& stamps, Entry& entry);
+  bool IsEntryCurrent(size_t index, const ChangeStamps& stamps) const;
+  void ReadEntry(size_t index, const ChangeStamps& stamps);
   bool ShouldBeVisible(const Entry& entry) const;
   static void ReportUnusableView(Camera& camera);
 
   std::vector<Camera*> cameras_;
   std::vector<Renderer*> renderers_;
   std::vector<Entry> entries_;
+  std::vector<MeshCheck> meshChecks_;
   std::shared_ptr<Material> skybox_;
   Color ambientLight_ = kDefaultAmbientLight;
 
