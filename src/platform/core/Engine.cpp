@@ -24,6 +24,8 @@ namespace {
 constexpr double kTimeTolerance = 1e-6;
 // A scene whose OnDestroy handlers keep creating objects is cut off after this many rounds.
 constexpr int kMaxUnloadRounds = 8;
+// How many components ahead a hook pass asks for the next one's memory.
+constexpr size_t kHookPrefetchDistance = 4;
 
 uint8_t HookBit(int list) { return static_cast<uint8_t>(1u << list); }
 
@@ -239,6 +241,11 @@ void Engine::RunHookList(HookList list) {
   // Components joining during the pass wait for the next one.
   const size_t count = components.size();
   for (size_t i = 0; i < count; ++i) {
+    // A crowd's components lie all over the heap: asking for one a few calls ahead lets its
+    // first cache line arrive while the current one runs.
+    if (i + kHookPrefetchDistance < count) {
+      __builtin_prefetch(components[i + kHookPrefetchDistance]);
+    }
     Component* component = components[i];
     if (!component) continue;
     try {

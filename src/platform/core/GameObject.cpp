@@ -75,6 +75,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component,
                                        bool runLifecycle) {
   Component* attached = component.get();
   attached->gameObject_ = this;
+  attached->transform_ = transform_;
   attached->cloner_ = cloner;
   components_.push_back(std::move(component));
   if (runLifecycle) attached->RefreshLiveState();
