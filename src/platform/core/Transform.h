@@ -135,27 +135,27 @@ class Transform final : public Component {
   void DetachFromParent();
   void RefreshWorldPose() const;
 
-  // Grouped by use, a cache line each, since a crowd's transforms are read every frame: the
-  // first line serves every pose query and the change marks of a move, the second writing
-  // and composing poses, the third the scale and the hierarchy.
+  // Grouped by use, since a crowd's transforms are touched every frame: the first cache line
+  // holds all a move marks (this transform and each one below it), the second what a pose
+  // query reads.
   alignas(64) uint64_t poseRevision_ = 0;
-  // World values as of cachedRevision_ / cachedMatrixRevision_ (~0: never computed).
-  mutable uint64_t cachedRevision_ = ~uint64_t{0};
-  mutable Vector3 cachedPosition_;
-  int changeStampSlot_ = -1;
-  mutable Quaternion cachedRotation_;
   uint64_t worldPoseVersion_ = 0;
-
-  Transform* parent_ = nullptr;
   ChangeStamps* changeStamps_ = nullptr;
   TransformWatcher* watcher_ = nullptr;
-  Vector3 localPosition_;
+  int changeStampSlot_ = -1;
   int watchSlot_ = -1;
-  Quaternion localRotation_;
+  std::vector<Transform*> children_;
 
+  // World values as of cachedRevision_ / cachedMatrixRevision_ (~0: never computed).
+  mutable uint64_t cachedRevision_ = ~uint64_t{0};
+  Transform* parent_ = nullptr;
+  mutable Vector3 cachedPosition_;
+  mutable Quaternion cachedRotation_;
+  Vector3 localPosition_;
+
+  Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one;
   mutable Vector3 cachedScale_;
-  std::vector<Transform*> children_;
   mutable uint64_t cachedMatrixRevision_ = ~uint64_t{0};
   mutable Matrix4x4 cachedMatrix_;
   // Valid while drawnRevision_ == poseRevision_ and drawnPoseFrame_ == drawnFrame_.
