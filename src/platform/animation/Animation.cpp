@@ -1,6 +1,7 @@
 #include "platform/animation/Animation.h"
 
 #include <algorithm>
+#include <bit>
 #include <map>
 
 #include "platform/animation/AnimationSystem.h"
@@ -72,28 +73,35 @@ bool Animation::Play() {
 }
 
 bool Animation::Play(const std::string &name) {
-  AnimationState *state = Find(name);
-  if (!state) {
+  const int index = IndexOf(name);
+  if (index < 0) {
     Log::Write("Animation.Play: no clip named '" + name + "'");
     return false;
   }
-  state->Start(Time::timeAsDouble());
-  state->FadeTo(1.0f, 0.0f, false);
-  StopOthersInLayer(*state, 0.0f);
+  AnimationState &state = StartState(index);
+  state.FadeTo(1.0f, 0.0f, false);
+  StopOthersInLayer(state, 0.0f);
   WakeUp();
   return true;
 }
 
 void Animation::CrossFade(const std::string &name, float fadeLength) {
-  AnimationState *state = Find(name);
-  if (!state) {
+  const int index = IndexOf(name);
+  if (index < 0) {
     Log::Write("Animation.CrossFade: no clip named '" + name + "'");
     return;
   }
-  state->Start(Time::timeAsDouble());
-  state->FadeTo(1.0f, fadeLength, false);
-  StopOthersInLayer(*state, fadeLength);
+  AnimationState &state = StartState(index);
+  state.FadeTo(1.0f, fadeLength, false);
+  StopOthersInLayer(state, fadeLength);
   WakeUp();
+}
+
+AnimationState &Animation::StartState(int index) {
+  AnimationState &state = states_[static_cast<size_t>(index)];
+  state.Start(Time::timeAsDouble());
+  if (index < kTrackedStates) startedStates_ |= uint32_t{1} << index;
+  return state;
 }
 
 void Animation::StopOthersInLayer(const AnimationState &keep, float fadeLength) {
@@ -132,7 +140,17 @@ bool Animation::isPlaying() const {
 
 bool Animation::Advance(float dt, double gameTime) {
   bool anyPlaying = false;
-  for (AnimationState &s : states_) {
+  for (uint32_t bits = startedStates_; bits != 0; bits &= bits - 1) {
+    const int index = std::countr_zero(bits);
+    AnimationState &s = states_[static_cast<size_t>(index)];
+    if (s.enabled && s.Advance(dt, gameTime)) {
+      anyPlaying = true;
+    } else {
+      startedStates_ &= ~(uint32_t{1} << index);
+    }
+  }
+  for (size_t i = kTrackedStates; i < states_.size(); ++i) {
+    AnimationState &s = states_[i];
     if (s.enabled) anyPlaying |= s.Advance(dt, gameTime);
   }
   isPoseDirty_ = true;
@@ -193,10 +211,15 @@ void Animation::OnDisable() {
 
 void Animation::OnDestroy() { OnDisable(); }
 
-AnimationState *Animation::Find(const std::string &name) {
+int Animation::IndexOf(const std::string &name) const {
   auto it = std::find_if(states_.begin(), states_.end(),
                          [&](const AnimationState &s) { return s.name() == name; });
-  return it == states_.end() ? nullptr : &*it;
+  return it == states_.end() ? -1 : static_cast<int>(it - states_.begin());
+}
+
+AnimationState *Animation::Find(const std::string &name) {
+  const int index = IndexOf(name);
+  return index < 0 ? nullptr : &states_[static_cast<size_t>(index)];
 }
 
 const AnimationState *Animation::Find(const std::string &name) const {

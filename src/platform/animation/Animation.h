@@ -10,6 +10,7 @@
 // Only players with a playing state are visited each frame; an idle player costs nothing.
 // Instantiate copies clips and per-state settings (speed, wrap mode, layer) but not playback: the
 // copy starts stopped and plays its default clip when enabled, if playAutomatically is set.
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
@@ -71,7 +72,11 @@ class Animation : public Component {
 
   // Moves every playing state on; false when nothing plays any more.
   bool Advance(float dt, double gameTime);
+  // Position of the state called name in states_; -1 when there is none.
+  int IndexOf(const std::string& name) const;
   AnimationState* Find(const std::string& name);
+  // Starts the state at index as Play and CrossFade do.
+  AnimationState& StartState(int index);
   const AnimationState* Find(const std::string& name) const;
   void StopOthersInLayer(const AnimationState& keep, float fadeLength);
   void WakeUp();
@@ -79,6 +84,11 @@ class Animation : public Component {
 
   // A deque keeps references from operator[] valid while clips are added.
   std::deque<AnimationState> states_;
+  // Bit i is set for the i-th state once it was started and until an advance finds it stopped,
+  // so an advance visits the playing states, not every clip. States past the last bit are
+  // visited every advance.
+  static constexpr int kTrackedStates = 32;
+  uint32_t startedStates_ = 0;
   // Registered with the AnimationSystem's list of players to advance.
   bool isAdvancing_ = false;
   mutable bool isPoseDirty_ = true;

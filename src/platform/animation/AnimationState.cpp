@@ -6,7 +6,7 @@
 namespace engine {
 
 AnimationState::AnimationState(std::string name, AnimationClipPtr clip)
-    : wrapMode(clip->wrapMode), name_(std::move(name)), clip_(std::move(clip)) {}
+    : wrapMode(clip->wrapMode), clip_(std::move(clip)), name_(std::move(name)) {}
 
 float AnimationState::SamplePhase() const {
   float t = normalizedTime();

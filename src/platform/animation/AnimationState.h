@@ -8,7 +8,8 @@
 
 namespace engine {
 
-class AnimationState {
+// Aligned so that the fields an advance reads never straddle two cache lines.
+class alignas(64) AnimationState {
  public:
   AnimationState(std::string name, AnimationClipPtr clip);
 
@@ -45,7 +46,8 @@ class AnimationState {
   // Moves time and fades on by dt of game time; false when this stopped the state.
   bool Advance(float dt, double gameTime);
 
-  std::string name_;
+  // What Advance reads comes first, next to the public fields, so an advance touches one cache
+  // line of a state.
   AnimationClipPtr clip_;
   float fadeTarget_ = 1.0f;
   // Weight change per second of game time; 0 when no fade runs.
@@ -54,6 +56,7 @@ class AnimationState {
   // Game time of the last Play/CrossFade: the frame that started a state does not count the
   // time that passed before it started.
   double startedAt_ = 0.0;
+  std::string name_;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 
 namespace engine {
 namespace {
@@ -31,7 +32,6 @@ Component::Component(const Component& other)
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_->transform(); }
 const std::string& Component::name() const { return gameObject_->name(); }
 void Component::SetName(const std::string& name) { gameObject_->SetName(name); }
 const std::string& Component::tag() const { return gameObject_->tag(); }
@@ -63,10 +63,12 @@ void Component::RefreshLiveState() {
   bool shouldBeLive = isAwake_ && isEnabled_ && gameObject_->activeInHierarchy();
   if (shouldBeLive && !isLive_) {
     isLive_ = true;
+    gameObject_->transform()->BumpChangeStamp();
     engine.OnComponentLive(this);
     OnEnable();
   } else if (!shouldBeLive && isLive_) {
     isLive_ = false;
+    gameObject_->transform()->BumpChangeStamp();
     engine.OnComponentNotLive(this);
     OnDisable();
   }

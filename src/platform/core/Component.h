@@ -45,7 +45,8 @@ class Component : public Object {
   ~Component() override;
 
   GameObject* gameObject() const { return gameObject_; }
-  Transform* transform() const;
+  // Kept beside gameObject(): asking a component for its transform reads the component only.
+  Transform* transform() const { return transform_; }
   // The game object's name and tag.
   const std::string& name() const override;
   void SetName(const std::string& name) override;
@@ -141,6 +142,7 @@ class Component : public Object {
   std::string UnknownInvokeText(const std::string& name) const;
 
   GameObject* gameObject_ = nullptr;
+  Transform* transform_ = nullptr;
   Cloner cloner_ = nullptr;
   MethodRegistry methods_;
   bool isEnabled_ = true;

@@ -24,6 +24,8 @@ namespace {
 constexpr double kTimeTolerance = 1e-6;
 // A scene whose OnDestroy handlers keep creating objects is cut off after this many rounds.
 constexpr int kMaxUnloadRounds = 8;
+// How many components ahead a hook pass asks for the next one's memory.
+constexpr size_t kHookPrefetchDistance = 4;
 
 uint8_t HookBit(int list) { return static_cast<uint8_t>(1u << list); }
 
@@ -239,6 +241,11 @@ void Engine::RunHookList(HookList list) {
   // Components joining during the pass wait for the next one.
   const size_t count = components.size();
   for (size_t i = 0; i < count; ++i) {
+    // A crowd's components lie all over the heap: asking for one a few calls ahead lets its
+    // first cache line arrive while the current one runs.
+    if (i + kHookPrefetchDistance < count) {
+      __builtin_prefetch(components[i + kHookPrefetchDistance]);
+    }
     Component* component = components[i];
     if (!component) continue;
     try {
@@ -294,6 +301,7 @@ void Engine::MarkForDestroy(Object* object, double delaySeconds) {
   if (auto* gameObject = dynamic_cast<GameObject*>(object)) {
     if (gameObject->isMarkedForDestroy_) return;
     gameObject->isMarkedForDestroy_ = true;
+    gameObject->transform()->BumpChangeStamp();
   } else if (auto* component = dynamic_cast<Component*>(object)) {
     if (component == component->gameObject()->transform()) {
       Log::Write("Destroying the Transform of '" + component->gameObject()->name() +
@@ -360,6 +368,7 @@ void Engine::DestroyGameObjectNow(GameObject* root) {
   }
   for (GameObject* object : subtree) {
     object->isMarkedForDestroy_ = true;
+    object->transform()->BumpChangeStamp();
     for (Component* component : ComponentsOf(*object)) {
       if (!component->isLive_) continue;
       component->isLive_ = false;
@@ -390,6 +399,7 @@ void Engine::DestroyGameObjectNow(GameObject* root) {
 void Engine::DestroyComponentNow(Component* component) {
   if (component->isLive_) {
     component->isLive_ = false;
+    component->gameObject()->transform()->BumpChangeStamp();
     OnComponentNotLive(component);
     component->OnDisable();
   }

@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/ChangeStamps.h"
 #include "platform/core/EngineSystem.h"
 
 namespace engine {
@@ -74,6 +75,8 @@ class Engine {
   Scene& activeScene() { return *activeScene_; }
   Scene& dontDestroyScene() { return *keptScene_; }
   Scheduler& scheduler() { return *scheduler_; }
+  // Every game object's change stamp (see ChangeStamps), kept by its Transform.
+  ChangeStamps& changeStamps() { return changeStamps_; }
   // Objects of both scenes that are not destroyed.
   int liveObjectCount() const;
 
@@ -137,6 +140,8 @@ class Engine {
   static Engine* current_;
 
   EngineOptions options_;
+  // Before the scenes: their transforms give their slots back as they go.
+  ChangeStamps changeStamps_;
   std::unique_ptr<Scene> activeScene_;
   std::unique_ptr<Scene> keptScene_;
   std::unique_ptr<Scheduler> scheduler_;

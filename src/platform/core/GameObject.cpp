@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Scheduler.h"
+#include "platform/core/Transform.h"
 
 namespace engine {
 namespace {
@@ -64,7 +65,9 @@ void GameObject::SetLayer(int layer) {
                "' is outside 0..31; keeping " + std::to_string(layer_));
     return;
   }
+  if (layer == layer_) return;
   layer_ = layer;
+  transform_->BumpChangeStamp();
 }
 
 Component* GameObject::AttachComponent(std::unique_ptr<Component> component,
@@ -72,6 +75,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component,
                                        bool runLifecycle) {
   Component* attached = component.get();
   attached->gameObject_ = this;
+  attached->transform_ = transform_;
   attached->cloner_ = cloner;
   components_.push_back(std::move(component));
   if (runLifecycle) attached->RefreshLiveState();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/ChangeStamps.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TransformWatcher.h"
@@ -17,20 +19,43 @@ Vector3 SafeDivide(Vector3 value, Vector3 by) {
 
 }  // namespace
 
+namespace {
+
+ChangeStamps* CurrentChangeStamps() {
+  Engine* engine = Engine::TryCurrent();
+  return engine ? &engine->changeStamps() : nullptr;
+}
+
+}  // namespace
+
+Transform::Transform() : changeStamps_(CurrentChangeStamps()) {
+  if (changeStamps_) changeStampSlot_ = changeStamps_->Acquire();
+}
+
 Transform::Transform(const Transform& other)
     : Component(other),
+      changeStamps_(CurrentChangeStamps()),
       localPosition_(other.localPosition_),
       localRotation_(other.localRotation_),
-      localScale_(other.localScale_) {}
+      localScale_(other.localScale_) {
+  if (changeStamps_) changeStampSlot_ = changeStamps_->Acquire();
+}
 
 uint64_t Transform::drawnFrame_ = 1;
 uint64_t Transform::drawnChanges_ = 1;
 
-Transform::~Transform() = default;
+Transform::~Transform() {
+  if (changeStamps_) changeStamps_->Release(changeStampSlot_);
+}
+
+void Transform::BumpChangeStamp() const {
+  if (changeStamps_) changeStamps_->Bump(changeStampSlot_);
+}
 
 void Transform::MarkSubtreeMoved() {
   ++worldPoseVersion_;
   ++poseRevision_;
+  BumpChangeStamp();
   if (watcher_) watcher_->TransformMoved(watchSlot_);
   for (Transform* child : children_) child->MarkSubtreeMoved();
 }

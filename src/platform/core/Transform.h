@@ -29,11 +29,12 @@ namespace engine {
 
 enum class Space { kSelf, kWorld };
 
+class ChangeStamps;
 class TransformWatcher;
 
 class Transform final : public Component {
  public:
-  Transform() = default;
+  Transform();
   // Copies the local pose, not the place in the hierarchy.
   Transform(const Transform& other);
   ~Transform() override;
@@ -113,6 +114,11 @@ class Transform final : public Component {
     ++drawnChanges_;
   }
 
+  // This object's slot in the engine's ChangeStamps; -1 when made without an engine.
+  int changeStampSlot() const { return changeStampSlot_; }
+  // Moves this object's change stamp (for changes other than the pose, which move it anyway).
+  void BumpChangeStamp() const;
+
   // Null watcher to stop; see TransformWatcher.
   void SetWatcher(TransformWatcher* watcher, int slot);
   TransformWatcher* watcher() const { return watcher_; }
@@ -129,21 +135,28 @@ class Transform final : public Component {
   void DetachFromParent();
   void RefreshWorldPose() const;
 
-  Vector3 localPosition_;
-  Quaternion localRotation_;
-  Vector3 localScale_ = Vector3::one;
-  Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
+  // Grouped by use, since a crowd's transforms are touched every frame: the first cache line
+  // holds all a move marks (this transform and each one below it), the second what a pose
+  // query reads.
+  alignas(64) uint64_t poseRevision_ = 0;
   uint64_t worldPoseVersion_ = 0;
-  uint64_t poseRevision_ = 0;
+  ChangeStamps* changeStamps_ = nullptr;
   TransformWatcher* watcher_ = nullptr;
+  int changeStampSlot_ = -1;
   int watchSlot_ = -1;
+  std::vector<Transform*> children_;
+
   // World values as of cachedRevision_ / cachedMatrixRevision_ (~0: never computed).
   mutable uint64_t cachedRevision_ = ~uint64_t{0};
-  mutable uint64_t cachedMatrixRevision_ = ~uint64_t{0};
+  Transform* parent_ = nullptr;
   mutable Vector3 cachedPosition_;
   mutable Quaternion cachedRotation_;
+  Vector3 localPosition_;
+
+  Quaternion localRotation_;
+  Vector3 localScale_ = Vector3::one;
   mutable Vector3 cachedScale_;
+  mutable uint64_t cachedMatrixRevision_ = ~uint64_t{0};
   mutable Matrix4x4 cachedMatrix_;
   // Valid while drawnRevision_ == poseRevision_ and drawnPoseFrame_ == drawnFrame_.
   Vector3 drawnPosition_;

@@ -19,8 +19,9 @@ class MeshRenderer : public Renderer {
   std::shared_ptr<Mesh> mesh;
 
   // Computed again only when the transform's pose, the mesh or its bounds changed.
-  Bounds bounds() const override;
+  Bounds bounds() const final;
   const std::shared_ptr<Mesh>& drawnMesh() const override { return mesh; }
+  bool hasPoseKeyedBounds() const override { return true; }
 
  private:
   Bounds ComputeBounds() const;

@@ -27,7 +27,11 @@ class Renderer : public Component {
   // The world axis-aligned box of what is drawn.
   virtual Bounds bounds() const = 0;
   // The mesh this renderer draws, for the drawing back end; null for renderers without one.
+  // The reference stays valid as long as the renderer.
   virtual const std::shared_ptr<Mesh>& drawnMesh() const;
+  // True when bounds() depends on nothing but the object's world pose, drawnMesh() and that
+  // mesh's bounds, so the visibility pass may keep a box until one of those changes.
+  virtual bool hasPoseKeyedBounds() const { return false; }
   int layer() const;
 
   std::vector<std::shared_ptr<Material>> materials;

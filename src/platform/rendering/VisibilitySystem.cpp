@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/core/ChangeStamps.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/rendering/Camera.h"
+#include "platform/rendering/Mesh.h"
 #include "platform/rendering/Renderer.h"
 
 namespace engine {
@@ -36,11 +39,15 @@ void VisibilitySystem::UpdateVisibility() {
   // Decide every renderer first and raise events afterwards, so handlers that enable, move or
   // add renderers cannot change what this pass sees.
   changes_.clear();
-  for (Renderer* renderer : renderers_) {
-    const bool isVisible = ShouldBeVisible(*renderer);
-    if (isVisible == renderer->isVisible_) continue;
-    renderer->isVisible_ = isVisible;
-    changes_.push_back({Ref<Renderer>(renderer), isVisible});
+  const ChangeStamps& stamps = Engine::Current().changeStamps();
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    Entry& entry = entries_[i];
+    if (!IsEntryCurrent(i, stamps)) ReadEntry(i, stamps);
+    const bool isVisible = ShouldBeVisible(entry);
+    if (isVisible == entry.isVisible) continue;
+    entry.isVisible = isVisible;
+    renderers_[i]->isVisible_ = isVisible;
+    changes_.push_back({Ref<Renderer>(renderers_[i]), isVisible});
   }
   for (const Change& change : changes_) {
     Renderer* renderer = change.renderer.get();
@@ -66,17 +73,55 @@ void VisibilitySystem::ReportUnusableView(Camera& camera) {
              " (needs 0 < near < far, 0 < field of view < 180, aspect > 0)");
 }
 
-bool VisibilitySystem::ShouldBeVisible(const Renderer& renderer) const {
+namespace {
+
+bool SameBox(const Bounds& a, const Bounds& b) {
+  return a.center.x == b.center.x && a.center.y == b.center.y && a.center.z == b.center.z &&
+         a.extents.x == b.extents.x && a.extents.y == b.extents.y && a.extents.z == b.extents.z;
+}
+
+}  // namespace
+
+bool VisibilitySystem::IsEntryCurrent(size_t index, const ChangeStamps& stamps) const {
+  const Entry& entry = entries_[index];
+  if (!entry.isCurrent || stamps.stamp(entry.stampSlot) != entry.stamp) return false;
+  if (!entry.isCandidate || !entry.hasMeshCheck) return true;
+  // The mesh is a plain field of the renderer and a mesh's box changes with its vertices, so
+  // these are the two things read from outside the system every pass.
+  const MeshCheck& check = meshChecks_[index];
+  const Mesh* mesh = check.field->get();
+  return mesh == check.mesh && (mesh == nullptr || SameBox(mesh->bounds(), check.bounds));
+}
+
+void VisibilitySystem::ReadEntry(size_t index, const ChangeStamps& stamps) {
+  const Renderer& renderer = *renderers_[index];
+  Entry& entry = entries_[index];
   const GameObject* object = renderer.gameObject();
-  if (object == nullptr || !renderer.isActiveAndEnabled() || object->isMarkedForDestroy()) {
-    return false;
+  entry.isCurrent = false;
+  entry.isCandidate =
+      object != nullptr && renderer.isActiveAndEnabled() && !object->isMarkedForDestroy();
+  if (object == nullptr) return;
+  entry.stampSlot = object->transform()->changeStampSlot();
+  if (entry.stampSlot >= 0) entry.stamp = stamps.stamp(entry.stampSlot);
+  entry.layer = static_cast<uint8_t>(object->layer());
+  entry.hasMeshCheck = renderer.hasPoseKeyedBounds();
+  if (entry.hasMeshCheck) {
+    MeshCheck& check = meshChecks_[index];
+    check.field = &renderer.drawnMesh();
+    check.mesh = check.field->get();
+    check.bounds = check.mesh ? check.mesh->bounds() : Bounds{};
   }
-  const Bounds bounds = renderer.bounds();
-  const auto layer = static_cast<size_t>(object->layer());
+  if (entry.isCandidate) entry.bounds = renderer.bounds();
+  // Other boxes may move with anything, so such a renderer is read again every pass.
+  entry.isCurrent = entry.stampSlot >= 0 && (!entry.isCandidate || entry.hasMeshCheck);
+}
+
+bool VisibilitySystem::ShouldBeVisible(const Entry& entry) const {
+  if (!entry.isCandidate) return false;
   for (const CameraView& view : views_) {
-    const float sqrCull = view.sqrCullDistances[layer];
-    if (sqrCull > 0.0f && bounds.SqrDistance(view.position) > sqrCull) continue;
-    if (view.frustum.Intersects(bounds)) return true;
+    const float sqrCull = view.sqrCullDistances[entry.layer];
+    if (sqrCull > 0.0f && entry.bounds.SqrDistance(view.position) > sqrCull) continue;
+    if (view.frustum.Intersects(entry.bounds)) return true;
   }
   return false;
 }
@@ -92,6 +137,8 @@ void VisibilitySystem::RemoveCamera(Camera* camera) { std::erase(cameras_, camer
 void VisibilitySystem::AddRenderer(Renderer* renderer) {
   renderer->slot_ = static_cast<int>(renderers_.size());
   renderers_.push_back(renderer);
+  entries_.emplace_back();
+  meshChecks_.emplace_back();
 }
 
 void VisibilitySystem::RemoveRenderer(Renderer* renderer) {
@@ -101,8 +148,12 @@ void VisibilitySystem::RemoveRenderer(Renderer* renderer) {
   }
   Renderer* last = renderers_.back();
   renderers_[static_cast<size_t>(slot)] = last;
+  entries_[static_cast<size_t>(slot)] = entries_.back();
+  meshChecks_[static_cast<size_t>(slot)] = meshChecks_.back();
   last->slot_ = slot;
   renderers_.pop_back();
+  entries_.pop_back();
+  meshChecks_.pop_back();
   renderer->slot_ = -1;
 }
 

@@ -8,13 +8,19 @@
 // (which raises nothing: the object is going). Headless engines run the pass too, because
 // gameplay depends on it. Renderers and cameras register themselves; nothing else calls the
 // Add/Remove functions.
+// What the test needs of each renderer (its box, layer, whether it may be seen at all) is kept
+// in a packed entry of this system and read again from the renderer only when its object's
+// change stamp moved (see ChangeStamps) or, for a mesh renderer, its mesh or the mesh's box
+// changed: a crowd of objects standing still is tested without visiting their memory.
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Ref.h"
+#include "platform/math/Bounds.h"
 #include "platform/math/Color.h"
 #include "platform/math/Frustum.h"
 #include "platform/math/Vector3.h"
@@ -23,6 +29,8 @@
 namespace engine {
 
 class Camera;
+class ChangeStamps;
+class Mesh;
 class Renderer;
 
 class VisibilitySystem : public EngineSystem {
@@ -54,11 +62,36 @@ class VisibilitySystem : public EngineSystem {
   void RemoveCamera(Camera* camera);
   void AddRenderer(Renderer* renderer);
   void RemoveRenderer(Renderer* renderer);
-  bool ShouldBeVisible(const Renderer& renderer) const;
+  // Each renderer's copy of what the test reads; entries_[i] belongs to renderers_[i]. Kept
+  // small: the pass walks all of them every frame.
+  struct Entry {
+    Bounds bounds;
+    int stampSlot = -1;
+    uint32_t stamp = 0;
+    uint8_t layer = 0;
+    // Live, on an object, not being destroyed: worth testing against the cameras.
+    bool isCandidate = false;
+    // False until read from the renderer, and for renderers that must be read every pass.
+    bool isCurrent = false;
+    bool isVisible = false;
+    // The box is pose-keyed: meshChecks_[i] says what it was computed from.
+    bool hasMeshCheck = false;
+  };
+  struct MeshCheck {
+    const std::shared_ptr<Mesh>* field = nullptr;
+    const Mesh* mesh = nullptr;
+    Bounds bounds;
+  };
+
+  bool IsEntryCurrent(size_t index, const ChangeStamps& stamps) const;
+  void ReadEntry(size_t index, const ChangeStamps& stamps);
+  bool ShouldBeVisible(const Entry& entry) const;
   static void ReportUnusableView(Camera& camera);
 
   std::vector<Camera*> cameras_;
   std::vector<Renderer*> renderers_;
+  std::vector<Entry> entries_;
+  std::vector<MeshCheck> meshChecks_;
   std::shared_ptr<Material> skybox_;
   Color ambientLight_ = kDefaultAmbientLight;
 

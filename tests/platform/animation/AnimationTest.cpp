@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "platform/animation/Animation.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/core/Engine.h"
@@ -102,6 +106,38 @@ TEST_F(AnimationTest, CrossFadeToAPlayingStateDoesNotRewindIt) {
   StepUntil([&] { return !anim->IsPlaying("Bite"); });
   anim->CrossFade("Bite", 0.3f);
   EXPECT_EQ((*anim)["Bite"].time, 0.0f);
+}
+
+// A player with many clips advances only what plays, whatever its place among the clips: the
+// first ones are tracked one by one, those past them are all looked at every frame.
+TEST_F(AnimationTest, EveryPlayingStateAdvancesWhateverItsPositionAndAStoppedOneRestarts) {
+  constexpr int kClips = 40;
+  for (int i = 0; i < kClips; ++i) {
+    anim->AddClip(Clip("Loop" + std::to_string(i), 1.0f, WrapMode::kLoop, 0.0f));
+    // A layer of its own, so that starting one leaves the others playing.
+    anim->StateAt(3 + i).layer = 1 + i;
+  }
+  const std::vector<int> played = {0, 28, 29, 30, 39};
+  for (int i : played) anim->Play("Loop" + std::to_string(i));
+  anim->Play("Bite");
+  engine.StepSeconds(0.5);
+  for (int i = 0; i < kClips; ++i) {
+    SCOPED_TRACE(i);
+    const bool isPlayed = std::find(played.begin(), played.end(), i) != played.end();
+    EXPECT_EQ(anim->IsPlaying("Loop" + std::to_string(i)), isPlayed);
+    EXPECT_NEAR((*anim)["Loop" + std::to_string(i)].time, isPlayed ? 0.5f : 0.0f, kFrame + 1e-4);
+  }
+
+  // The once-clip ran out and dropped from the advance; played again it moves on again, and
+  // a stopped state stays where Stop put it.
+  engine.StepSeconds(0.75);
+  EXPECT_FALSE(anim->IsPlaying("Bite"));
+  anim->Stop("Loop29");
+  anim->Play("Bite");
+  engine.StepSeconds(0.25);
+  EXPECT_NEAR((*anim)["Bite"].time, 0.25f, kFrame + 1e-4);
+  EXPECT_EQ((*anim)["Loop29"].time, 0.0f);
+  EXPECT_NEAR((*anim)["Loop39"].time, 1.5f, 2 * kFrame + 1e-4);
 }
 
 TEST_F(AnimationTest, TimeScaleZeroFreezesTimeAndFades) {

@@ -264,6 +264,57 @@ TEST_F(VisibilityTest, CopyStartsInvisibleAndGetsItsOwnEvent) {
   EXPECT_EQ(counts.visible, 2);
 }
 
+// The pass keeps each renderer's box between passes; every way the box or the renderer's
+// standing can change after it was kept must still reach the next pass.
+TEST_F(VisibilityTest, KeptBoxesFollowEveryLaterChange) {
+  Camera* camera = MakeCamera("Eye", Vector3::zero, Vector3::zero);
+  camera->layerCullDistances[20] = 30.0f;
+  struct Case {
+    std::string name;
+    void (*change)(MeshRenderer& body, GameObject& rig);
+  };
+  const std::vector<Case> cases = {
+      {"the parent moves away", [](MeshRenderer&, GameObject& rig) {
+         rig.transform()->SetPosition({0, 0, -60});
+       }},
+      {"the parent turns away", [](MeshRenderer&, GameObject& rig) {
+         rig.transform()->SetEulerAngles({0, 180, 0});
+       }},
+      {"the layer gets a cull distance it is beyond", [](MeshRenderer& body, GameObject&) {
+         body.gameObject()->SetLayer(20);
+       }},
+      {"the mesh is swapped for one far off", [](MeshRenderer& body, GameObject&) {
+         Mesh far = MeshBuilder::Box(Vector3::one);
+         for (Vector3& v : far.vertices) v = v + Vector3(0, 0, -100);
+         far.RecalculateBounds();
+         body.mesh = std::make_shared<Mesh>(far);
+       }},
+      {"the shared mesh's vertices are moved", [](MeshRenderer& body, GameObject&) {
+         for (Vector3& v : body.mesh->vertices) v = v + Vector3(0, 0, -100);
+         body.mesh->RecalculateBounds();
+       }},
+      {"the object is marked for destruction", [](MeshRenderer& body, GameObject&) {
+         Object::Destroy(body.gameObject());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* rig = GameObject::Create("Rig");
+    rig->transform()->SetPosition({0, 0, 10});
+    MeshRenderer* body = MakeBody("Fish", Vector3::zero, nullptr);
+    body->transform()->SetParent(rig->transform(), false);
+    body->transform()->SetLocalPosition({0, 0, 30});
+    engine_.Step(2);
+    ASSERT_TRUE(body->isVisible());
+    c.change(*body, *rig);
+    // Marked objects are gone at the end of the frame: the pass of that frame must see it.
+    engine_.GetSystem<VisibilitySystem>().UpdateVisibility();
+    EXPECT_FALSE(body->isVisible());
+    Object::Destroy(rig);
+    engine_.Step();
+  }
+}
+
 TEST_F(VisibilityTest, MeshBoundsFollowTheWholeHierarchy) {
   GameObject* parent = GameObject::Create("Rig");
   parent->transform()->SetPosition({10, 0, 0});
