@@ -373,6 +373,16 @@ class EdgeInfoCache {
   }
 };
 
+// Bullet's default pools hold 4,096 contact manifolds and as many pair algorithms, all touched
+// when the world is made: over 5 MB resident for a scene that keeps a few hundred. Past these
+// pools Bullet allocates from the heap, so a crowd larger than them still works.
+btDefaultCollisionConstructionInfo CollisionPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+  return info;
+}
+
 }  // namespace
 
 struct StepState {
@@ -382,7 +392,7 @@ struct StepState {
 };
 
 struct PhysicsWorld::Impl final : TransformWatcher {
-  btDefaultCollisionConfiguration configuration;
+  btDefaultCollisionConfiguration configuration{CollisionPools()};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

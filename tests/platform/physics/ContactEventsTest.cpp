@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
 
 #include "platform/core/Transform.h"
 #include "platform/physics/PhysicsTestScene.h"
@@ -145,6 +148,30 @@ TEST_F(ContactEventsTest, BoxSlidingAcrossHeightFieldStaysOnTheSurface) {
   }
   EXPECT_LT(highest, 0.51f) << "hopped off the surface";
   EXPECT_GT(body->position().x, 5.0f) << "held back by the field";
+}
+
+TEST_F(ContactEventsTest, MoreRestingBodiesThanTheContactPoolsHoldAllLandAndReport) {
+  // Past the world's contact pools the manifolds come from the heap: those bodies must land and
+  // be heard like the rest.
+  constexpr int kSide = 36;  // 1,296 balls, each with its own contact on the floor
+  physics_test::MakeBox("Floor", {0.0f, -0.5f, 0.0f},
+                        {kSide * 2.0f + 4.0f, 1.0f, kSide * 2.0f + 4.0f});
+  std::vector<engine::Rigidbody*> balls;
+  std::vector<ContactRecorder*> heard;
+  for (int i = 0; i < kSide * kSide; ++i) {
+    const Vector3 at((i % kSide - kSide / 2) * 2.0f, 0.8f, (i / kSide - kSide / 2) * 2.0f);
+    balls.push_back(physics_test::MakeBall("Ball", at));
+    heard.push_back(balls.back()->gameObject()->AddComponent<ContactRecorder>());
+  }
+  StepSeconds(1.0);
+  int landed = 0;
+  int reported = 0;
+  for (size_t i = 0; i < balls.size(); ++i) {
+    landed += std::abs(balls[i]->position().y - 0.5f) < 0.05f ? 1 : 0;
+    reported += heard[i]->events == std::vector<std::string>{"+c Floor"} ? 1 : 0;
+  }
+  EXPECT_EQ(landed, kSide * kSide);
+  EXPECT_EQ(reported, kSide * kSide);
 }
 
 }  // namespace
