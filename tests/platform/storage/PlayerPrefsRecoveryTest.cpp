@@ -1,11 +1,13 @@
 // Crash and damage: the store's promises that only a real killed process or a real damaged file
 // can show.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -250,6 +252,55 @@ TEST_F(PlayerPrefsRecoveryTest, AnUnusableFolderIsAWarningAndEveryWriteCountsAsL
   PlayerPrefs::Open(folder.path());
   EXPECT_TRUE(PlayerPrefs::Warnings().empty()) << "a store opened again starts afresh";
   EXPECT_FALSE(PlayerPrefs::hasLostWrites());
+}
+
+// The disk fills up in the middle of a run's save: the files may not grow (a file size limit
+// fails every write past their ends as a full disk does). The transaction fails and says so,
+// none of it lands, what was stored before reads back whole, and once there is room again the
+// store saves as before.
+TEST_F(PlayerPrefsRecoveryTest, AFullDiskFailsTheTransactionAndKeepsWhatWasStored) {
+  PlayerPrefs::Open(folder.path());
+  ASSERT_TRUE(PlayerPrefs::Transaction([] {
+    for (int i = 0; i < kValueCount; ++i) PlayerPrefs::SetInt(Key(i), i * 3);
+  }));
+  std::uintmax_t largest = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+    largest = std::max(largest, entry.file_size());
+  }
+  rlimit unlimited{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+  rlimit full = unlimited;
+  full.rlim_cur = largest;
+  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+  bool isCounted = false;
+  const bool isCommitted = PlayerPrefs::Transaction([&] {
+    for (int i = 0; i < kValueCount; ++i) {
+      PlayerPrefs::SetInt(Key(i), -1);
+      PlayerPrefs::SetString("big" + Key(i), std::string(4096, 'x'));
+    }
+    PlayerPrefs::AfterCommit([&isCounted] { isCounted = true; });
+  });
+  setrlimit(RLIMIT_FSIZE, &unlimited);
+  std::signal(SIGXFSZ, previousHandler);
+
+  EXPECT_FALSE(isCommitted);
+  EXPECT_FALSE(isCounted);
+  EXPECT_TRUE(PlayerPrefs::hasLostWrites());
+  ASSERT_FALSE(PlayerPrefs::Warnings().empty());
+  EXPECT_NE(PlayerPrefs::Warnings()[0].find("may not be saved"), std::string::npos)
+      << PlayerPrefs::Warnings()[0];
+  PlayerPrefs::Close();
+  PlayerPrefs::Open(folder.path());
+  for (int i = 0; i < kValueCount; ++i) {
+    ASSERT_EQ(PlayerPrefs::GetInt(Key(i), INT32_MIN), i * 3) << Key(i);
+    ASSERT_FALSE(PlayerPrefs::HasKey("big" + Key(i))) << Key(i);
+  }
+  EXPECT_TRUE(PlayerPrefs::CheckIntegrity());
+  EXPECT_TRUE(PlayerPrefs::Transaction([] { PlayerPrefs::SetInt("after", 1); }));
+  PlayerPrefs::Close();
+  PlayerPrefs::Open(folder.path());
+  EXPECT_EQ(PlayerPrefs::GetInt("after"), 1);
 }
 
 // Another game holding the write lock past the busy timeout: the transaction cannot start, and
