@@ -27,7 +27,7 @@ void CheckReadFile(const ReplayFile& file) {
   }
   for (double seconds : file.frameTimes) {
     fuzz::FuzzCheck::That(
-        std::isfinite(seconds) && seconds >= 0.0 && seconds <= ReplayFile::kMaxFrameSeconds,
+        std::isfinite(seconds) && seconds >= 0.0 && seconds <= ReplayFile::kMaxMeasuredFrameSeconds,
         "frame times are real frame lengths");
   }
   size_t fileBytes = 0;

@@ -311,7 +311,7 @@ bool ReplayFile::Read(const std::string& path, const std::string& expectedBuild,
           if (!out->header.isVariableFrameTime ||
               static_cast<size_t>(frame - out->header.framesBefore) != out->frameTimes.size() + 1 ||
               !ReplayCodec::ParseFloat(f[2], &seconds) || seconds < 0.0 ||
-              seconds > kMaxFrameSeconds) {
+              seconds > kMaxMeasuredFrameSeconds) {
             return fail("a damaged frame time");
           }
           out->frameTimes.push_back(seconds);

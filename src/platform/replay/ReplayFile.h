@@ -61,8 +61,12 @@ class ReplayFile {
   static constexpr size_t kMaxEventsPerFrame = 4096;
   static constexpr size_t kMaxFileBytes = size_t{1} << 30;
   static constexpr size_t kMaxLineBytes = size_t{1} << 20;
-  // Seconds; a frame longer than this is no frame the loop would run.
+  // Seconds of a fixed step; a step longer than this is no frame the loop would run.
   static constexpr double kMaxFrameSeconds = 10.0;
+  // Seconds of a measured frame. It lasts as long as the machine left the game unrun (a loaded
+  // machine, a stopped process, a suspended laptop), so any length is one the recorder may
+  // write; the bound only keeps the engine's clocks finite.
+  static constexpr double kMaxMeasuredFrameSeconds = 1e9;
   // What a recording keeps of the data folder and of the network, so that it stays a file one
   // can send: the recorder leaves out (and logs) what does not fit, the reader refuses it.
   static constexpr size_t kMaxStartFileBytes = size_t{256} << 10;

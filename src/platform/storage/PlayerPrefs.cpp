@@ -108,7 +108,24 @@ struct Store : EngineSystem {
 
 Store& TheStore() { return Engine::Current().GetSystem<Store>(); }
 
+// The disk would not take more (full, or over a quota or a size limit): the save may be sound,
+// and moving it aside would start the player from a new one for want of space.
+bool IsOutOfSpaceCode(int code) {
+  switch (code) {
+    case SQLITE_FULL:
+    case SQLITE_IOERR_WRITE:
+    case SQLITE_IOERR_FSYNC:
+    case SQLITE_IOERR_DIR_FSYNC:
+    case SQLITE_IOERR_TRUNCATE:
+    case SQLITE_IOERR_SHMSIZE:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool IsDamageCode(int code) {
+  if (IsOutOfSpaceCode(code)) return false;
   int primary = code & 0xff;
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_CANTOPEN ||
          primary == SQLITE_PERM || primary == SQLITE_IOERR || primary == SQLITE_READONLY;

@@ -98,6 +98,12 @@ std::string Join(const std::vector<std::string>& lines) {
   return text;
 }
 
+// A window's frames are never quite equal, and one of them lasted as long as the machine left
+// the game unrun (a loaded machine, a stopped process).
+double WindowFrameSeconds(double frameSeconds, int frame) {
+  return frame == 90 ? 13.36 : frameSeconds * (1.0 + 0.37 * (frame % 5));
+}
+
 class ReplayTest : public engine_test::EngineFixture {
  protected:
   void SetUp() override {
@@ -136,8 +142,7 @@ class ReplayTest : public engine_test::EngineFixture {
     engine::ReplayRecorder* raw = recorder.get();
     input.SetSource(std::move(recorder));
     for (int frame = 1; frame <= 180; ++frame) {
-      // A window's frames are never quite equal.
-      engine().RunFrame(isVariable ? frameSeconds * (1.0 + 0.37 * (frame % 5)) : frameSeconds);
+      engine().RunFrame(isVariable ? WindowFrameSeconds(frameSeconds, frame) : frameSeconds);
     }
     raw->Finish();
     return swimmer->transform()->position();
@@ -219,7 +224,7 @@ TEST_F(ReplayTest, VariableFrameTimesComeBackBitForBit) {
   ASSERT_EQ(file.frameTimes.size(), 180u);
   for (int frame = 1; frame <= 180; ++frame) {
     SCOPED_TRACE(frame);
-    EXPECT_EQ(file.FrameSeconds(frame), (1.0 / 61.0) * (1.0 + 0.37 * (frame % 5)));
+    EXPECT_EQ(file.FrameSeconds(frame), WindowFrameSeconds(1.0 / 61.0, frame));
   }
   engine::Vector3 replayed;
   EXPECT_TRUE(Replay(&replayed).isMatch());

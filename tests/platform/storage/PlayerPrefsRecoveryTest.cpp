@@ -1,11 +1,13 @@
 // Crash and damage: the store's promises that only a real killed process or a real damaged file
 // can show.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -54,6 +56,36 @@ std::vector<std::string> AsideFiles(const std::string& folder) {
   }
   return found;
 }
+
+// While it lives, the store's files cannot grow past their sizes now: every write beyond their
+// ends fails as it does on a full disk.
+class FullDisk {
+ public:
+  explicit FullDisk(const std::string& folder) {
+    std::uintmax_t largest = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      if (entry.is_regular_file()) largest = std::max(largest, entry.file_size());
+    }
+    getrlimit(RLIMIT_FSIZE, &before_);
+    rlimit full = before_;
+    full.rlim_cur = largest;
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    isFull_ = setrlimit(RLIMIT_FSIZE, &full) == 0;
+  }
+  ~FullDisk() {
+    setrlimit(RLIMIT_FSIZE, &before_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+  FullDisk(const FullDisk&) = delete;
+  FullDisk& operator=(const FullDisk&) = delete;
+
+  bool isFull() const { return isFull_; }
+
+ private:
+  rlimit before_{};
+  void (*previousHandler_)(int) = nullptr;
+  bool isFull_ = false;
+};
 
 // The store belongs to the fixture's engine, which starts with none open: an open connection
 // must never cross a fork.
@@ -250,6 +282,71 @@ TEST_F(PlayerPrefsRecoveryTest, AnUnusableFolderIsAWarningAndEveryWriteCountsAsL
   PlayerPrefs::Open(folder.path());
   EXPECT_TRUE(PlayerPrefs::Warnings().empty()) << "a store opened again starts afresh";
   EXPECT_FALSE(PlayerPrefs::hasLostWrites());
+}
+
+// The disk fills up in the middle of a run's save. The transaction fails and says so, none of
+// it lands, what was stored before reads back whole, and once there is room again the store
+// saves as before.
+TEST_F(PlayerPrefsRecoveryTest, AFullDiskFailsTheTransactionAndKeepsWhatWasStored) {
+  PlayerPrefs::Open(folder.path());
+  ASSERT_TRUE(PlayerPrefs::Transaction([] {
+    for (int i = 0; i < kValueCount; ++i) PlayerPrefs::SetInt(Key(i), i * 3);
+  }));
+  bool isCommitted = true;
+  bool isCounted = false;
+  {
+    FullDisk full(folder.path());
+    ASSERT_TRUE(full.isFull());
+    isCommitted = PlayerPrefs::Transaction([&] {
+      for (int i = 0; i < kValueCount; ++i) {
+        PlayerPrefs::SetInt(Key(i), -1);
+        PlayerPrefs::SetString("big" + Key(i), std::string(4096, 'x'));
+      }
+      PlayerPrefs::AfterCommit([&isCounted] { isCounted = true; });
+    });
+  }
+  EXPECT_FALSE(isCommitted);
+  EXPECT_FALSE(isCounted);
+  EXPECT_TRUE(PlayerPrefs::hasLostWrites());
+  ASSERT_FALSE(PlayerPrefs::Warnings().empty());
+  EXPECT_NE(PlayerPrefs::Warnings()[0].find("may not be saved"), std::string::npos)
+      << PlayerPrefs::Warnings()[0];
+  PlayerPrefs::Close();
+  PlayerPrefs::Open(folder.path());
+  for (int i = 0; i < kValueCount; ++i) {
+    ASSERT_EQ(PlayerPrefs::GetInt(Key(i), INT32_MIN), i * 3) << Key(i);
+    ASSERT_FALSE(PlayerPrefs::HasKey("big" + Key(i))) << Key(i);
+  }
+  EXPECT_TRUE(PlayerPrefs::CheckIntegrity());
+  EXPECT_TRUE(PlayerPrefs::Transaction([] { PlayerPrefs::SetInt("after", 1); }));
+  PlayerPrefs::Close();
+  PlayerPrefs::Open(folder.path());
+  EXPECT_EQ(PlayerPrefs::GetInt("after"), 1);
+}
+
+// A game started on a full disk cannot even make the store's shared-memory index. That says
+// nothing against the save: it stays where it is, byte for byte, the game keeps its progress in
+// memory and says so, and the next start with room again reads the save as it was.
+TEST_F(PlayerPrefsRecoveryTest, AGameStartedOnAFullDiskLeavesTheSaveWhereItIs) {
+  PlayerPrefs::Open(folder.path());
+  PlayerPrefs::SetInt("meat", 777);
+  PlayerPrefs::Close();
+  const std::vector<char> saved = ReadBytes(folder / "prefs.sqlite3");
+  {
+    FullDisk full(folder.path());
+    ASSERT_TRUE(full.isFull());
+    PlayerPrefs::Open(folder.path());
+    EXPECT_TRUE(PlayerPrefs::isInMemory());
+    EXPECT_TRUE(PlayerPrefs::hasLostWrites());
+    const std::vector<std::string> warnings = PlayerPrefs::Warnings();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("memory only"), std::string::npos) << warnings[0];
+    PlayerPrefs::Close();
+  }
+  EXPECT_TRUE(AsideFiles(folder.path()).empty()) << "a sound save was set aside as damaged";
+  EXPECT_EQ(ReadBytes(folder / "prefs.sqlite3"), saved);
+  PlayerPrefs::Open(folder.path());
+  EXPECT_EQ(PlayerPrefs::GetInt("meat"), 777);
 }
 
 // Another game holding the write lock past the busy timeout: the transaction cannot start, and
