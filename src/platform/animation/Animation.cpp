@@ -223,7 +223,8 @@ AnimationState *Animation::Find(const std::string &name) {
 }
 
 const AnimationState *Animation::Find(const std::string &name) const {
-  return const_cast<Animation *>(this)->Find(name);
+  const int index = IndexOf(name);
+  return index < 0 ? nullptr : &states_[static_cast<size_t>(index)];
 }
 
 }  // namespace engine

@@ -75,9 +75,9 @@ class Animation : public Component {
   // Position of the state called name in states_; -1 when there is none.
   int IndexOf(const std::string& name) const;
   AnimationState* Find(const std::string& name);
+  const AnimationState* Find(const std::string& name) const;
   // Starts the state at index as Play and CrossFade do.
   AnimationState& StartState(int index);
-  const AnimationState* Find(const std::string& name) const;
   void StopOthersInLayer(const AnimationState& keep, float fadeLength);
   void WakeUp();
   void RebuildPose() const;

@@ -38,13 +38,13 @@ class HttpTransfers : public EngineSystem {
 
   void Add(Pending pending) { pending_.push_back(std::move(pending)); }
   int outstandingCount() const { return static_cast<int>(pending_.size()); }
-  // Null until the program or a test sets one; the first request without one says so in the log.
-  HttpTransport* transport() {
-    if (!transport_ && !hasWarnedOfNoTransport_) {
-      hasWarnedOfNoTransport_ = true;
-      Log::Warning("HttpClient: " + HttpErrorText::NoTransport());
-    }
-    return transport_.get();
+  // Null until the program or a test sets one.
+  HttpTransport* transport() { return transport_.get(); }
+  // The first request without a transport says so in the log; later ones only fail.
+  void WarnOfNoTransportOnce() {
+    if (hasWarnedOfNoTransport_) return;
+    hasWarnedOfNoTransport_ = true;
+    Log::Warning("HttpClient: " + HttpErrorText::NoTransport());
   }
   void SetTransport(std::unique_ptr<HttpTransport> transport);
 
@@ -180,6 +180,7 @@ std::shared_ptr<HttpRequest> HttpClient::Start(const std::string& method, const 
     HttpTransferResult::Finish(
         *request, "malformed URL (expected http:// or https:// and a host): " + url);
   } else if (HttpTransport* transport = transfers.transport(); transport == nullptr) {
+    transfers.WarnOfNoTransportOnce();
     HttpTransferResult::Finish(*request, HttpErrorText::NoTransport());
   } else {
     pending.transfer = transport->Start(job);

@@ -65,8 +65,8 @@ class HttpClient {
   static void PlayBack(std::vector<HttpAnswer> answers);
 
   // The live engine's requests go over transport from now on. Until a transport is set every
-  // request fails with HttpErrorText::NoTransport at the next frame (a replay needs none). Refused, with a
-  // log line, while transfers are outstanding: they belong to the old one.
+  // request fails with HttpErrorText::NoTransport at the next frame (a replay needs none).
+  // Refused, with a log line, while transfers are outstanding: they belong to the old one.
   static void SetTransport(std::unique_ptr<HttpTransport> transport);
 
  private:

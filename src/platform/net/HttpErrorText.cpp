@@ -4,11 +4,16 @@
 
 namespace engine {
 
-std::string HttpErrorText::Seconds(double seconds) {
+namespace {
+
+// "30", "0.5": seconds as the texts show them.
+std::string Seconds(double seconds) {
   char text[32];
   std::snprintf(text, sizeof text, "%g", seconds);
   return text;
 }
+
+}  // namespace
 
 std::string HttpErrorText::NoProgressWithin(double timeoutSeconds) {
   return "no progress within " + Seconds(timeoutSeconds) + " s";

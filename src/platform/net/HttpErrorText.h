@@ -9,8 +9,6 @@ namespace engine {
 
 class HttpErrorText {
  public:
-  // "30", "0.5": seconds as the texts show them.
-  static std::string Seconds(double seconds);
   // "no progress within 10 s": the part of a text that names the quiet-time limit.
   static std::string NoProgressWithin(double timeoutSeconds);
 

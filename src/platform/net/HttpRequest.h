@@ -1,14 +1,12 @@
 #pragma once
 // One HTTP GET in flight or finished, shared between the transport that runs it (possibly on a
-// worker thread) and the game that polls it. Every accessor is for the main thread and reads the request as it was last
-// published there: isDone turns true in the engine's BeginFrame after the transfer ended, never
-// earlier, so polling code and completion callbacks see the same state at the same frame.
-// After isDone: error() is empty on success (a 2xx status); otherwise it says what went wrong
-// in words, naming the server ("http://host:8080 refused the connection or cannot be reached",
-// "no answer from ... (no progress within 10 s)", "no complete answer from ... within 30 s (the
-// deadline of a transfer)", "HTTP 404 from ...", "cancelled: the engine ended"). status() is the
-// HTTP status (0 when no response arrived); body() holds what was received (possibly the error
-// page).
+// worker thread) and the game that polls it. Every accessor is for the main thread and reads
+// the request as it was last published there: isDone turns true in the engine's BeginFrame
+// after the transfer ended, never earlier, so polling code and completion callbacks see the same
+// state at the same frame. After isDone: error() is empty on success (a 2xx status); otherwise
+// it says what went wrong in words naming the server (HttpErrorText's, e.g. "HTTP 404 from
+// ..."). status() is the HTTP status (0 when no response arrived); body() holds what was
+// received (possibly the error page).
 #include <atomic>
 #include <cstdint>
 #include <string>

@@ -12,8 +12,9 @@
 //   gain, as the browser's OpenAL has no filters of its own: the cutoff follows LowPassFilter's
 //   (18 kHz clear down to 500 Hz fully muffled, evenly in octaves) with the same 12 dB per octave
 //   and -6 dB at the cutoff, gliding over a few milliseconds so an eased muffle does not click.
-//   A new sound on a voice starts clear; a muffle the voice already has changes nothing. Sources are not spatialised (the AudioSystem pans and
-//   rolls off volumes itself), so OpenAL never rewires them past the filter.
+//   A new sound on a voice starts clear; a muffle the voice already has changes nothing.
+//   Sources are not spatialised (the AudioSystem pans and rolls off volumes itself), so OpenAL
+//   never rewires them past the filter.
 #include <memory>
 
 #include "platform/audio/AudioDevice.h"

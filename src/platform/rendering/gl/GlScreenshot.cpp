@@ -14,12 +14,17 @@ namespace {
 // Rows read back at once when saving: 32 rows of a 4K frame are a third of a megabyte.
 constexpr int kStripRows = 32;
 
+// Rows of any width must come back unpadded, from the frame just drawn.
+void PrepareReadBack() {
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+}
+
 // GL rows run bottom-up, PNG rows top-down: strips are read from the top, each row last first.
 void WriteRows(PngStreamWriter& png, int width, int height) {
   const size_t rowBytes = static_cast<size_t>(width) * 3;
   std::vector<std::uint8_t> strip(rowBytes * kStripRows);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadBuffer(GL_BACK);
+  PrepareReadBack();
   for (int top = height; top > 0; top -= kStripRows) {
     const int rows = std::min(kStripRows, top);
     glReadPixels(0, top - rows, width, rows, GL_RGB, GL_UNSIGNED_BYTE, strip.data());
@@ -34,9 +39,7 @@ void WriteRows(PngStreamWriter& png, int width, int height) {
 std::vector<std::uint8_t> GlScreenshot::ReadBackBuffer(int width, int height) {
   if (width < 1 || height < 1) return {};
   std::vector<std::uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-  // Rows of any width must come back unpadded.
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadBuffer(GL_BACK);
+  PrepareReadBack();
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   return pixels;
 }
