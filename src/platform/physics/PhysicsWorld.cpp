@@ -264,15 +264,20 @@ struct PairKey {
 
 // One pair in contact after a step. Its contacts are sorted groups [firstGroup, endGroup) of the
 // step that found it; only a pair that begins has its points read, into points[firstPoint,
-// endPoint) of the list it belongs to. The references outlive the step (an exit is delivered
-// from them); a pair that goes on from one step to the next hands its references over instead
-// of taking new ones.
+// endPoint) of the list it belongs to. Its two colliders are in a slot of the world's list of
+// pair colliders, taken when the pair begins and given back once its exit is delivered: a pair
+// that goes on from one step to the next hands the slot over and leaves the references alone,
+// and a record small enough that comparing the sets of two steps reads little memory.
 struct PairRecord {
   PairKey key;
-  size_t firstGroup = 0;
-  size_t endGroup = 0;
-  size_t firstPoint = 0;
-  size_t endPoint = 0;
+  uint32_t firstGroup = 0;
+  uint32_t endGroup = 0;
+  uint32_t firstPoint = 0;
+  uint32_t endPoint = 0;
+  uint32_t colliders = 0;
+};
+
+struct PairColliders {
   Ref<Collider> low;
   Ref<Collider> high;
 };
@@ -290,18 +295,28 @@ ColliderProxy* ColliderOf(const ContactSide& side) {
 }
 
 // Contact points of one manifold that belong to one pair of colliders, as found: all of the
-// manifold's unless a body with several colliders names each point's own. Its colliders are
-// looked up only when the pair begins.
+// manifold's unless a body with several colliders names each point's own (then one point, whose
+// part and index name the two colliders). Its colliders are looked up only when the pair
+// begins; its place in the list of found groups is its order of finding.
 struct FoundGroup {
   PairKey key;
-  // Order of finding, which a pair's points keep.
-  size_t sequence;
-  ContactSide low;
-  ContactSide high;
+  uint8_t firstPoint;
+  uint8_t endPoint;
+  // The low side is the manifold's second object.
+  bool isSwapped;
+  bool isOnePoint;
   const btPersistentManifold* manifold;
-  int firstPoint;
-  int endPoint;
 };
+
+ContactSide SideOf(const FoundGroup& group, bool isLow) {
+  const bool isFirst = isLow != group.isSwapped;
+  const btPersistentManifold& manifold = *group.manifold;
+  const btCollisionObject* object = isFirst ? manifold.getBody0() : manifold.getBody1();
+  if (!group.isOnePoint) return {object, -1, 0};
+  const btManifoldPoint& point = manifold.getContactPoint(group.firstPoint);
+  return isFirst ? ContactSide{object, point.m_partId0, point.m_index0}
+                 : ContactSide{object, point.m_partId1, point.m_index1};
+}
 
 // A found group's place in the sort: its key and order of finding packed into two words, so
 // that sorting thousands of groups compares integers and moves 16 bytes, not whole groups.
@@ -418,6 +433,11 @@ struct PhysicsWorld::Impl final : TransformWatcher {
   std::vector<FoundGroup> foundGroups;
   std::vector<GroupOrder> groupOrder;
   std::vector<PairEvent> events;
+  // Colliders of the pairs in contact (see PairRecord), and the free slots among them.
+  std::vector<PairColliders> pairColliders;
+  std::vector<uint32_t> freePairColliders;
+  // Slots of the pairs whose exit this step delivers.
+  std::vector<uint32_t> endedPairColliders;
   std::vector<StepState> stepStates;
   // Bodies the next step looks at (see NoteStepCandidate), and those the current one does.
   std::vector<BodyProxy*> stepCandidates;
@@ -574,6 +594,8 @@ struct PhysicsWorld::Impl final : TransformWatcher {
   }
   void ReadPoints(PairRecord& record, std::vector<Vector3>& points) const;
   void CompareContacts();
+  uint32_t TakePairColliders(Collider* low, Collider* high);
+  void ReleaseEndedPairColliders();
   static void BeforeStep(BodyProxy& proxy, float dt);
   static void AfterStep(const StepState& before);
   static void FollowBodyActivation(BodyProxy& proxy);
@@ -937,32 +959,29 @@ void PhysicsWorld::Impl::CollectContacts() {
     const int flags0 = object0->getUserIndex3();
     const int flags1 = object1->getUserIndex3();
     if (!(flags0 & flags1 & kNamesOneCollider)) continue;
-    ContactSide a{object0, -1, 0};
-    ContactSide b{object1, -1, 0};
     int idA = object0->getUserIndex2();
     int idB = object1->getUserIndex2();
     if (idA == idB) continue;
-    if (idA > idB) {
-      std::swap(a, b);
-      std::swap(idA, idB);
-    }
+    const bool isSwapped = idA > idB;
+    if (isSwapped) std::swap(idA, idB);
     const bool isTrigger = ((flags0 | flags1) & kIsTriggerCollider) != 0;
-    foundGroups.push_back(
-        {PairKey{isTrigger, idA, idB}, foundGroups.size(), a, b, manifold, 0, pointCount});
+    foundGroups.push_back({PairKey{isTrigger, idA, idB}, 0, static_cast<uint8_t>(pointCount),
+                           isSwapped, false, manifold});
   }
   // A pair's points stay in the order they were found: the order of finding breaks ties.
   groupOrder.clear();
-  for (const FoundGroup& group : foundGroups) {
-    groupOrder.push_back(OrderOf(group.key, group.sequence));
+  for (size_t g = 0; g < foundGroups.size(); ++g) {
+    groupOrder.push_back(OrderOf(foundGroups[g].key, g));
   }
   std::sort(groupOrder.begin(), groupOrder.end());
   found.Clear();
   for (size_t g = 0; g < groupOrder.size(); ++g) {
     const FoundGroup& group = SortedGroup(g);
     if (found.pairs.empty() || found.pairs.back().key != group.key) {
-      found.pairs.push_back({group.key, g, g, 0, 0, {}, {}});
+      found.pairs.push_back(
+          {group.key, static_cast<uint32_t>(g), static_cast<uint32_t>(g), 0, 0, 0});
     }
-    found.pairs.back().endGroup = g + 1;
+    found.pairs.back().endGroup = static_cast<uint32_t>(g + 1);
   }
 }
 
@@ -971,23 +990,22 @@ void PhysicsWorld::Impl::CollectContacts() {
 void PhysicsWorld::Impl::CollectEachPoint(const btPersistentManifold* manifold) {
   for (int p = 0; p < manifold->getNumContacts(); ++p) {
     const btManifoldPoint& point = manifold->getContactPoint(p);
-    ContactSide a{manifold->getBody0(), point.m_partId0, point.m_index0};
-    ContactSide b{manifold->getBody1(), point.m_partId1, point.m_index1};
-    const ColliderProxy* colliderA = ColliderOf(a.object, a.part, a.index);
-    const ColliderProxy* colliderB = ColliderOf(b.object, b.part, b.index);
+    const ColliderProxy* colliderA =
+        ColliderOf(manifold->getBody0(), point.m_partId0, point.m_index0);
+    const ColliderProxy* colliderB =
+        ColliderOf(manifold->getBody1(), point.m_partId1, point.m_index1);
     if (!colliderA || !colliderB || colliderA == colliderB) continue;
-    if (colliderA->instanceId > colliderB->instanceId) {
-      std::swap(a, b);
-      std::swap(colliderA, colliderB);
-    }
+    const bool isSwapped = colliderA->instanceId > colliderB->instanceId;
+    if (isSwapped) std::swap(colliderA, colliderB);
     foundGroups.push_back({PairKey{colliderA->isBuiltAsTrigger || colliderB->isBuiltAsTrigger,
                                    colliderA->instanceId, colliderB->instanceId},
-                           foundGroups.size(), a, b, manifold, p, p + 1});
+                           static_cast<uint8_t>(p), static_cast<uint8_t>(p + 1), isSwapped, true,
+                           manifold});
   }
 }
 
 void PhysicsWorld::Impl::ReadPoints(PairRecord& record, std::vector<Vector3>& points) const {
-  record.firstPoint = points.size();
+  record.firstPoint = static_cast<uint32_t>(points.size());
   for (size_t g = record.firstGroup; g < record.endGroup; ++g) {
     const FoundGroup& group = SortedGroup(g);
     for (int p = group.firstPoint; p < group.endPoint; ++p) {
@@ -995,7 +1013,7 @@ void PhysicsWorld::Impl::ReadPoints(PairRecord& record, std::vector<Vector3>& po
       points.push_back(FromBt((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f));
     }
   }
-  record.endPoint = points.size();
+  record.endPoint = static_cast<uint32_t>(points.size());
 }
 
 // Pairs of the previous step missing now end; pairs new now begin.
@@ -1009,22 +1027,43 @@ void PhysicsWorld::Impl::CompareContacts() {
     if (j == now.size() || (i < before.size() && before[i].key < now[j].key)) {
       events.push_back(
           {before[i].key.isTrigger ? EventKind::kTriggerExit : EventKind::kCollisionExit, i});
+      endedPairColliders.push_back(before[i].colliders);
       ++i;
     } else if (i == before.size() || now[j].key < before[i].key) {
       events.push_back(
           {now[j].key.isTrigger ? EventKind::kTriggerEnter : EventKind::kCollisionEnter, j});
       const FoundGroup& group = SortedGroup(now[j].firstGroup);
-      now[j].low = Ref<Collider>(ColliderOf(group.low)->collider);
-      now[j].high = Ref<Collider>(ColliderOf(group.high)->collider);
+      now[j].colliders = TakePairColliders(ColliderOf(SideOf(group, true))->collider,
+                                           ColliderOf(SideOf(group, false))->collider);
       ReadPoints(now[j], found.points);
       ++j;
     } else {
-      now[j].low = std::move(before[i].low);
-      now[j].high = std::move(before[i].high);
+      now[j].colliders = before[i].colliders;
       ++i;
       ++j;
     }
   }
+}
+
+uint32_t PhysicsWorld::Impl::TakePairColliders(Collider* low, Collider* high) {
+  uint32_t slot;
+  if (!freePairColliders.empty()) {
+    slot = freePairColliders.back();
+    freePairColliders.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(pairColliders.size());
+    pairColliders.emplace_back();
+  }
+  pairColliders[slot] = {Ref<Collider>(low), Ref<Collider>(high)};
+  return slot;
+}
+
+void PhysicsWorld::Impl::ReleaseEndedPairColliders() {
+  for (uint32_t slot : endedPairColliders) {
+    pairColliders[slot] = {};
+    freePairColliders.push_back(slot);
+  }
+  endedPairColliders.clear();
 }
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
@@ -1400,14 +1439,17 @@ void PhysicsWorld::PhysicsStep(float fixedDeltaTime) {
         event.kind == EventKind::kTriggerExit || event.kind == EventKind::kCollisionExit;
     const PairRecord& record =
         isExit ? impl.found.pairs[event.pair] : impl.contacts.pairs[event.pair];
+    // Handlers take no slot, so the list keeps its place meanwhile.
+    const PairColliders& colliders = impl.pairColliders[record.colliders];
     if (isExit) {
-      Deliver(event.kind, record.low, record.high, none);
+      Deliver(event.kind, colliders.low, colliders.high, none);
     } else {
       points.assign(impl.contacts.points.begin() + static_cast<std::ptrdiff_t>(record.firstPoint),
                     impl.contacts.points.begin() + static_cast<std::ptrdiff_t>(record.endPoint));
-      Deliver(event.kind, record.low, record.high, points);
+      Deliver(event.kind, colliders.low, colliders.high, points);
     }
   }
+  impl.ReleaseEndedPairColliders();
 }
 
 namespace {

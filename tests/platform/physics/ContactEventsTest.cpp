@@ -36,6 +36,33 @@ TEST_F(ContactEventsTest, FallingBodyBeginsOneCollisionWithHeightFieldAndEndsOne
   EXPECT_EQ(floorEvents->events, (std::vector<std::string>{"+c Ball", "-c Ball"}));
 }
 
+// The contact that ends and the one that begins in the same step, and the next one after them,
+// each name their own partner: a finished contact's place is taken over by a later one.
+TEST_F(ContactEventsTest, ContactsEndingAndBeginningTogetherEachNameTheirOwnPartner) {
+  engine::TerrainCollider* floor = physics_test::MakeFlatTerrain(0.0f);
+  auto* floorEvents = floor->gameObject()->AddComponent<ContactRecorder>();
+  engine::Rigidbody* first = physics_test::MakeBall("First", {2.0f, 1.0f, 2.0f});
+  engine::Rigidbody* second = physics_test::MakeBall("Second", {6.0f, 8.0f, 6.0f});
+  second->SetUseGravity(false);
+  auto* secondEvents = second->gameObject()->AddComponent<ContactRecorder>();
+  StepSeconds(1.0);
+  ASSERT_EQ(floorEvents->events, (std::vector<std::string>{"+c First"}));
+
+  const Vector3 resting = first->position();
+  first->SetUseGravity(false);
+  first->transform()->SetPosition({2.0f, 8.0f, 2.0f});
+  second->transform()->SetPosition({6.0f, resting.y, 6.0f});
+  StepSeconds(0.1);
+  EXPECT_EQ(floorEvents->events, (std::vector<std::string>{"+c First", "-c First", "+c Second"}));
+
+  second->transform()->SetPosition({6.0f, 8.0f, 6.0f});
+  first->SetUseGravity(true);
+  StepSeconds(1.5);
+  EXPECT_EQ(floorEvents->events, (std::vector<std::string>{"+c First", "-c First", "+c Second",
+                                                           "-c Second", "+c First"}));
+  EXPECT_EQ(secondEvents->events, (std::vector<std::string>{"+c Floor", "-c Floor"}));
+}
+
 TEST_F(ContactEventsTest, BodyFallingThroughTriggerEntersOnceAndExitsOnce) {
   engine::BoxCollider* volume = physics_test::MakeBox("Volume", {0, 5, 0}, {4, 2, 4});
   volume->SetIsTrigger(true);
