@@ -112,6 +112,12 @@ struct BodyProxy {
   // The object of the body's one solid collider when it has exactly one (the usual case), for a
   // query's layer test; null otherwise.
   const GameObject* soleSolidObject = nullptr;
+  // While soleSolidObject is set: that collider's shape for rays (a box's half extents with
+  // margin, or a sphere's radius in x) and its pose relative to the body, copied from the
+  // compound so that a ray passing the body reads no shape.
+  int soleShapeType = INVALID_SHAPE_PROXYTYPE;
+  btVector3 soleExtent{0, 0, 0};
+  btTransform soleToBody = btTransform::getIdentity();
   uint64_t serial = 0;
   size_t slot = 0;
   bool needsRebuild = true;
@@ -835,6 +841,21 @@ void PhysicsWorld::Impl::SettleMovedStatics() {
   movedStatics.clear();
 }
 
+namespace {
+
+void NoteSoleShape(BodyProxy& proxy) {
+  const btCollisionShape& shape = *proxy.compound->getChildShape(0);
+  proxy.soleShapeType = shape.getShapeType();
+  proxy.soleToBody = proxy.compound->getChildTransform(0);
+  if (proxy.soleShapeType == SPHERE_SHAPE_PROXYTYPE) {
+    proxy.soleExtent = btVector3(static_cast<const btSphereShape&>(shape).getRadius(), 0, 0);
+  } else if (proxy.soleShapeType == BOX_SHAPE_PROXYTYPE) {
+    proxy.soleExtent = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+  }
+}
+
+}  // namespace
+
 void PhysicsWorld::Impl::RebuildBody(BodyProxy& proxy, Vector3 gravity) {
   RemoveBody(proxy);
   proxy.needsRebuild = false;
@@ -904,6 +925,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyProxy& proxy, Vector3 gravity) {
   if (proxy.solids.size() == 1) {
     NameOneCollider(*proxy.body, *proxy.solids.front());
     proxy.soleSolidObject = proxy.solids.front()->gameObject;
+    NoteSoleShape(proxy);
   }
   if (!proxy.solids.empty()) proxy.body->setFriction(proxy.solids.front()->collider->friction());
   if (isKinematic) {
@@ -1496,11 +1518,13 @@ struct ClosestRay final : btCollisionWorld::RayResultCallback {
 
 // The entry of a ray (origin, unit direction, length) into a box or a sphere in the shape's own
 // space: exact, where Bullet's convex cast stops short by the shape's collision margin.
-bool RayEntersShape(const btCollisionShape& shape, const btVector3& origin,
+// The shape is given by its type and extent: a box's half extents with margin, or a sphere's
+// radius in x.
+bool RayEntersShape(int shapeType, const btVector3& extent, const btVector3& origin,
                     const btVector3& direction, btScalar length, btScalar* distance,
                     btVector3* normal) {
-  if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
-    const btScalar radius = static_cast<const btSphereShape&>(shape).getRadius();
+  if (shapeType == SPHERE_SHAPE_PROXYTYPE) {
+    const btScalar radius = extent.x();
     const btScalar b = origin.dot(direction);
     const btScalar c = origin.length2() - radius * radius;
     const btScalar discriminant = b * b - c;
@@ -1511,7 +1535,7 @@ bool RayEntersShape(const btCollisionShape& shape, const btVector3& origin,
     *normal = (origin + direction * t) / radius;
     return true;
   }
-  const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+  const btVector3& half = extent;
   btScalar enter = -BT_LARGE_FLOAT;
   btScalar leave = BT_LARGE_FLOAT;
   int enterAxis = -1;
@@ -1560,8 +1584,18 @@ struct RayCandidates final : btBroadphaseRayCallback {
     if (result.m_closestHitFraction == 0) return false;
     auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
     if (!result.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return true;
-    const btCollisionShape& shape = *object->getCollisionShape();
     const btTransform& pose = object->getWorldTransform();
+    if (object->getUserIndex() == kBodyTag) {
+      const auto* body = static_cast<const BodyProxy*>(object->getUserPointer());
+      if (body->soleSolidObject && (body->soleShapeType == BOX_SHAPE_PROXYTYPE ||
+                                    body->soleShapeType == SPHERE_SHAPE_PROXYTYPE)) {
+        btCollisionWorld::LocalShapeInfo child{-1, 0};
+        TestConvex(object, body->soleShapeType, body->soleExtent, pose * body->soleToBody,
+                   &child);
+        return true;
+      }
+    }
+    const btCollisionShape& shape = *object->getCollisionShape();
     if (shape.getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
       const auto& compound = static_cast<const btCompoundShape&>(shape);
       for (int i = 0; i < compound.getNumChildShapes(); ++i) {
@@ -1582,11 +1616,26 @@ struct RayCandidates final : btBroadphaseRayCallback {
 
   void TestConvex(const btCollisionObject* object, const btCollisionShape& shape,
                   const btTransform& pose, btCollisionWorld::LocalShapeInfo* info) {
+    const int type = shape.getShapeType();
+    if (type == SPHERE_SHAPE_PROXYTYPE) {
+      const btVector3 radius(static_cast<const btSphereShape&>(shape).getRadius(), 0, 0);
+      TestConvex(object, type, radius, pose, info);
+    } else if (type == BOX_SHAPE_PROXYTYPE) {
+      TestConvex(object, type, static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin(),
+                 pose, info);
+    }
+  }
+
+  void TestConvex(const btCollisionObject* object, int shapeType, const btVector3& extent,
+                  const btTransform& pose, btCollisionWorld::LocalShapeInfo* info) {
     const btVector3 localOrigin = pose.invXform(from);
     const btVector3 localDirection = pose.getBasis().transpose() * direction;
     btScalar distance;
     btVector3 normal;
-    if (!RayEntersShape(shape, localOrigin, localDirection, length, &distance, &normal)) return;
+    if (!RayEntersShape(shapeType, extent, localOrigin, localDirection, length, &distance,
+                        &normal)) {
+      return;
+    }
     btCollisionWorld::LocalRayResult hit(object, info, pose.getBasis() * normal, distance / length);
     result.addSingleResult(hit, true);
   }

@@ -189,6 +189,27 @@ TEST_F(ExactShapesTest, RaysLandOnTheFacesOfBoxesAndSpheresNotShortOfThem) {
   EXPECT_NEAR(turned.point.y, 200.0f - 5.0f, 1e-3f) << "turned on its side: 400 tall, 10 wide";
 }
 
+// A body's one box is met where its body's pose, its own centre and its size put it now.
+TEST_F(ExactShapesTest, RaysMeetABodysBoxAsItIsMovedTurnedAndResized) {
+  engine::BoxCollider* crate = physics_test::MakeBox("Crate", {20.0f, 3.0f, 20.0f}, {4, 1, 1});
+  crate->gameObject()->AddComponent<engine::Rigidbody>()->SetUseGravity(false);
+  auto topUnder = [](Vector3 above) {
+    RaycastHit hit;
+    return Physics::Raycast(above, Vector3::down, &hit) ? hit.point.y : -1.0f;
+  };
+  EXPECT_NEAR(topUnder({21.5f, 10.0f, 20.0f}), 3.5f, 1e-4f);
+  crate->transform()->SetRotation(engine::Quaternion::Euler(0.0f, 0.0f, 90.0f));
+  EXPECT_NEAR(topUnder({20.0f, 10.0f, 20.0f}), 5.0f, 1e-4f) << "stood on end: 4 tall";
+  EXPECT_EQ(topUnder({21.5f, 10.0f, 20.0f}), -1.0f) << "and 1 wide";
+  crate->SetCenter({1.0f, 0.0f, 0.0f});
+  EXPECT_NEAR(topUnder({20.0f, 10.0f, 20.0f}), 6.0f, 1e-4f) << "its centre turns with it";
+  crate->SetSize({6, 1, 1});
+  EXPECT_NEAR(topUnder({20.0f, 10.0f, 20.0f}), 7.0f, 1e-4f);
+  crate->transform()->SetPosition({30.0f, 3.0f, 20.0f});
+  EXPECT_NEAR(topUnder({30.0f, 10.0f, 20.0f}), 7.0f, 1e-4f);
+  EXPECT_EQ(topUnder({20.0f, 10.0f, 20.0f}), -1.0f);
+}
+
 TEST_F(ExactShapesTest, OverlapSphereTouchesBoxesExactlyAtTheirFacesAndCorners) {
   physics_test::MakeBox("Crate", {0.0f, 0.0f, 0.0f}, {2, 2, 2}, kEnemies);
   struct Case {
