@@ -112,12 +112,6 @@ struct BodyProxy {
   // The object of the body's one solid collider when it has exactly one (the usual case), for a
   // query's layer test; null otherwise.
   const GameObject* soleSolidObject = nullptr;
-  // While soleSolidObject is set: that collider's shape for rays (a box's half extents with
-  // margin, or a sphere's radius in x) and its pose relative to the body, copied from the
-  // compound so that a ray passing the body reads no shape.
-  int soleShapeType = INVALID_SHAPE_PROXYTYPE;
-  btVector3 soleExtent{0, 0, 0};
-  btTransform soleToBody = btTransform::getIdentity();
   uint64_t serial = 0;
   size_t slot = 0;
   bool needsRebuild = true;
@@ -146,6 +140,13 @@ struct BodyProxy {
   std::vector<ColliderProxy*> solids;
   std::vector<ColliderProxy*> riders;
   uint64_t transformVersion = ~uint64_t{0};
+  // While soleSolidObject is set: that collider's shape for rays (a box's half extents with
+  // margin, or a sphere's radius in x) and its pose relative to the body, copied from the
+  // compound so that a ray passing the body reads no shape. Last, so that the fields a step
+  // reads keep their places.
+  int soleShapeType = INVALID_SHAPE_PROXYTYPE;
+  btVector3 soleExtent{0, 0, 0};
+  btTransform soleToBody = btTransform::getIdentity();
 };
 
 namespace {
