@@ -42,6 +42,24 @@ void Component::Update() { absentHooks_ |= kNoUpdate; }
 void Component::FixedUpdate() { absentHooks_ |= kNoFixedUpdate; }
 void Component::LateUpdate() { absentHooks_ |= kNoLateUpdate; }
 
+void Component::SetHookPaused(FrameHook hook, bool isPaused) {
+  const auto bit = static_cast<uint8_t>(1u << static_cast<int>(hook));
+  if (isHookPaused(hook) == isPaused) return;
+  Engine* engine = Engine::TryCurrent();
+  if (isPaused) {
+    pausedHooks_ |= bit;
+    if (engine) engine->RemoveFromHookList(this, static_cast<int>(hook));
+  } else {
+    pausedHooks_ &= static_cast<uint8_t>(~bit);
+    // Not yet started, the component joins its lists when it starts.
+    if (engine && isLive_ && isStarted_) engine->AddToHookLists(this);
+  }
+}
+
+bool Component::isHookPaused(FrameHook hook) const {
+  return (pausedHooks_ & (1u << static_cast<int>(hook))) != 0;
+}
+
 void Component::SetEnabled(bool enabled) {
   if (isEnabled_ == enabled) return;
   isEnabled_ = enabled;

@@ -8,7 +8,10 @@
 //   Update, only while enabled; OnDestroy when destroyed, if Awake ran.
 // - Per-frame hooks are opt-in: only components overriding Update / FixedUpdate / LateUpdate are
 //   visited each frame (the base versions remove the component from that list on their first
-//   call, so an override must not call Component::Update and friends).
+//   call, so an override must not call Component::Update and friends). A component whose hook
+//   has nothing to do for a while pauses it (SetHookPaused), leaving the engine's list until the
+//   event that gives it work again resumes it; a pause outlasts disabling and enabling, and a
+//   copy made by Instantiate starts with every hook running.
 // - A disabled component gets no updates, but its timed sequences and named operations go on and
 //   it still receives messages. Deactivating the object stops its timed sequences (not its named
 //   operations); destroying it cancels both.
@@ -39,6 +42,8 @@ namespace engine {
 
 class Collider;
 class RequiredFields;
+
+enum class FrameHook : uint8_t { kUpdate = 0, kFixedUpdate = 1, kLateUpdate = 2 };
 
 class Component : public Object {
  public:
@@ -95,6 +100,8 @@ class Component : public Object {
   // and return false.
   bool CallMethod(const std::string& name, const std::any& arg = {});
   const MethodRegistry& methods() const { return methods_; }
+  // Paused by the component itself (SetHookPaused).
+  bool isHookPaused(FrameHook hook) const;
 
  protected:
   Component();
@@ -105,6 +112,10 @@ class Component : public Object {
   void RegisterMethod(const std::string& name, void (C::*method)());
   template <class C, class A>
   void RegisterMethod(const std::string& name, void (C::*method)(A));
+  // Paused, the hook is not called until it is resumed; a hook resumed during its own pass
+  // is next called in the following one.
+  void SetHookPaused(FrameHook hook, bool isPaused);
+
   // After the registrations: the names this component schedules on itself (Invoke,
   // InvokeRepeating) must all be registered; each one that is not fails an assertion.
   void RequireMethods(std::initializer_list<const char*> names) const;
@@ -154,6 +165,8 @@ class Component : public Object {
   bool isMarkedForDestroy_ = false;
   // Bits of per-frame hooks found not overridden (see Update()).
   uint8_t absentHooks_ = 0;
+  // Bits of hooks paused by SetHookPaused.
+  uint8_t pausedHooks_ = 0;
   // Position in the engine's Update / FixedUpdate / LateUpdate lists; -1 when absent.
   int hookSlots_[3] = {-1, -1, -1};
 };

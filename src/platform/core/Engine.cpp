@@ -219,20 +219,26 @@ void Engine::OnComponentNotLive(Component* component) { RemoveFromHookLists(comp
 
 void Engine::AddToHookLists(Component* component) {
   for (int list = 0; list < 3; ++list) {
-    if ((component->absentHooks_ & HookBit(list)) || component->hookSlots_[list] >= 0) continue;
+    if (((component->absentHooks_ | component->pausedHooks_) & HookBit(list)) ||
+        component->hookSlots_[list] >= 0) {
+      continue;
+    }
     component->hookSlots_[list] = static_cast<int>(hookLists_[list].size());
     hookLists_[list].push_back(component);
   }
 }
 
 void Engine::RemoveFromHookLists(Component* component) {
-  for (int list = 0; list < 3; ++list) {
-    int slot = component->hookSlots_[list];
-    if (slot < 0) continue;
-    hookLists_[list][static_cast<size_t>(slot)] = nullptr;
-    component->hookSlots_[list] = -1;
-    ++hookHoles_[list];
-  }
+  for (int list = 0; list < 3; ++list) RemoveFromHookList(component, list);
+}
+
+void Engine::RemoveFromHookList(Component* component, int list) {
+  const int slot = component->hookSlots_[list];
+  if (slot < 0) return;
+  // A hole, not an erase: a pass over this list may be running.
+  hookLists_[list][static_cast<size_t>(slot)] = nullptr;
+  component->hookSlots_[list] = -1;
+  ++hookHoles_[list];
 }
 
 void Engine::RunHookList(HookList list) {
@@ -264,14 +270,7 @@ void Engine::RunHookList(HookList list) {
       Log::Write("Exception in a component of '" + component->gameObject()->name() +
                  "': " + e.what());
     }
-    if (component->absentHooks_ & HookBit(list)) {
-      int slot = component->hookSlots_[list];
-      if (slot >= 0) {
-        components[static_cast<size_t>(slot)] = nullptr;
-        component->hookSlots_[list] = -1;
-        ++hookHoles_[list];
-      }
-    }
+    if (component->absentHooks_ & HookBit(list)) RemoveFromHookList(component, list);
   }
   --hookPassDepth_;
   if (hookPassDepth_ == 0) CompactHookList(list);

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/core/ChangeStamps.h"
+#include "platform/core/DrawnPoseClock.h"
 #include "platform/core/EngineSystem.h"
 
 namespace engine {
@@ -77,6 +78,8 @@ class Engine {
   Scheduler& scheduler() { return *scheduler_; }
   // Every game object's change stamp (see ChangeStamps), kept by its Transform.
   ChangeStamps& changeStamps() { return changeStamps_; }
+  // What the transforms' drawn poses are keyed on (see Transform::SetDrawnPose).
+  DrawnPoseClock& drawnPoseClock() { return drawnPoseClock_; }
   // Objects of both scenes that are not destroyed.
   int liveObjectCount() const;
 
@@ -119,6 +122,7 @@ class Engine {
   void OnComponentNotLive(Component* component);
   void AddToHookLists(Component* component);
   void RemoveFromHookLists(Component* component);
+  void RemoveFromHookList(Component* component, int list);
   void RunHookList(HookList list);
   void CompactHookList(HookList list);
   void DeferAwake(Component* component);
@@ -142,6 +146,7 @@ class Engine {
   EngineOptions options_;
   // Before the scenes: their transforms give their slots back as they go.
   ChangeStamps changeStamps_;
+  DrawnPoseClock drawnPoseClock_;
   std::unique_ptr<Scene> activeScene_;
   std::unique_ptr<Scene> keptScene_;
   std::unique_ptr<Scheduler> scheduler_;

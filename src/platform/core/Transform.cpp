@@ -26,9 +26,15 @@ ChangeStamps* CurrentChangeStamps() {
   return engine ? &engine->changeStamps() : nullptr;
 }
 
+DrawnPoseClock* CurrentDrawnPoseClock() {
+  Engine* engine = Engine::TryCurrent();
+  return engine ? &engine->drawnPoseClock() : nullptr;
+}
+
 }  // namespace
 
-Transform::Transform() : changeStamps_(CurrentChangeStamps()) {
+Transform::Transform()
+    : changeStamps_(CurrentChangeStamps()), drawnPoseClock_(CurrentDrawnPoseClock()) {
   if (changeStamps_) changeStampSlot_ = changeStamps_->Acquire();
 }
 
@@ -37,12 +43,10 @@ Transform::Transform(const Transform& other)
       changeStamps_(CurrentChangeStamps()),
       localPosition_(other.localPosition_),
       localRotation_(other.localRotation_),
-      localScale_(other.localScale_) {
+      localScale_(other.localScale_),
+      drawnPoseClock_(CurrentDrawnPoseClock()) {
   if (changeStamps_) changeStampSlot_ = changeStamps_->Acquire();
 }
-
-uint64_t Transform::drawnFrame_ = 1;
-uint64_t Transform::drawnChanges_ = 1;
 
 Transform::~Transform() {
   if (changeStamps_) changeStamps_->Release(changeStampSlot_);
@@ -124,20 +128,25 @@ void Transform::SetLocalEulerAngles(Vector3 degrees) {
   SetLocalRotation(Quaternion::Euler(degrees));
 }
 
+void Transform::BeginDrawnPoses() { Engine::Current().drawnPoseClock().BeginFrame(); }
+
 void Transform::SetDrawnPose(Vector3 position, Quaternion rotation) {
+  if (!drawnPoseClock_) return;
   drawnPosition_ = position;
   drawnRotation_ = rotation;
   drawnRevision_ = poseRevision_;
-  drawnPoseFrame_ = drawnFrame_;
+  drawnPoseFrame_ = drawnPoseClock_->frame();
   // Children's drawn matrices hang on this one.
-  ++drawnChanges_;
+  drawnPoseClock_->NoteChange();
 }
 
 const Matrix4x4& Transform::drawnLocalToWorldMatrix() const {
-  if (cachedDrawnRevision_ == poseRevision_ && cachedDrawnChanges_ == drawnChanges_) {
+  if (!drawnPoseClock_) return localToWorldMatrix();
+  const uint64_t changes = drawnPoseClock_->changes();
+  if (cachedDrawnRevision_ == poseRevision_ && cachedDrawnChanges_ == changes) {
     return cachedDrawnMatrix_;
   }
-  if (drawnRevision_ == poseRevision_ && drawnPoseFrame_ == drawnFrame_) {
+  if (drawnRevision_ == poseRevision_ && drawnPoseFrame_ == drawnPoseClock_->frame()) {
     cachedDrawnMatrix_ = Matrix4x4::TRS(drawnPosition_, drawnRotation_, lossyScale());
   } else if (parent_) {
     cachedDrawnMatrix_ = parent_->drawnLocalToWorldMatrix() *
@@ -146,7 +155,7 @@ const Matrix4x4& Transform::drawnLocalToWorldMatrix() const {
     cachedDrawnMatrix_ = localToWorldMatrix();
   }
   cachedDrawnRevision_ = poseRevision_;
-  cachedDrawnChanges_ = drawnChanges_;
+  cachedDrawnChanges_ = changes;
   return cachedDrawnMatrix_;
 }
 

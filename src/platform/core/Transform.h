@@ -30,6 +30,7 @@ namespace engine {
 enum class Space { kSelf, kWorld };
 
 class ChangeStamps;
+class DrawnPoseClock;
 class TransformWatcher;
 
 class Transform final : public Component {
@@ -109,10 +110,7 @@ class Transform final : public Component {
   void SetDrawnPose(Vector3 position, Quaternion rotation);
   const Matrix4x4& drawnLocalToWorldMatrix() const;
   // Starts a new frame of drawn poses: every pose set before it is dropped.
-  static void BeginDrawnPoses() {
-    ++drawnFrame_;
-    ++drawnChanges_;
-  }
+  static void BeginDrawnPoses();
 
   // This object's slot in the engine's ChangeStamps; -1 when made without an engine.
   int changeStampSlot() const { return changeStampSlot_; }
@@ -158,17 +156,17 @@ class Transform final : public Component {
   mutable Vector3 cachedScale_;
   mutable uint64_t cachedMatrixRevision_ = ~uint64_t{0};
   mutable Matrix4x4 cachedMatrix_;
-  // Valid while drawnRevision_ == poseRevision_ and drawnPoseFrame_ == drawnFrame_.
+  // The engine's (null for a transform made without one, which draws its simulated pose).
+  DrawnPoseClock* drawnPoseClock_ = nullptr;
+  // Valid while drawnRevision_ == poseRevision_ and drawnPoseFrame_ is the clock's frame.
   Vector3 drawnPosition_;
   Quaternion drawnRotation_;
   uint64_t drawnRevision_ = ~uint64_t{0};
   uint64_t drawnPoseFrame_ = 0;
-  // Keyed on the pose and on drawnChanges_, which every drawn pose set anywhere changes.
+  // Keyed on the pose and on the clock's changes, which every drawn pose set anywhere moves.
   mutable Matrix4x4 cachedDrawnMatrix_;
   mutable uint64_t cachedDrawnRevision_ = ~uint64_t{0};
   mutable uint64_t cachedDrawnChanges_ = 0;
-  static uint64_t drawnFrame_;
-  static uint64_t drawnChanges_;
 };
 
 }  // namespace engine

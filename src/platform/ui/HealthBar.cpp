@@ -47,9 +47,13 @@ void HealthBar::Show(float maxValue, float current, Color color) {
 
 void HealthBar::SetValue(float current) {
   value_ = std::clamp(Sanitized(current), 0.0f, maxValue_);
+  Rearm();
 }
 
-void HealthBar::SetColor(Color color) { color_ = color; }
+void HealthBar::SetColor(Color color) {
+  color_ = color;
+  Rearm();
+}
 
 void HealthBar::Hide() { isShown_ = false; }
 
@@ -75,9 +79,8 @@ UIRect HealthBar::fillRect() const {
 
 void HealthBar::UpdateScreenPosition() {
   isInFront_ = false;
-  // Every creature carries a world bar: projecting them all each frame for nothing was a good
-  // share of a crowded frame.
   if (isWorldBar()) return;
+  Rearm();
   const Camera* camera = Camera::main();
   if (camera == nullptr) {
     return;
@@ -121,7 +124,10 @@ std::vector<HealthBar*> HealthBar::drawnWorldBars() {
   return drawn;
 }
 
-void HealthBar::OnEnable() { Register(); }
+void HealthBar::OnEnable() {
+  Register();
+  Rearm();
+}
 
 void HealthBar::OnDisable() {
   Unregister();
@@ -130,7 +136,14 @@ void HealthBar::OnDisable() {
 
 void HealthBar::OnDestroy() { Unregister(); }
 
-void HealthBar::LateUpdate() { UpdateScreenPosition(); }
+void HealthBar::LateUpdate() {
+  UpdateScreenPosition();
+  // Every creature carries a world bar, which is never projected: even visiting them all each
+  // frame for nothing was a share of a crowded frame that grew faster than the crowd.
+  if (isWorldBar()) SetHookPaused(FrameHook::kLateUpdate, true);
+}
+
+void HealthBar::Rearm() { SetHookPaused(FrameHook::kLateUpdate, false); }
 
 void HealthBar::Register() {
   if (!isRegistered_) {

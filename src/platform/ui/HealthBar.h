@@ -16,6 +16,8 @@
 //   it shrinks with distance), filled from its left as seen. drawnWorldBars() lists those to draw;
 //   drawnBars() never does. A world bar is not projected onto the screen: it is never on screen.
 // - isHiddenWhenFull keeps a full bar from being drawn; it is still shown.
+// - A world bar made a screen bar (worldSize back to zero) is projected again from the frame of
+//   its next Show, SetValue, SetColor, UpdateScreenPosition or enabling.
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -83,6 +85,8 @@ class HealthBar : public Component {
  private:
   void Register();
   void Unregister();
+  // Brings back the late projection a world bar gave up (see LateUpdate).
+  void Rearm();
 
   float value_ = 0.0f;
   float maxValue_ = 0.0f;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Journal.h"
@@ -269,6 +270,65 @@ TEST_F(LifecycleTest, ExceptionInUpdateIsLoggedAndTheFrameGoesOn) {
   Step();
   EXPECT_TRUE(engine::Log::CapturedContains("broken"));
   EXPECT_EQ(CountOf("a.LateUpdate"), 1);
+}
+
+// Pauses its late hook each time it runs; Resume gives it work again.
+class IdleProbe : public engine::Component {
+ public:
+  explicit IdleProbe(std::string label) : label(std::move(label)) {}
+  void Resume() { SetHookPaused(engine::FrameHook::kLateUpdate, false); }
+  std::string label;
+
+ protected:
+  void Update() override { Journal().push_back(label + ".Update"); }
+  void LateUpdate() override {
+    Journal().push_back(label + ".LateUpdate");
+    SetHookPaused(engine::FrameHook::kLateUpdate, true);
+  }
+};
+
+// Resumes another probe from its own late hook, later in the same pass.
+class Rearmer : public engine::Component {
+ public:
+  IdleProbe* target = nullptr;
+
+ protected:
+  void LateUpdate() override {
+    if (target) target->Resume();
+  }
+};
+
+TEST_F(LifecycleTest, PausedHookIsSkippedUntilResumedAndStaysPausedAcrossReenabling) {
+  GameObject* object = GameObject::Create("A");
+  auto* probe = object->AddComponent<IdleProbe>("a");
+  Step();
+  EXPECT_EQ(Journal(), (Lines{"a.Update", "a.LateUpdate"}));
+  Journal().clear();
+  Step(2);
+  EXPECT_EQ(Journal(), (Lines{"a.Update", "a.Update"})) << "the other hooks go on";
+  Journal().clear();
+  object->SetActive(false);
+  object->SetActive(true);
+  Step();
+  EXPECT_EQ(Journal(), (Lines{"a.Update"}));
+  Journal().clear();
+
+  // A copy starts with all its hooks, whatever its original paused.
+  GameObject* copy = Object::Instantiate(object);
+  copy->GetComponent<IdleProbe>()->label = "copy";
+  probe->Resume();
+  Step(2);
+  EXPECT_EQ(Journal(), (Lines{"a.Update", "copy.Update", "a.LateUpdate", "copy.LateUpdate",
+                              "a.Update", "copy.Update"}));
+}
+
+TEST_F(LifecycleTest, HookResumedDuringItsOwnPassWaitsForTheNextPass) {
+  auto* probe = GameObject::Create("A")->AddComponent<IdleProbe>("a");
+  GameObject::Create("B")->AddComponent<Rearmer>()->target = probe;
+  Step();
+  EXPECT_EQ(CountOf("a.LateUpdate"), 1);
+  Step();
+  EXPECT_EQ(CountOf("a.LateUpdate"), 2);
 }
 
 }  // namespace

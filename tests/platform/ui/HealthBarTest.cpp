@@ -192,6 +192,8 @@ TEST_F(HealthBarTest, WorldBarIsListedForThe3dRendererOnlyAndAFullOneCanStayHidd
   bar_->Show(80, 80, Color::green);
   Step();
   EXPECT_TRUE(bar_->isShown());
+  EXPECT_TRUE(bar_->isHookPaused(engine::FrameHook::kLateUpdate))
+      << "a world bar has nothing to project";
   EXPECT_TRUE(HealthBar::drawnWorldBars().empty()) << "full";
   bar_->SetValue(50);
   ASSERT_EQ(HealthBar::drawnWorldBars().size(), 1u);
