@@ -1,7 +1,7 @@
 #pragma once
 // One counter per game object, packed together, that moves whenever something a cache of the
 // object's drawn state depends on changes: its world pose (its own, an ancestor's, its parent),
-// its layer, whether a component of it is live, its destroy mark. A system keeping derived
+// its layer, its name, whether it or a component of it is active, its destroy mark. A system keeping derived
 // values for many objects (the visibility pass) compares stamps in this dense array instead of
 // visiting every object's scattered memory each frame to find the few that changed.
 // Slots are reused; a released slot keeps counting, so a stale copy never matches the next user.

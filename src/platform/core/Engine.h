@@ -80,6 +80,9 @@ class Engine {
   ChangeStamps& changeStamps() { return changeStamps_; }
   // What the transforms' drawn poses are keyed on (see Transform::SetDrawnPose).
   DrawnPoseClock& drawnPoseClock() { return drawnPoseClock_; }
+  // Moves whenever an object joins or leaves a scene's tag lists (see Scene::TaggedObjects), so
+  // an index built from those lists knows when to build itself again.
+  uint64_t tagListRevision() const { return tagListRevision_; }
   // Objects of both scenes that are not destroyed.
   int liveObjectCount() const;
 
@@ -92,6 +95,7 @@ class Engine {
   friend class Component;
   friend class GameObject;
   friend class Object;
+  friend class Scene;
   friend class SceneManager;
 
   struct SystemEntry {
@@ -172,6 +176,7 @@ class Engine {
   bool isBuildingScene_ = false;
   bool isTearingDown_ = false;
   double fixedAccumulator_ = 0.0;
+  uint64_t tagListRevision_ = 0;
   // Application::isPaused() as last announced.
   bool isApplicationPaused_ = false;
 };

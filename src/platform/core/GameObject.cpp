@@ -59,6 +59,11 @@ bool GameObject::isDontDestroyOnLoad() const {
   return scene_ == &Engine::Current().dontDestroyScene();
 }
 
+void GameObject::SetName(const std::string& name) {
+  Object::SetName(name);
+  transform_->BumpChangeStamp();
+}
+
 void GameObject::SetLayer(int layer) {
   if (layer < 0 || layer > 31) {
     Log::Write("GameObject.SetLayer: layer " + std::to_string(layer) + " of '" + name() +
@@ -92,6 +97,7 @@ void GameObject::CollectActivityChanges(bool parentActive, std::vector<GameObjec
   bool nowActive = parentActive && isActiveSelf_;
   if (nowActive != isActiveInHierarchy_) {
     isActiveInHierarchy_ = nowActive;
+    transform_->BumpChangeStamp();
     changed.push_back(this);
   }
   for (Transform* child : transform_->children_) {

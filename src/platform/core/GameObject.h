@@ -52,6 +52,8 @@ class GameObject final : public Object {
   // 0..31; other values are logged and ignored.
   int layer() const { return layer_; }
   void SetLayer(int layer);
+  // Also moves the change stamp: what is drawn for an object may go by its name (radar dots).
+  void SetName(const std::string& name) override;
 
   void SetActive(bool active);
   bool activeSelf() const { return isActiveSelf_; }

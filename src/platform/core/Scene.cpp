@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
 namespace engine {
@@ -33,8 +34,13 @@ void Scene::Retag(GameObject* object, const std::string& tag) {
   ListByTag(object, tag);
 }
 
+void Scene::NoteTagListChange() {
+  if (Engine* engine = Engine::TryCurrent()) ++engine->tagListRevision_;
+}
+
 void Scene::ListByTag(GameObject* object, const std::string& tag) {
   if (tag == GameObject::kUntaggedTag) return;
+  NoteTagListChange();
   std::vector<GameObject*>& list = tagged_[tag];
   list.insert(std::lower_bound(list.begin(), list.end(), object->scenePlace_, IsPlacedBefore), object);
 }
@@ -42,6 +48,7 @@ void Scene::ListByTag(GameObject* object, const std::string& tag) {
 void Scene::UnlistByTag(GameObject* object) {
   const auto found = tagged_.find(object->tag_);
   if (found == tagged_.end()) return;
+  NoteTagListChange();
   std::vector<GameObject*>& list = found->second;
   const auto at = std::lower_bound(list.begin(), list.end(), object->scenePlace_, IsPlacedBefore);
   if (at != list.end() && *at == object) list.erase(at);

@@ -45,6 +45,7 @@ class Scene {
   void Retag(GameObject* object, const std::string& tag);
   void ListByTag(GameObject* object, const std::string& tag);
   void UnlistByTag(GameObject* object);
+  void NoteTagListChange();
   static bool IsPlacedBefore(const GameObject* object, uint64_t place);
 
   std::string name_;

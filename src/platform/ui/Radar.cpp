@@ -7,8 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/ChangeStamps.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/UISystem.h"
 
@@ -61,6 +63,86 @@ Vector2 Radar::ToScreen(Vector2 radarPoint) const {
   return screenCentre() + radarPoint * (screenRadius * sizeScale());
 }
 
+bool operator==(const RadarTag& a, const RadarTag& b) {
+  return a.tag == b.tag && a.color == b.color && a.dotScale == b.dotScale &&
+         a.isRangeFitted == b.isRangeFitted && a.nameSuffix == b.nameSuffix;
+}
+
+bool Radar::IsIndexCurrent() const {
+  Engine& engine = Engine::Current();
+  // Untagged objects are in no tag list, so no revision tells when one comes or goes.
+  return isIndexBuilt_ && !hasUntaggedTag_ && indexedTagListRevision_ == engine.tagListRevision() &&
+         indexedScenes_[0] == &engine.activeScene() &&
+         indexedScenes_[1] == &engine.dontDestroyScene() && indexedTags_ == trackedTags;
+}
+
+void Radar::BuildIndex() {
+  Engine& engine = Engine::Current();
+  indexedTags_ = trackedTags;
+  indexedTagListRevision_ = engine.tagListRevision();
+  indexedScenes_[0] = &engine.activeScene();
+  indexedScenes_[1] = &engine.dontDestroyScene();
+  isIndexBuilt_ = true;
+  hasUntaggedTag_ = false;
+  tracked_.clear();
+  entriesOf_.clear();
+  entriesIndex_.clear();
+  // Each tag once, in the order of its first entry, with its entries in their order: an object
+  // is matched against its own tag's entries only, not every tag's.
+  std::vector<const std::string*> tags;
+  for (const RadarTag& entry : indexedTags_) {
+    auto sameTag = [&entry](const std::string* tag) { return *tag == entry.tag; };
+    const auto found = std::find_if(tags.begin(), tags.end(), sameTag);
+    if (found == tags.end()) {
+      tags.push_back(&entry.tag);
+      entriesOf_.push_back({&entry});
+    } else {
+      entriesOf_[static_cast<size_t>(found - tags.begin())].push_back(&entry);
+    }
+  }
+  for (size_t t = 0; t < tags.size(); ++t) {
+    if (*tags[t] == GameObject::kUntaggedTag) {
+      hasUntaggedTag_ = true;
+      for (GameObject* object : GameObject::FindGameObjectsWithTag(*tags[t])) {
+        if (object == gameObject()) continue;
+        tracked_.push_back({object, object->transform()->changeStampSlot(), 0, false, nullptr, {}});
+        entriesIndex_.push_back(t);
+      }
+      continue;
+    }
+    for (const Scene* scene : indexedScenes_) {
+      const std::vector<GameObject*>* listed = scene->TaggedObjects(*tags[t]);
+      if (!listed) continue;
+      for (GameObject* object : *listed) {
+        if (object == gameObject()) continue;
+        tracked_.push_back({object, object->transform()->changeStampSlot(), 0, false, nullptr, {}});
+        entriesIndex_.push_back(t);
+      }
+    }
+  }
+  for (size_t i = 0; i < tracked_.size(); ++i) Reread(tracked_[i]);
+}
+
+void Radar::Reread(Tracked& tracked) const {
+  const size_t index = static_cast<size_t>(&tracked - tracked_.data());
+  GameObject* object = tracked.object;
+  if (tracked.stampSlot >= 0) {
+    tracked.stamp = Engine::Current().changeStamps().stamp(tracked.stampSlot);
+  }
+  tracked.match = nullptr;
+  tracked.isSeen = false;
+  if (!object->isAlive() || !object->activeInHierarchy()) return;
+  for (const RadarTag* entry : entriesOf_[entriesIndex_[index]]) {
+    if (object->name().ends_with(entry->nameSuffix)) {
+      tracked.match = entry;
+      break;
+    }
+  }
+  if (tracked.match == nullptr) return;
+  tracked.isSeen = true;
+  tracked.position = object->transform()->position();
+}
+
 void Radar::Refresh() {
   dots_.clear();
   currentRange_ = 0.0f;
@@ -74,46 +156,25 @@ void Radar::Refresh() {
   }
   const float cosHeading = std::cos(headingRadians_);
   const float sinHeading = std::sin(headingRadians_);
+  if (!IsIndexCurrent()) BuildIndex();
+  const ChangeStamps& stamps = Engine::Current().changeStamps();
   struct Seen {
     Vector2 local;
     const RadarTag* tag;
   };
   std::vector<Seen> seen;
   float nearestFitted = std::numeric_limits<float>::max();
-  // Each tag once, in the order of its first entry, with its entries in their order: an object
-  // is matched against its own tag's entries only, not every tag's.
-  std::vector<std::pair<const std::string*, std::vector<const RadarTag*>>> tags;
-  for (const RadarTag& tracked : trackedTags) {
-    auto sameTag = [&tracked](const auto& entry) { return *entry.first == tracked.tag; };
-    auto found = std::find_if(tags.begin(), tags.end(), sameTag);
-    if (found == tags.end()) {
-      tags.push_back({&tracked.tag, {}});
-      found = tags.end() - 1;
+  for (Tracked& tracked : tracked_) {
+    if (tracked.stampSlot < 0 || stamps.stamp(tracked.stampSlot) != tracked.stamp) {
+      Reread(tracked);
     }
-    found->second.push_back(&tracked);
-  }
-  for (const auto& [tag, entries] : tags) {
-    for (GameObject* object : GameObject::FindGameObjectsWithTag(*tag)) {
-      if (object == gameObject()) {
-        continue;
-      }
-      const RadarTag* match = nullptr;
-      for (const RadarTag* tracked : entries) {
-        if (object->name().ends_with(tracked->nameSuffix)) {
-          match = tracked;
-          break;
-        }
-      }
-      if (match == nullptr) {
-        continue;
-      }
-      const Vector3 offset = object->transform()->position() - origin;
-      // Turns the ground-plane offset by minus the heading, so the owner's forward becomes +y.
-      const Vector2 local{offset.x * cosHeading - offset.z * sinHeading,
-                          offset.x * sinHeading + offset.z * cosHeading};
-      if (match->isRangeFitted) nearestFitted = std::min(nearestFitted, local.magnitude());
-      seen.push_back({local, match});
-    }
+    if (!tracked.isSeen) continue;
+    const Vector3 offset = tracked.position - origin;
+    // Turns the ground-plane offset by minus the heading, so the owner's forward becomes +y.
+    const Vector2 local{offset.x * cosHeading - offset.z * sinHeading,
+                        offset.x * sinHeading + offset.z * cosHeading};
+    if (tracked.match->isRangeFitted) nearestFitted = std::min(nearestFitted, local.magnitude());
+    seen.push_back({local, tracked.match});
   }
   currentRange_ = range;
   if (maxRange > range && nearestFitted < std::numeric_limits<float>::max()) {

@@ -13,6 +13,10 @@
 // - With maxRange above range, the covered range reaches out (up to maxRange) to the nearest
 //   object of the tags marked isRangeFitted, so the nearest prey is on the disc even when it is
 //   far; currentRange() is the range of the last refresh.
+// - A refresh reads again only the tracked objects whose change stamp moved (pose, activity,
+//   name, destroy mark) since the last one, and gathers the tracked objects anew when a tag
+//   list of the scenes or trackedTags changed: a crowd at rest costs its dense stamps only.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,12 +39,16 @@ struct RadarTag {
   std::string nameSuffix{};
 };
 
+bool operator==(const RadarTag& a, const RadarTag& b);
+
 struct RadarDot {
   // Radar space: x right, y ahead, length at most 1.
   Vector2 position;
   Color color;
   float scale = 1.0f;
 };
+
+class Scene;
 
 class Radar : public Component {
  public:
@@ -88,9 +96,35 @@ class Radar : public Component {
   void LateUpdate() override;
 
  private:
+  // One object of a tracked tag, with what was read of it at its change stamp.
+  struct Tracked {
+    GameObject* object;
+    int stampSlot;
+    uint32_t stamp;
+    // Alive, active in the hierarchy and matched by an entry of its tag.
+    bool isSeen;
+    const RadarTag* match;
+    Vector3 position;
+  };
+
   void Unregister();
+  bool IsIndexCurrent() const;
+  void BuildIndex();
+  void Reread(Tracked& tracked) const;
 
   std::vector<RadarDot> dots_;
+  // Tracked objects in the order the dots are gathered: tag by tag (the order of their first
+  // entries), each tag's objects as the scenes list them.
+  std::vector<Tracked> tracked_;
+  // For each tracked_ element, the entries of its tag, in their order.
+  std::vector<std::vector<const RadarTag*>> entriesOf_;
+  std::vector<size_t> entriesIndex_;
+  // What tracked_ was built from.
+  std::vector<RadarTag> indexedTags_;
+  uint64_t indexedTagListRevision_ = 0;
+  const Scene* indexedScenes_[2] = {nullptr, nullptr};
+  bool isIndexBuilt_ = false;
+  bool hasUntaggedTag_ = false;
   bool isRegistered_ = false;
   // Kept when the owner points straight up or down, where the heading is undefined.
   float headingRadians_ = 0.0f;

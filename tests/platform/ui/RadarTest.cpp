@@ -13,6 +13,7 @@ namespace {
 
 using engine::Color;
 using engine::GameObject;
+using engine::Object;
 using engine::Radar;
 using engine::RadarDot;
 using engine::Vector2;
@@ -180,6 +181,59 @@ TEST_F(RadarTest, NarrowEntriesWinAndTheRangeReachesOutToTheNearestFittedObject)
   Place("Enemy", {20.0f, 0.0f, 10.0f});
   radar_->Refresh();
   EXPECT_FLOAT_EQ(radar_->currentRange(), 50.0f);
+}
+
+// The radar keeps what it read of each tracked object between refreshes; every kind of change
+// to the object, its parent, the tag lists or the tracked tags must still reach the dots.
+TEST_F(RadarTest, DotsFollowEveryChangeToTrackedObjectsBetweenRefreshes) {
+  BuildScene(0.0f);
+  radar_->trackedTags = {{"Enemy", Color::magenta, 2.0f, false, "Big"},
+                         {"Enemy", Color::red},
+                         {"Family", Color::green}};
+  GameObject* shark = Place("Enemy", {10.0f, 0.0f, 35.0f});
+  radar_->Refresh();
+  EXPECT_NEAR(OnlyDot().position.y, 0.5f, 1e-4f);
+
+  shark->transform()->SetPosition({10.0f, 0.0f, 20.0f});
+  radar_->Refresh();
+  EXPECT_NEAR(OnlyDot().position.y, 0.2f, 1e-4f) << "moved";
+  shark->SetName("SharkBig");
+  radar_->Refresh();
+  EXPECT_EQ(OnlyDot().color, Color::magenta) << "renamed";
+  shark->SetActive(false);
+  radar_->Refresh();
+  EXPECT_TRUE(radar_->dots().empty()) << "deactivated";
+  shark->SetActive(true);
+  radar_->Refresh();
+  EXPECT_EQ(radar_->dots().size(), 1u) << "active again";
+
+  GameObject* pod = GameObject::Create("Pod");
+  shark->transform()->SetParent(pod->transform());
+  pod->transform()->SetPosition({0.0f, 0.0f, 10.0f});
+  radar_->Refresh();
+  EXPECT_NEAR(OnlyDot().position.y, 0.4f, 1e-4f) << "its parent moved";
+  pod->SetActive(false);
+  radar_->Refresh();
+  EXPECT_TRUE(radar_->dots().empty()) << "its parent deactivated";
+  pod->SetActive(true);
+
+  shark->SetTag("Untracked");
+  radar_->Refresh();
+  EXPECT_TRUE(radar_->dots().empty()) << "retagged";
+  shark->SetTag("Family");
+  radar_->Refresh();
+  EXPECT_EQ(OnlyDot().color, Color::green) << "retagged to another tracked tag";
+  Place("Enemy", {10.0f, 0.0f, 30.0f});
+  radar_->Refresh();
+  EXPECT_EQ(radar_->dots().size(), 2u) << "a new one";
+  radar_->trackedTags.pop_back();
+  radar_->Refresh();
+  EXPECT_EQ(OnlyDot().color, Color::red) << "a tag no longer tracked";
+  Object::Destroy(pod);
+  radar_->trackedTags.push_back({"Family", Color::green});
+  Step();
+  radar_->Refresh();
+  EXPECT_EQ(OnlyDot().color, Color::red) << "destroyed with its parent";
 }
 
 }  // namespace
