@@ -84,7 +84,18 @@ class Enemy : public engine::Component {
   Enemy();
   Enemy(const Enemy& other) = default;
 
-  // Tunable fields (scene values per template).
+  // What every creature's Update and FixedUpdate read each frame, idle or not, first and
+  // together: right after the engine's own component fields, on one cache line, where they lay
+  // on two far apart before (a crowd at rest pays its lines, not its instructions).
+  Constants::EnemyState state = Constants::EnemyState::kEnemyFree;
+  // Seconds since terrain contact was lost.
+  float inAirTime = 0.0f;
+  bool isGrounded = false;
+  bool canAttack = false;
+  bool shouldStop = false;
+  bool isColliderTriggerEnemy = false;
+
+  // Tunable fields (scene values per template; canAttack and isColliderTriggerEnemy above).
   engine::Ref<engine::Transform> lineCastEnd;
   Constants::EnemyType type = Constants::EnemyType::kEnemyNone;
   // Reported with each kill; marked creatures are discarded rather than pooled.
@@ -94,9 +105,7 @@ class Enemy : public engine::Component {
   engine::Ref<engine::GameObject> dieEffect;
   // Exists on every creature; nothing shows it.
   engine::Ref<engine::GameObject> bloodEffect;
-  bool canAttack = false;
   bool isSmall = false;
-  bool isColliderTriggerEnemy = false;
   bool canFly = false;
   bool canChangeWaterYPos = false;
   bool canDrown = false;
@@ -126,16 +135,11 @@ class Enemy : public engine::Component {
   // Layer mask beside the forward check; read by nothing.
   int32_t linecastTargetLayer = 0;
 
-  // Run-time fields.
-  Constants::EnemyState state = Constants::EnemyState::kEnemyFree;
+  // Run-time fields (state, inAirTime, isGrounded and shouldStop above).
   int32_t typeNumber = 0;
   // Starts at the default maximum so a creature made in code is alive before its first reset.
   int32_t health = 80;
-  // Seconds since terrain contact was lost.
-  float inAirTime = 0.0f;
-  bool isGrounded = false;
   bool isSafe = true;
-  bool shouldStop = false;
   engine::Ref<engine::Rigidbody> myRigidbody;
   engine::Ref<engine::Transform> myTransform;
   engine::Ref<engine::Transform> playerTransform;

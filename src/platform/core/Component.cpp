@@ -13,9 +13,6 @@
 namespace engine {
 namespace {
 
-constexpr uint8_t kNoUpdate = 1;
-constexpr uint8_t kNoFixedUpdate = 2;
-constexpr uint8_t kNoLateUpdate = 4;
 // Below this, a repeating operation would call itself thousands of times per frame.
 constexpr float kMinimumRepeatSeconds = 1e-5f;
 
@@ -37,10 +34,18 @@ void Component::SetName(const std::string& name) { gameObject_->SetName(name); }
 const std::string& Component::tag() const { return gameObject_->tag(); }
 bool Component::CompareTag(const std::string& tag) const { return gameObject_->CompareTag(tag); }
 
-// The base versions mark the hook as not overridden, so the engine stops visiting it.
-void Component::Update() { absentHooks_ |= kNoUpdate; }
-void Component::FixedUpdate() { absentHooks_ |= kNoFixedUpdate; }
-void Component::LateUpdate() { absentHooks_ |= kNoLateUpdate; }
+// The base versions mark the hook as not overridden and leave its list, so the engine stops
+// visiting it (and its pass need not look at the component again after each call).
+void Component::Update() { MarkHookAbsent(FrameHook::kUpdate); }
+void Component::FixedUpdate() { MarkHookAbsent(FrameHook::kFixedUpdate); }
+void Component::LateUpdate() { MarkHookAbsent(FrameHook::kLateUpdate); }
+
+void Component::MarkHookAbsent(FrameHook hook) {
+  absentHooks_ |= static_cast<uint8_t>(1u << static_cast<int>(hook));
+  if (Engine* engine = Engine::TryCurrent()) {
+    engine->RemoveFromHookList(this, static_cast<int>(hook));
+  }
+}
 
 void Component::SetHookPaused(FrameHook hook, bool isPaused) {
   const auto bit = static_cast<uint8_t>(1u << static_cast<int>(hook));

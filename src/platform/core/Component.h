@@ -148,6 +148,7 @@ class Component : public Object {
 
   using Cloner = std::unique_ptr<Component> (*)(const Component&);
 
+  void MarkHookAbsent(FrameHook hook);
   // Runs Awake / OnEnable / OnDisable as the object's activity and enabled flag now require.
   void RefreshLiveState();
   std::string UnknownInvokeText(const std::string& name) const;

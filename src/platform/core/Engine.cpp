@@ -270,7 +270,6 @@ void Engine::RunHookList(HookList list) {
       Log::Write("Exception in a component of '" + component->gameObject()->name() +
                  "': " + e.what());
     }
-    if (component->absentHooks_ & HookBit(list)) RemoveFromHookList(component, list);
   }
   --hookPassDepth_;
   if (hookPassDepth_ == 0) CompactHookList(list);
