@@ -17,10 +17,6 @@ Vector3 SafeDivide(Vector3 value, Vector3 by) {
   return {SafeDivide(value.x, by.x), SafeDivide(value.y, by.y), SafeDivide(value.z, by.z)};
 }
 
-}  // namespace
-
-namespace {
-
 ChangeStamps* CurrentChangeStamps() {
   Engine* engine = Engine::TryCurrent();
   return engine ? &engine->changeStamps() : nullptr;

@@ -43,4 +43,10 @@ inline bool operator==(const Bounds& a, const Bounds& b) {
   return a.center == b.center && a.extents == b.extents;
 }
 
+// Float for float: for caches keyed on a box, where any change at all must count.
+inline bool IsSameBoxExactly(const Bounds& a, const Bounds& b) {
+  return a.center.x == b.center.x && a.center.y == b.center.y && a.center.z == b.center.z &&
+         a.extents.x == b.extents.x && a.extents.y == b.extents.y && a.extents.z == b.extents.z;
+}
+
 }  // namespace engine

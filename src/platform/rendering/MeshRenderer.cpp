@@ -18,18 +18,11 @@ MeshRenderer::MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material>
   if (material) SetMaterial(std::move(material));
 }
 
-namespace {
-
-bool SameFloats(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-
-}  // namespace
-
 Bounds MeshRenderer::bounds() const {
   const Transform* t = transform();
   const Mesh* current = mesh.get();
   if (t == cachedTransform_ && t->poseRevision() == cachedRevision_ && current == cachedMesh_ &&
-      (!current || (SameFloats(current->bounds().center, cachedLocal_.center) &&
-                    SameFloats(current->bounds().extents, cachedLocal_.extents)))) {
+      (!current || IsSameBoxExactly(current->bounds(), cachedLocal_))) {
     return cachedBounds_;
   }
   cachedBounds_ = ComputeBounds();

@@ -73,15 +73,6 @@ void VisibilitySystem::ReportUnusableView(Camera& camera) {
              " (needs 0 < near < far, 0 < field of view < 180, aspect > 0)");
 }
 
-namespace {
-
-bool SameBox(const Bounds& a, const Bounds& b) {
-  return a.center.x == b.center.x && a.center.y == b.center.y && a.center.z == b.center.z &&
-         a.extents.x == b.extents.x && a.extents.y == b.extents.y && a.extents.z == b.extents.z;
-}
-
-}  // namespace
-
 bool VisibilitySystem::IsEntryCurrent(size_t index, const ChangeStamps& stamps) const {
   const Entry& entry = entries_[index];
   if (!entry.isCurrent || stamps.stamp(entry.stampSlot) != entry.stamp) return false;
@@ -90,7 +81,7 @@ bool VisibilitySystem::IsEntryCurrent(size_t index, const ChangeStamps& stamps) 
   // these are the two things read from outside the system every pass.
   const MeshCheck& check = meshChecks_[index];
   const Mesh* mesh = check.field->get();
-  return mesh == check.mesh && (mesh == nullptr || SameBox(mesh->bounds(), check.bounds));
+  return mesh == check.mesh && (mesh == nullptr || IsSameBoxExactly(mesh->bounds(), check.bounds));
 }
 
 void VisibilitySystem::ReadEntry(size_t index, const ChangeStamps& stamps) {
