@@ -1790,10 +1790,10 @@ struct SphereOverlap final : btBroadphaseAabbCallback {
   std::vector<std::pair<uint64_t, Collider*>> found;
 };
 
-// The nearest hit as the broadphase's own order finds it (the tree of objects that moved lately
-// first, a tie going to the first found), but with the tree of those at rest walked first:
-// the ground or the water found there bounds the walk of the crowd of moving bodies. A moving
-// body's hit at exactly the resting hit's distance still wins, as it would have.
+// The nearest hit as the broadphase's own order finds it (the tree of moving objects first, a
+// tie going to the first found), but with the tree of objects at rest walked first: the ground
+// or the water it usually finds bounds the walk of the far larger tree of moving bodies. A
+// moving body's hit at exactly the resting hit's distance still wins, as it would have.
 void WalkRestingThenMoving(RayCandidates& candidates, ClosestRay& callback,
                            const btDbvtBroadphase& broadphase,
                            std::vector<const btDbvtNode*>& stack) {
