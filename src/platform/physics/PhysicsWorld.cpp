@@ -1591,7 +1591,8 @@ struct RayCandidates final : btBroadphaseRayCallback {
       if (body->soleSolidObject && (body->soleShapeType == BOX_SHAPE_PROXYTYPE ||
                                     body->soleShapeType == SPHERE_SHAPE_PROXYTYPE)) {
         btCollisionWorld::LocalShapeInfo child{-1, 0};
-        TestConvex(object, body->soleShapeType, body->soleExtent, pose * body->soleToBody, &child);
+        TestConvex(object, body->soleShapeType, body->soleExtent, pose * body->soleToBody,
+                   &child);
         return true;
       }
     }
@@ -1654,8 +1655,7 @@ struct RayCandidates final : btBroadphaseRayCallback {
       bounds[0] = node->volume.Mins();
       bounds[1] = node->volume.Maxs();
       btScalar entry = 1;
-      if (!btRayAabb2(from, m_rayDirectionInverse, m_signs, bounds, entry, 0, m_lambda_max) ||
-          entry > ReachSoFar()) {
+      if (!btRayAabb2(from, m_rayDirectionInverse, m_signs, bounds, entry, 0, m_lambda_max)) {
         continue;
       }
       if (node->isinternal()) {
@@ -1666,16 +1666,6 @@ struct RayCandidates final : btBroadphaseRayCallback {
       }
     }
   }
-
-  // No shape inside a box the ray enters beyond the nearest hit so far can be nearer: such
-  // branches are left out. The slack is far below any box's margin, so rounding between the
-  // box's entry and a shape's hit cannot leave out a hit that would count.
-  btScalar ReachSoFar() const {
-    return result.m_closestHitFraction >= 1 ? length
-                                            : result.m_closestHitFraction * length + kReachSlack;
-  }
-
-  static constexpr btScalar kReachSlack = 1e-3f;
 
   ClosestRay& result;
   btVector3 from;
@@ -1790,21 +1780,6 @@ struct SphereOverlap final : btBroadphaseAabbCallback {
   std::vector<std::pair<uint64_t, Collider*>> found;
 };
 
-// The nearest hit as the broadphase's own order finds it (the tree of moving objects first, a
-// tie going to the first found), but with the tree of objects at rest walked first: the ground
-// or the water it usually finds bounds the walk of the far larger tree of moving bodies. A
-// moving body's hit at exactly the resting hit's distance still wins, as it would have.
-void WalkRestingThenMoving(RayCandidates& candidates, ClosestRay& callback,
-                           const btDbvtBroadphase& broadphase,
-                           std::vector<const btDbvtNode*>& stack) {
-  candidates.Walk(broadphase.m_sets[btDbvtBroadphase::FIXED_SET], stack);
-  const btScalar resting = callback.m_closestHitFraction;
-  const ColliderProxy* restingHit = callback.hit;
-  if (restingHit) callback.m_closestHitFraction = std::nextafter(resting, btScalar(2));
-  candidates.Walk(broadphase.m_sets[btDbvtBroadphase::DYNAMIC_SET], stack);
-  if (restingHit && callback.hit == restingHit) callback.m_closestHitFraction = resting;
-}
-
 }  // namespace
 
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
@@ -1819,7 +1794,8 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
   const btVector3 to = ToBt(origin + unit * length);
   ClosestRay callback(origin, layerMask, HitsTriggers(triggers));
   RayCandidates candidates(callback, from, to);
-  WalkRestingThenMoving(candidates, callback, impl_->broadphase, impl_->rayStack);
+  // Dynamic tree first, then the tree of objects at rest, as the broadphase walks them.
+  for (const btDbvt& tree : impl_->broadphase.m_sets) candidates.Walk(tree, impl_->rayStack);
   if (!callback.hit) return false;
   if (hit) {
     Collider* collider = callback.hit->collider;
