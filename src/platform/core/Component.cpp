@@ -86,12 +86,10 @@ void Component::RefreshLiveState() {
   bool shouldBeLive = isAwake_ && isEnabled_ && gameObject_->activeInHierarchy();
   if (shouldBeLive && !isLive_) {
     isLive_ = true;
-    gameObject_->transform()->BumpChangeStamp();
     engine.OnComponentLive(this);
     OnEnable();
   } else if (!shouldBeLive && isLive_) {
     isLive_ = false;
-    gameObject_->transform()->BumpChangeStamp();
     engine.OnComponentNotLive(this);
     OnDisable();
   }

@@ -206,7 +206,10 @@ void Engine::RunFixedSteps(double /*scaledDelta*/) {
   }
 }
 
+// A component going live or not changes what its object draws and is seen as: the object's
+// change stamp moves for the passes that keep what they read of it.
 void Engine::OnComponentLive(Component* component) {
+  component->transform()->BumpChangeStamp();
   if (component->isStarted_) {
     AddToHookLists(component);
   } else if (!component->isPendingStart_) {
@@ -215,7 +218,10 @@ void Engine::OnComponentLive(Component* component) {
   }
 }
 
-void Engine::OnComponentNotLive(Component* component) { RemoveFromHookLists(component); }
+void Engine::OnComponentNotLive(Component* component) {
+  component->transform()->BumpChangeStamp();
+  RemoveFromHookLists(component);
+}
 
 void Engine::AddToHookLists(Component* component) {
   for (int list = 0; list < 3; ++list) {
@@ -397,7 +403,6 @@ void Engine::DestroyGameObjectNow(GameObject* root) {
 void Engine::DestroyComponentNow(Component* component) {
   if (component->isLive_) {
     component->isLive_ = false;
-    component->gameObject()->transform()->BumpChangeStamp();
     OnComponentNotLive(component);
     component->OnDisable();
   }
