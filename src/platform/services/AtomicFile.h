@@ -1,7 +1,8 @@
 #pragma once
-// Whole-file reads and replacing writes for caches and downloads: Write goes to a temporary file
-// beside the target and renames it over the target, so a reader (or a crash) never meets a
-// half-written file and a failed write leaves the old file as it was.
+// Whole-file reads and replacing writes for settings, caches and downloads: Write puts the bytes
+// in a temporary file of its own beside the target, makes them durable, and renames it over the
+// target, so a reader (or a crash, or a power cut) never meets a half-written file, a failed
+// write leaves the old file as it was, and two writers of one file each replace it whole.
 #include <cstdint>
 #include <string>
 #include <vector>
