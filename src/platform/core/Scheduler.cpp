@@ -86,32 +86,20 @@ int Scheduler::runningCount() const {
 }
 
 void Scheduler::AddInvoke(Component* owner, const std::string& name, double due, double rate) {
-  invokes_.push_back(InvokeEntry{owner, name, due, rate, nextInvokeOrder_++, false});
+  invokes_.Add(owner, name, due, rate);
 }
 
 void Scheduler::CancelInvoke(const Component* owner, const std::string& name) {
-  for (InvokeEntry& entry : invokes_) {
-    if (entry.owner == owner && entry.name == name) entry.isCancelled = true;
-  }
+  invokes_.Cancel(owner, name);
 }
 
-void Scheduler::CancelAllInvokes(const Component* owner) {
-  for (InvokeEntry& entry : invokes_) {
-    if (entry.owner == owner) entry.isCancelled = true;
-  }
-}
+void Scheduler::CancelAllInvokes(const Component* owner) { invokes_.CancelAll(owner); }
 
 bool Scheduler::IsInvoking(const Component* owner, const std::string& name) const {
-  return std::any_of(invokes_.begin(), invokes_.end(), [&](const InvokeEntry& entry) {
-    return !entry.isCancelled && entry.owner == owner && entry.name == name;
-  });
+  return invokes_.Has(owner, name);
 }
 
-bool Scheduler::IsInvoking(const Component* owner) const {
-  return std::any_of(invokes_.begin(), invokes_.end(), [&](const InvokeEntry& entry) {
-    return !entry.isCancelled && entry.owner == owner;
-  });
-}
+bool Scheduler::IsInvoking(const Component* owner) const { return invokes_.Has(owner); }
 
 void Scheduler::RunDue(double now, int64_t frame) {
   ++passDepth_;
@@ -125,32 +113,8 @@ void Scheduler::RunDue(double now, int64_t frame) {
     if (task->isStopped || task->root.isDone()) Release(tasks_[i]);
   }
 
-  dueScratch_.clear();
-  for (size_t i = 0; i < invokes_.size(); ++i) {
-    const InvokeEntry& entry = invokes_[i];
-    if (!entry.isCancelled && entry.due <= now + kTimeTolerance) dueScratch_.push_back(i);
-  }
-  std::sort(dueScratch_.begin(), dueScratch_.end(), [this](size_t a, size_t b) {
-    const InvokeEntry& x = invokes_[a];
-    const InvokeEntry& y = invokes_[b];
-    return x.due != y.due ? x.due < y.due : x.order < y.order;
-  });
-  // Copied: a method may schedule more work (growing the vector) while this loop runs.
-  std::vector<size_t> due = dueScratch_;
-  for (size_t index : due) {
-    // A repeating operation that fell more than one interval behind catches up in this frame.
-    while (!invokes_[index].isCancelled && invokes_[index].due <= now + kTimeTolerance) {
-      InvokeEntry& entry = invokes_[index];
-      Component* owner = entry.owner;
-      std::string name = entry.name;
-      if (entry.rate < 0.0) {
-        entry.isCancelled = true;
-      } else {
-        entry.due += entry.rate;
-      }
-      owner->CallMethod(name);
-    }
-  }
+  // Operations scheduled by the sequences just resumed still run in this frame.
+  invokes_.RunDue(now + kTimeTolerance);
   --passDepth_;
   Compact();
 }
@@ -158,15 +122,12 @@ void Scheduler::RunDue(double now, int64_t frame) {
 void Scheduler::Compact() {
   if (passDepth_ > 0) return;
   tasks_.erase(std::remove(tasks_.begin(), tasks_.end(), nullptr), tasks_.end());
-  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
-                                [](const InvokeEntry& entry) { return entry.isCancelled; }),
-                 invokes_.end());
 }
 
 void Scheduler::Clear() {
   for (auto& slot : tasks_) slot.reset();
   tasks_.clear();
-  invokes_.clear();
+  invokes_.Clear();
 }
 
 }  // namespace engine

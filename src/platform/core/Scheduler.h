@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Coroutine.h"
+#include "platform/core/InvokeQueue.h"
 
 namespace engine {
 
@@ -53,23 +54,12 @@ class Scheduler {
   void Clear();
 
  private:
-  struct InvokeEntry {
-    Component* owner;
-    std::string name;
-    double due;
-    double rate;
-    uint64_t order;
-    bool isCancelled;
-  };
-
   void Resume(CoroutineTask& task);
   void Release(std::unique_ptr<CoroutineTask>& slot);
   void Compact();
 
   std::vector<std::unique_ptr<CoroutineTask>> tasks_;
-  std::vector<InvokeEntry> invokes_;
-  std::vector<size_t> dueScratch_;
-  uint64_t nextInvokeOrder_ = 0;
+  InvokeQueue invokes_;
   int passDepth_ = 0;
 };
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -124,6 +126,96 @@ TEST_F(SchedulingTest, RepeatingOperationCatchesUpWithinALongFrame) {
   timer->InvokeRepeating("Tick", 0.05f, 0.05f);
   engine().RunFrame(0.3);
   EXPECT_EQ(timer->ticks, 6);
+}
+
+// Journals each named operation as "object.method@frame" and lets a test act inside the call.
+class Recorder : public engine::Component {
+ public:
+  Recorder() {
+    RegisterMethod("A", &Recorder::A);
+    RegisterMethod("B", &Recorder::B);
+    RegisterMethod("C", &Recorder::C);
+  }
+  void A() { Record("A"); }
+  void B() { Record("B"); }
+  void C() { Record("C"); }
+  Coroutine InvokeNextFrame(std::string method) {
+    co_await NextFrame{};
+    Invoke(method, 0.0f);
+  }
+
+  std::function<void(const std::string&)> onCall;
+
+ private:
+  void Record(const std::string& method) {
+    Journal().push_back(gameObject()->name() + "." + method + "@" +
+                        std::to_string(Time::frameCount()));
+    if (onCall) onCall(method);
+  }
+};
+
+TEST_F(SchedulingTest, DueOperationsRunByDueTimeThenSchedulingOrderAndCatchUpInTheirTurn) {
+  auto* p = GameObject::Create("P")->AddComponent<Recorder>();
+  auto* q = GameObject::Create("Q")->AddComponent<Recorder>();
+  p->InvokeRepeating("A", 0.05f, 0.1f);
+  q->Invoke("B", 0.1f);
+  p->Invoke("C", 0.1f);
+  q->Invoke("A", 0.0f);
+  engine().RunFrame(0.3);
+  EXPECT_EQ(Journal(), (Lines{"Q.A@1", "P.A@1", "P.A@1", "P.A@1", "Q.B@1", "P.C@1"}));
+}
+
+TEST_F(SchedulingTest, OperationsScheduledDuringTheFramesPassWaitUnlessASequenceScheduledThem) {
+  auto* p = GameObject::Create("P")->AddComponent<Recorder>();
+  p->onCall = [p](const std::string& method) {
+    if (method == "A") p->Invoke("B", 0.0f);
+  };
+  p->Invoke("A", 0.0f);
+  // Sequences resume before the operations of the same frame are run.
+  p->StartCoroutine("later", p->InvokeNextFrame("C"));
+  Step(2);
+  EXPECT_EQ(Journal(), (Lines{"P.A@1", "P.C@1", "P.B@2"}));
+}
+
+TEST_F(SchedulingTest, CancellingDuringThePassStopsOperationsThatHaveNotRunYet) {
+  auto* p = GameObject::Create("P")->AddComponent<Recorder>();
+  auto* q = GameObject::Create("Q")->AddComponent<Recorder>();
+  p->onCall = [q](const std::string&) { q->CancelInvoke("B"); };
+  // Re-arming under the same name in its own call ends the catching up of the old schedule.
+  q->onCall = [q](const std::string& method) {
+    if (method != "C") return;
+    q->CancelInvoke("C");
+    q->InvokeRepeating("C", 0.0f, 0.05f);
+  };
+  q->InvokeRepeating("C", 0.0f, 0.05f);
+  p->Invoke("A", 0.1f);
+  q->Invoke("B", 0.1f);
+  engine().RunFrame(0.3);
+  Step();
+  EXPECT_EQ(Journal(), (Lines{"Q.C@1", "P.A@1", "Q.C@2"}));
+  EXPECT_FALSE(q->IsInvoking("B"));
+  EXPECT_TRUE(q->IsInvoking("C"));
+}
+
+TEST_F(SchedulingTest, CancellingTouchesOnlyItsOwnersOperations) {
+  auto* p = GameObject::Create("P")->AddComponent<Recorder>();
+  auto* q = GameObject::Create("Q")->AddComponent<Recorder>();
+  // Enough cancelled operations that the schedule gets rid of them before they come up.
+  for (int i = 0; i < 200; ++i) p->Invoke(i % 2 ? "A" : "B", 0.5f + 0.01f * i);
+  q->Invoke("A", 0.2f);
+  q->Invoke("B", 0.1f);
+  p->CancelInvoke("A");
+  EXPECT_TRUE(p->IsInvoking("B"));
+  EXPECT_TRUE(q->IsInvoking("A"));
+  p->CancelInvoke();
+  EXPECT_FALSE(p->IsInvoking());
+  q->Invoke("C", std::numeric_limits<float>::quiet_NaN());
+  p->Invoke("C", 0.15f);
+  StepSeconds(3.0);
+  EXPECT_EQ(Journal(), (Lines{"Q.B@6", "P.C@9", "Q.A@12"}));
+  EXPECT_TRUE(q->IsInvoking("C")) << "a due time that is not a number never comes";
+  q->CancelInvoke("C");
+  EXPECT_FALSE(q->IsInvoking());
 }
 
 TEST_F(SchedulingTest, TimeScaleZeroFreezesSequencesAndOperationsWhileRealTimeRuns) {
