@@ -20,6 +20,7 @@
 #include "platform/core/TransformWatcher.h"
 #include "platform/physics/AwakeOnlyDynamicsWorld.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/ContactsFinalSolver.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -417,7 +418,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
   btDefaultCollisionConfiguration configuration{CollisionPools()};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
+  ContactsFinalSolver solver;
   AwakeOnlyDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   PairFilter pairFilter;
 
@@ -436,6 +437,8 @@ struct PhysicsWorld::Impl final : TransformWatcher {
 
   ContactSet contacts;
   ContactSet found;
+  // Set when the step read its contacts while they were at hand (see ContactsFinalSolver).
+  bool areContactsRead = false;
   // Groups in the order found, and their sorted order (which pairs' group ranges index).
   std::vector<FoundGroup> foundGroups;
   std::vector<GroupOrder> groupOrder;
@@ -463,6 +466,10 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     // Objects at rest keep their boxes; only moving ones are refreshed each step.
     world.setForceUpdateAllAabbs(false);
     gContactAddedCallback = SmoothHeightFieldContact;
+    solver.SetContactsFinalHandler([this] {
+      ReadContacts();
+      areContactsRead = true;
+    });
   }
   ~Impl() {
     for (auto& body : bodies) RemoveBody(*body);
@@ -595,6 +602,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
   void WakeBodiesTouchingMovedStatics();
   void SettleMovedStatics();
   void CollectContacts();
+  void ReadContacts();
   void CollectEachPoint(const btPersistentManifold* manifold);
   const FoundGroup& SortedGroup(size_t g) const {
     return foundGroups[static_cast<uint32_t>(groupOrder[g].minor)];
@@ -966,6 +974,14 @@ void PhysicsWorld::Impl::ApplyBodySettings(BodyProxy& proxy, Vector3 gravity) {
 }
 
 void PhysicsWorld::Impl::CollectContacts() {
+  if (areContactsRead) {
+    areContactsRead = false;
+    return;
+  }
+  ReadContacts();
+}
+
+void PhysicsWorld::Impl::ReadContacts() {
   foundGroups.clear();
   const int manifoldCount = dispatcher.getNumManifolds();
   for (int m = 0; m < manifoldCount; ++m) {
