@@ -101,13 +101,14 @@ void Enemy::Start() {
 void Enemy::Reset() {
   CancelInvoke();
   PlayerTransform();
-  state = EnemyState::kEnemyFree;
+  SetState(EnemyState::kEnemyFree);
   PlayIdleAnimation();
 
   shouldStop = false;
   isGrounded = true;
   health = maxHealth;
   inAirTime = 0.0f;
+  RefreshHookIdleness();
   if (engine::Collider* collider = MainCollider()) collider->SetIsTrigger(false);
 
   myTransform = transform();
@@ -138,7 +139,7 @@ void Enemy::Init() {
   isSafe = true;
   transform()->SetRotation(Quaternion::identity);
   gameObject()->SetTag(GameController::GetEnemyTag(type));
-  state = EnemyState::kEnemyIdle;
+  SetState(EnemyState::kEnemyIdle);
   if (energyBar) energyBar->Show(maxHealth, health, engine::Color::green);
 
   if (!isColliderTriggerEnemy) {
@@ -163,6 +164,7 @@ void Enemy::Init() {
 
   SetNormalColliderHeight();
   isGrounded = true;
+  RefreshHookIdleness();
   if (canDrown) {
     if (engine::BoxCollider* box = Box()) box->SetIsTrigger(false);
   }
@@ -185,7 +187,7 @@ void Enemy::Provoked(bool isForced) {
     // Prey bolt off the way the orca is heading, then turn away from it.
     targetDir = player->forward();
   }
-  state = EnemyState::kEnemyRunning;
+  SetState(EnemyState::kEnemyRunning);
   CancelInvoke(kContinueIdleAnimation);
   CrossFade(runningAnimName);
   SetFlyingColliderHeight();
@@ -203,9 +205,44 @@ void Enemy::Update() {
     RotateOnSlope();
   }
   if (!isGrounded) inAirTime += engine::Time::deltaTime();
+  // A hook joins its list awake (start, activation): with nothing to do it idles after one call.
+  RefreshHookIdleness();
 }
 
-void Enemy::FixedUpdate() { DoPhysics(); }
+void Enemy::FixedUpdate() {
+  DoPhysics();
+  RefreshHookIdleness();
+}
+
+void Enemy::SetState(EnemyState next) {
+  state = next;
+  RefreshHookIdleness();
+}
+
+// Most of a crowd idles: grounded and calm, its Update does nothing, and its FixedUpdate does
+// nothing unless it moves, falls or drowns. Both are skipped in place until one of the fields
+// they read changes, each write of which ends here.
+void Enemy::RefreshHookIdleness() {
+  const bool isMoving = state == EnemyState::kEnemyRunning ||
+                        state == EnemyState::kEnemyAttacking ||
+                        state == EnemyState::kEnemyChangingDirection;
+  SetHookIdle(engine::FrameHook::kUpdate, !isMoving && isGrounded);
+  bool isPhysicsIdle = true;
+  switch (state) {
+    case EnemyState::kEnemyRunning:
+      isPhysicsIdle = false;
+      break;
+    case EnemyState::kEnemyIdle:
+      isPhysicsIdle = inAirTime <= kAirTimeLimit;
+      break;
+    case EnemyState::kEnemyDead:
+      isPhysicsIdle = !canDrown;
+      break;
+    default:
+      break;
+  }
+  SetHookIdle(engine::FrameHook::kFixedUpdate, isPhysicsIdle);
+}
 
 bool Enemy::IsPredatorInPlay() const { return canAttack && IsRunningOrAttacking(state); }
 
@@ -299,7 +336,7 @@ void Enemy::CheckForAttack() {
 }
 
 void Enemy::StartAttacking() {
-  state = EnemyState::kEnemyAttacking;
+  SetState(EnemyState::kEnemyAttacking);
   if (engine::Animation* animation = Anim()) {
     if (engine::AnimationState* attack = animation->GetState(attackAnimName)) {
       attack->speed = attackAnimSpeed;
@@ -351,7 +388,7 @@ void Enemy::DecreasePlayerHealth() {
 
 void Enemy::BecomeSafe() {
   if (!IsRunningOrAttacking(state)) return;
-  state = EnemyState::kEnemyIdle;
+  SetState(EnemyState::kEnemyIdle);
   isSafe = true;
   FreezeRotationUnlessSeaGull();
   PlayIdleAnimation();
@@ -404,7 +441,7 @@ bool Enemy::ApplyDamage(int32_t playerDamage) {
 
 void Enemy::Die(bool shouldPlaySound) {
   if (energyBar) energyBar->Hide();
-  state = EnemyState::kEnemyDead;
+  SetState(EnemyState::kEnemyDead);
   engine::Rigidbody* body = Body();
   if (body) {
     body->SetVelocity(Vector3::zero);
@@ -505,10 +542,10 @@ void Enemy::CheckInFront() {
                  other->CompareTag("Terrain"));
   }
   if (isBlocked) {
-    state = EnemyState::kEnemyChangingDirection;
+    SetState(EnemyState::kEnemyChangingDirection);
     transform()->Rotate(Vector3::up, kChangeDirectionTurnSpeed * engine::Time::deltaTime());
   } else if (state == EnemyState::kEnemyChangingDirection) {
-    state = EnemyState::kEnemyRunning;
+    SetState(EnemyState::kEnemyRunning);
   }
 }
 
@@ -566,6 +603,7 @@ void Enemy::OnCollisionEnter(const engine::Collision& collision) {
   if (collision.gameObject->CompareTag("Terrain")) {
     inAirTime = 0.0f;
     isGrounded = true;
+    RefreshHookIdleness();
   } else if (collision.gameObject->CompareTag("Water")) {
     SetWaterYPos();
   }
@@ -575,6 +613,7 @@ void Enemy::OnCollisionExit(const engine::Collision& collision) {
   if (!collision.gameObject) return;
   if (collision.gameObject->CompareTag("Terrain")) {
     isGrounded = false;
+    RefreshHookIdleness();
   } else if (collision.gameObject->CompareTag("Water")) {
     SetTerrainYPos();
   }

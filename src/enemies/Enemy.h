@@ -195,6 +195,8 @@ class Enemy : public engine::Component {
 
  private:
   void StartAttacking();
+  void SetState(Constants::EnemyState next);
+  void RefreshHookIdleness();
   void ComputeFleeDirection();
   void ApplyFallRule();
   void LookRequest();

@@ -61,6 +61,13 @@ void Component::SetHookPaused(FrameHook hook, bool isPaused) {
   }
 }
 
+void Component::SetHookIdle(FrameHook hook, bool isIdle) {
+  if (isHookIdle(hook) == isIdle) return;
+  if (Engine* engine = Engine::TryCurrent()) {
+    engine->SetHookIdle(this, static_cast<int>(hook), isIdle);
+  }
+}
+
 bool Component::isHookPaused(FrameHook hook) const {
   return (pausedHooks_ & (1u << static_cast<int>(hook))) != 0;
 }

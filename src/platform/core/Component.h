@@ -11,7 +11,10 @@
 //   call, so an override must not call Component::Update and friends). A component whose hook
 //   has nothing to do for a while pauses it (SetHookPaused), leaving the engine's list until the
 //   event that gives it work again resumes it; a pause outlasts disabling and enabling, and a
-//   copy made by Instantiate starts with every hook running.
+//   copy made by Instantiate starts with every hook running. A hook that would do nothing until
+//   its own fields change can instead go idle (SetHookIdle): it keeps its place in the engine's
+//   order, so waking it, even in the middle of its pass, gives exactly the calls it would have
+//   had; an idle hook leaving its list (disabled, inactive) wakes as it comes back.
 // - A disabled component gets no updates, but its timed sequences and named operations go on and
 //   it still receives messages. Deactivating the object stops its timed sequences (not its named
 //   operations); destroying it cancels both.
@@ -102,6 +105,9 @@ class Component : public Object {
   const MethodRegistry& methods() const { return methods_; }
   // Paused by the component itself (SetHookPaused).
   bool isHookPaused(FrameHook hook) const;
+  bool isHookIdle(FrameHook hook) const {
+    return (idleHooks_ & (1u << static_cast<int>(hook))) != 0;
+  }
 
  protected:
   Component();
@@ -115,6 +121,9 @@ class Component : public Object {
   // Paused, the hook is not called until it is resumed; a hook resumed during its own pass
   // is next called in the following one.
   void SetHookPaused(FrameHook hook, bool isPaused);
+  // Idle, the hook is skipped where it stands in its pass until it is woken; a component not in
+  // the hook's list (not started, not live) is left as it is.
+  void SetHookIdle(FrameHook hook, bool isIdle);
 
   // After the registrations: the names this component schedules on itself (Invoke,
   // InvokeRepeating) must all be registered; each one that is not fails an assertion.
@@ -168,6 +177,8 @@ class Component : public Object {
   uint8_t absentHooks_ = 0;
   // Bits of hooks paused by SetHookPaused.
   uint8_t pausedHooks_ = 0;
+  // Bits of hooks idle in their list (SetHookIdle); the engine clears them as they leave it.
+  uint8_t idleHooks_ = 0;
   // Position in the engine's Update / FixedUpdate / LateUpdate lists; -1 when absent.
   int hookSlots_[3] = {-1, -1, -1};
 };

@@ -231,6 +231,8 @@ void Engine::AddToHookLists(Component* component) {
     }
     component->hookSlots_[list] = static_cast<int>(hookLists_[list].size());
     hookLists_[list].push_back(component);
+    hookIdle_[list].push_back(0);
+    component->idleHooks_ &= static_cast<uint8_t>(~HookBit(list));
   }
 }
 
@@ -243,21 +245,37 @@ void Engine::RemoveFromHookList(Component* component, int list) {
   if (slot < 0) return;
   // A hole, not an erase: a pass over this list may be running.
   hookLists_[list][static_cast<size_t>(slot)] = nullptr;
+  hookIdle_[list][static_cast<size_t>(slot)] = 0;
   component->hookSlots_[list] = -1;
+  component->idleHooks_ &= static_cast<uint8_t>(~HookBit(list));
   ++hookHoles_[list];
+}
+
+void Engine::SetHookIdle(Component* component, int list, bool isIdle) {
+  const int slot = component->hookSlots_[list];
+  if (slot < 0) return;
+  hookIdle_[list][static_cast<size_t>(slot)] = isIdle ? 1 : 0;
+  if (isIdle) {
+    component->idleHooks_ |= HookBit(list);
+  } else {
+    component->idleHooks_ &= static_cast<uint8_t>(~HookBit(list));
+  }
 }
 
 void Engine::RunHookList(HookList list) {
   ++hookPassDepth_;
   auto& components = hookLists_[list];
+  // Read at each entry, not before the pass: a component woken during the pass is still called
+  // in it when its place lies ahead, as it would have been had it never idled.
+  const auto& idle = hookIdle_[list];
   // Components joining during the pass wait for the next one.
   const size_t count = components.size();
   for (size_t i = 0; i < count; ++i) {
     // A crowd's components lie all over the heap: asking for one a few calls ahead lets its
     // first cache line arrive while the current one runs.
-    if (i + kHookPrefetchDistance < count) {
-      __builtin_prefetch(components[i + kHookPrefetchDistance]);
-    }
+    const size_t ahead = i + kHookPrefetchDistance;
+    if (ahead < count && !idle[ahead]) __builtin_prefetch(components[ahead]);
+    if (idle[i]) continue;
     Component* component = components[i];
     if (!component) continue;
     try {
@@ -284,13 +302,17 @@ void Engine::RunHookList(HookList list) {
 void Engine::CompactHookList(HookList list) {
   auto& components = hookLists_[list];
   if (hookHoles_[list] == 0) return;
+  auto& idle = hookIdle_[list];
   size_t kept = 0;
-  for (Component* component : components) {
+  for (size_t i = 0; i < components.size(); ++i) {
+    Component* component = components[i];
     if (!component) continue;
     component->hookSlots_[list] = static_cast<int>(kept);
+    idle[kept] = idle[i];
     components[kept++] = component;
   }
   components.resize(kept);
+  idle.resize(kept);
   hookHoles_[list] = 0;
 }
 

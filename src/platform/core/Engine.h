@@ -127,6 +127,7 @@ class Engine {
   void AddToHookLists(Component* component);
   void RemoveFromHookLists(Component* component);
   void RemoveFromHookList(Component* component, int list);
+  void SetHookIdle(Component* component, int list, bool isIdle);
   void RunHookList(HookList list);
   void CompactHookList(HookList list);
   void DeferAwake(Component* component);
@@ -159,6 +160,9 @@ class Engine {
   std::vector<EngineSystem*> systemOrder_;
   std::vector<EngineSystem*> systemScratch_;
   std::vector<Component*> hookLists_[3];
+  // Beside each list entry, whether its component is idle (Component::SetHookIdle): a pass
+  // skips it on this byte alone, without reaching into a crowd's scattered memory.
+  std::vector<uint8_t> hookIdle_[3];
   int hookHoles_[3] = {0, 0, 0};
   int hookPassDepth_ = 0;
   std::vector<Component*> pendingStarts_;

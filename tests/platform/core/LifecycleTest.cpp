@@ -331,5 +331,76 @@ TEST_F(LifecycleTest, HookResumedDuringItsOwnPassWaitsForTheNextPass) {
   EXPECT_EQ(CountOf("a.LateUpdate"), 2);
 }
 
+// Goes idle after each Update while asked to; Waker wakes it from its own Update.
+class Sleeper : public engine::Component {
+ public:
+  explicit Sleeper(std::string label) : label(std::move(label)) {}
+  void Wake() { SetHookIdle(engine::FrameHook::kUpdate, false); }
+  std::string label;
+  bool shouldIdle = true;
+
+ protected:
+  void Update() override {
+    Journal().push_back(label + ".Update");
+    SetHookIdle(engine::FrameHook::kUpdate, shouldIdle);
+  }
+};
+
+class Waker : public engine::Component {
+ public:
+  Sleeper* target = nullptr;
+
+ protected:
+  void Update() override {
+    Journal().push_back("waker.Update");
+    if (target) target->Wake();
+    target = nullptr;
+  }
+};
+
+// An idle hook must come back exactly where a hook that never idled would be called: in the
+// same pass when woken ahead of its place, and never behind components that joined after it.
+TEST_F(LifecycleTest, IdleHookKeepsItsPlaceInThePassAndWakesWhereItStands) {
+  auto* waker = GameObject::Create("W")->AddComponent<Waker>();
+  GameObject* sleeperObject = GameObject::Create("A");
+  auto* sleeper = sleeperObject->AddComponent<Sleeper>("a");
+  auto* other = GameObject::Create("B")->AddComponent<Sleeper>("b");
+  other->shouldIdle = false;
+  Step();
+  Journal().clear();
+  Step();
+  EXPECT_EQ(Journal(), (Lines{"waker.Update", "b.Update"})) << "idle, it is skipped";
+  Journal().clear();
+
+  waker->target = sleeper;
+  Step();
+  EXPECT_EQ(Journal(), (Lines{"waker.Update", "a.Update", "b.Update"}))
+      << "woken ahead of its place, it is called in the same pass, in its place";
+  Journal().clear();
+
+  sleeperObject->SetActive(false);
+  sleeperObject->SetActive(true);
+  EXPECT_FALSE(sleeper->isHookIdle(engine::FrameHook::kUpdate)) << "back in the list, awake";
+  Step();
+  EXPECT_EQ(Journal(), (Lines{"waker.Update", "b.Update", "a.Update"}));
+}
+
+TEST_F(LifecycleTest, IdleHookWokenBehindItsPlaceIsCalledNextPassStillInItsPlace) {
+  auto* sleeper = GameObject::Create("A")->AddComponent<Sleeper>("a");
+  auto* other = GameObject::Create("B")->AddComponent<Sleeper>("b");
+  other->shouldIdle = false;
+  auto* waker = GameObject::Create("W")->AddComponent<Waker>();
+  Step();
+  Journal().clear();
+  waker->target = sleeper;
+  sleeper->shouldIdle = false;
+  Step();
+  EXPECT_EQ(Journal(), (Lines{"b.Update", "waker.Update"}));
+  Journal().clear();
+  Step();
+  EXPECT_EQ(Journal(), (Lines{"a.Update", "b.Update", "waker.Update"}))
+      << "a resumed pause would have come last";
+}
+
 }  // namespace
 }  // namespace engine_test
