@@ -20,7 +20,19 @@ Animation::Animation(const Animation &other)
     copy.speed = s.speed;
     copy.wrapMode = s.wrapMode;
     copy.layer = s.layer;
+    NoteStateAdded();
   }
+}
+
+// Adding at the back of a deque moves no element, so a kept address stays right.
+void Animation::NoteStateAdded() {
+  const size_t index = states_.size() - 1;
+  if (index < kAddressedStates) stateAddresses_[index] = &states_.back();
+  hasUntrackedStates_ = states_.size() > static_cast<size_t>(kTrackedStates);
+}
+
+AnimationState &Animation::StateToAdvance(size_t index) {
+  return index < kAddressedStates ? *stateAddresses_[index] : states_[index];
 }
 
 void Animation::AddClip(AnimationClipPtr clip) {
@@ -44,6 +56,7 @@ void Animation::AddClip(AnimationClipPtr clip, const std::string &newName) {
     return;
   }
   states_.emplace_back(newName, std::move(clip));
+  NoteStateAdded();
 }
 
 const AnimationClip *Animation::clip(const std::string &name) const {
@@ -142,16 +155,18 @@ bool Animation::Advance(float dt, double gameTime) {
   bool anyPlaying = false;
   for (uint32_t bits = startedStates_; bits != 0; bits &= bits - 1) {
     const int index = std::countr_zero(bits);
-    AnimationState &s = states_[static_cast<size_t>(index)];
+    AnimationState &s = StateToAdvance(static_cast<size_t>(index));
     if (s.enabled && s.Advance(dt, gameTime)) {
       anyPlaying = true;
     } else {
       startedStates_ &= ~(uint32_t{1} << index);
     }
   }
-  for (size_t i = kTrackedStates; i < states_.size(); ++i) {
-    AnimationState &s = states_[i];
-    if (s.enabled) anyPlaying |= s.Advance(dt, gameTime);
+  if (hasUntrackedStates_) {
+    for (size_t i = kTrackedStates; i < states_.size(); ++i) {
+      AnimationState &s = states_[i];
+      if (s.enabled) anyPlaying |= s.Advance(dt, gameTime);
+    }
   }
   isPoseDirty_ = true;
   if (!anyPlaying) isAdvancing_ = false;

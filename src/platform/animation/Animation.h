@@ -82,16 +82,26 @@ class Animation : public Component {
   void WakeUp();
   void RebuildPose() const;
 
-  // A deque keeps references from operator[] valid while clips are added.
-  std::deque<AnimationState> states_;
+  // Where an advance finds the state at index; through the deque's map past the first few.
+  AnimationState& StateToAdvance(size_t index);
+  void NoteStateAdded();
+
+  // What an advance of a crowd's players reads and writes of each, on one cache line of its
+  // own: the first states' addresses are kept here, so reaching them needs neither the
+  // deque's bookkeeping nor its map, each on lines of their own.
+  static constexpr size_t kAddressedStates = 6;
   // Bit i is set for the i-th state once it was started and until an advance finds it stopped,
   // so an advance visits the playing states, not every clip. States past the last bit are
   // visited every advance.
   static constexpr int kTrackedStates = 32;
-  uint32_t startedStates_ = 0;
+  alignas(64) uint32_t startedStates_ = 0;
   // Registered with the AnimationSystem's list of players to advance.
   bool isAdvancing_ = false;
   mutable bool isPoseDirty_ = true;
+  bool hasUntrackedStates_ = false;
+  AnimationState* stateAddresses_[kAddressedStates] = {};
+  // A deque keeps references from operator[] valid while clips are added.
+  std::deque<AnimationState> states_;
   mutable AnimationPose pose_;
   AnimationState scratch_{"", std::make_shared<AnimationClip>("", 1.0f, WrapMode::kOnce)};
 };

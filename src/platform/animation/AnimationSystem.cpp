@@ -6,6 +6,11 @@
 #include "platform/core/Time.h"
 
 namespace engine {
+namespace {
+
+constexpr size_t kPrefetchDistance = 4;
+
+}  // namespace
 
 AnimationSystem::~AnimationSystem() {
   // Players outliving the system (engine teardown order) must not call back
@@ -18,7 +23,14 @@ void AnimationSystem::AfterLateUpdate() {
   double now = Time::timeAsDouble();
   // Advance runs no game code, so only the erasures done here change the list.
   size_t kept = 0;
-  for (Animation *player : players_) {
+  const size_t count = players_.size();
+  for (size_t i = 0; i < count; ++i) {
+    // A crowd's players lie all over the heap: the line an advance reads is asked for a few
+    // players ahead, so that it arrives while the current ones run.
+    if (i + kPrefetchDistance < count) {
+      __builtin_prefetch(&players_[i + kPrefetchDistance]->startedStates_);
+    }
+    Animation *player = players_[i];
     if (player->Advance(dt, now)) players_[kept++] = player;
   }
   players_.resize(kept);
