@@ -94,8 +94,18 @@ class Enemy : public engine::Component {
   bool canAttack = false;
   bool shouldStop = false;
   bool isColliderTriggerEnemy = false;
+  // Then what a swimming creature's hooks read besides, which lay spread over the fields
+  // below: each line they touched was a miss per swimmer per frame in a large crowd.
+  // Velocity is forward × speed × physics step.
+  int32_t speed = 0;
+  // Metres: attacks within this, gives up beyond twice this.
+  float distanceCheckValue = 10.0f;
+  engine::Vector3 targetDir;
+  engine::Ref<engine::Rigidbody> myRigidbody;
+  engine::Ref<engine::Transform> playerTransform;
 
-  // Tunable fields (scene values per template; canAttack and isColliderTriggerEnemy above).
+  // Tunable fields (scene values per template; canAttack, isColliderTriggerEnemy, speed and
+  // distanceCheckValue above).
   engine::Ref<engine::Transform> lineCastEnd;
   Constants::EnemyType type = Constants::EnemyType::kEnemyNone;
   // Reported with each kill; marked creatures are discarded rather than pooled.
@@ -113,13 +123,9 @@ class Enemy : public engine::Component {
   int32_t rewardValue = 60;
   // Each bite takes half of it (integer division) from the orca.
   int32_t damageValue = 0;
-  // Velocity is forward × speed × physics step.
-  int32_t speed = 0;
   int32_t smallColliderMultiplier = 1;
   float runAnimSpeed = 0.0f;
   float attackAnimSpeed = 1.0f;
-  // Metres: attacks within this, gives up beyond twice this.
-  float distanceCheckValue = 10.0f;
   float normalColliderHeight = 0.0f;
   float flyingColliderHeight = 0.0f;
   // Local centre heights of the box collider out of and in the water.
@@ -135,15 +141,13 @@ class Enemy : public engine::Component {
   // Layer mask beside the forward check; read by nothing.
   int32_t linecastTargetLayer = 0;
 
-  // Run-time fields (state, inAirTime, isGrounded and shouldStop above).
+  // Run-time fields (state, inAirTime, isGrounded, shouldStop, targetDir, myRigidbody and
+  // playerTransform above).
   int32_t typeNumber = 0;
   // Starts at the default maximum so a creature made in code is alive before its first reset.
   int32_t health = 80;
   bool isSafe = true;
-  engine::Ref<engine::Rigidbody> myRigidbody;
   engine::Ref<engine::Transform> myTransform;
-  engine::Ref<engine::Transform> playerTransform;
-  engine::Vector3 targetDir;
   engine::Ref<engine::Renderer> enemyRenderer;
 
   void Reset();
