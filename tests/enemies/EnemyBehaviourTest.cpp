@@ -88,6 +88,31 @@ TEST_F(EnemyBehaviourTest, ProvokedPreyFleesAndAPredatorChasesIntoAnAttack) {
   EXPECT_TRUE(shark->IsInvoking("DecreasePlayerHealth"));
 }
 
+// A calm creature's hooks idle; whatever gives them work again must wake them, or the creature
+// would lie still for good.
+TEST_F(EnemyBehaviourTest, ACalmCreatureIdlesItsHooksUntilProvokedOrKilled) {
+  StartRun();
+  Unsensing();
+  CreatureSpec recipe = Prey();
+  recipe.canDrown = true;
+  Enemy* runner = Place(recipe, 40.0f, 40.0f);
+  Enemy* drowner = Place(recipe, -40.0f, 40.0f);
+  StepSeconds(0.5);
+  for (Enemy* calm : {runner, drowner}) {
+    EXPECT_TRUE(calm->isHookIdle(engine::FrameHook::kUpdate));
+    EXPECT_TRUE(calm->isHookIdle(engine::FrameHook::kFixedUpdate));
+  }
+  const Vector3 runnerStart = runner->transform()->position();
+  const float drownerStart = drowner->transform()->position().y;
+  runner->Provoked(false);
+  ASSERT_TRUE(drowner->ApplyDamage(1000));
+  StepSeconds(0.5);
+  EXPECT_FALSE(runner->isHookIdle(engine::FrameHook::kUpdate));
+  EXPECT_GT(Vector3::Distance(runner->transform()->position(), runnerStart), 2.0f)
+      << "a provoked creature swims off";
+  EXPECT_LT(drowner->transform()->position().y, drownerStart - 2.0f) << "a killed drowner sinks";
+}
+
 TEST_F(EnemyBehaviourTest, ProvokingActsOnlyOnIdleCreaturesUnlessForced) {
   StartRun();
   Unsensing();
