@@ -133,9 +133,11 @@ class Transform final : public Component {
   void DetachFromParent();
   void RefreshWorldPose() const;
 
-  // Grouped by use, since a crowd's transforms are touched every frame: the first cache line
-  // holds all a move marks (this transform and each one below it), the second what a pose
-  // query reads.
+  // Grouped by use, since a crowd's transforms are touched every frame, each group on lines of
+  // its own: all a move marks (this transform and each one below it); all a move reads and
+  // writes, with what the cached world values are keyed on, so that a body's pose written back
+  // by the physics step touches two lines; the cached world pose; the cached matrix, which a
+  // child's matrix is built from. The drawn pose's values come last.
   alignas(64) uint64_t poseRevision_ = 0;
   uint64_t worldPoseVersion_ = 0;
   ChangeStamps* changeStamps_ = nullptr;
@@ -145,24 +147,26 @@ class Transform final : public Component {
   std::vector<Transform*> children_;
 
   // World values as of cachedRevision_ / cachedMatrixRevision_ (~0: never computed).
-  mutable uint64_t cachedRevision_ = ~uint64_t{0};
+  alignas(64) mutable uint64_t cachedRevision_ = ~uint64_t{0};
+  mutable uint64_t cachedMatrixRevision_ = ~uint64_t{0};
   Transform* parent_ = nullptr;
-  mutable Vector3 cachedPosition_;
-  mutable Quaternion cachedRotation_;
   Vector3 localPosition_;
-
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one;
+
+  alignas(64) mutable Vector3 cachedPosition_;
+  mutable Quaternion cachedRotation_;
   mutable Vector3 cachedScale_;
-  mutable uint64_t cachedMatrixRevision_ = ~uint64_t{0};
-  mutable Matrix4x4 cachedMatrix_;
   // The engine's (null for a transform made without one, which draws its simulated pose).
   DrawnPoseClock* drawnPoseClock_ = nullptr;
-  // Valid while drawnRevision_ == poseRevision_ and drawnPoseFrame_ is the clock's frame.
-  Vector3 drawnPosition_;
-  Quaternion drawnRotation_;
+  // The drawn pose is valid while drawnRevision_ == poseRevision_ and drawnPoseFrame_ is the
+  // clock's frame.
   uint64_t drawnRevision_ = ~uint64_t{0};
   uint64_t drawnPoseFrame_ = 0;
+
+  alignas(64) mutable Matrix4x4 cachedMatrix_;
+  Vector3 drawnPosition_;
+  Quaternion drawnRotation_;
   // Keyed on the pose and on the clock's changes, which every drawn pose set anywhere moves.
   mutable Matrix4x4 cachedDrawnMatrix_;
   mutable uint64_t cachedDrawnRevision_ = ~uint64_t{0};
