@@ -179,8 +179,12 @@ struct TransformWatch {
   // The body whose origin this transform is.
   BodyProxy* body = nullptr;
   std::vector<ColliderProxy*> colliders;
-  bool isQueued = false;
 };
+
+// Where a transform's watch stands in the list of moved watches, one byte per slot so that
+// noting a move reads no watch. A watch queued only by a body's own write-back of its step
+// pose has nothing to sync unless something else moves it before the next sync.
+enum class WatchQueue : uint8_t { kNotQueued, kQueuedByWriteBack, kQueued };
 
 namespace {
 
@@ -431,8 +435,11 @@ struct PhysicsWorld::Impl final : TransformWatcher {
   std::vector<ColliderProxy*> staticsToRebuild;
   std::vector<ColliderProxy*> attachmentsToResolve;
   std::vector<TransformWatch> watches;
+  std::vector<WatchQueue> watchQueue;
   std::vector<int> freeWatches;
   std::vector<int> movedWatches;
+  // The slot of the transform a body's step pose is being written back to, or -1.
+  int writeBackSlot = -1;
   std::vector<ColliderProxy*> movedStatics;
 
   ContactSet contacts;
@@ -479,11 +486,15 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     }
   }
 
+  // A write-back still takes its place in the list: a later move by code in the same frame is
+  // synced there, so the order of the simulation's updates stays what it was.
   void TransformMoved(int slot) override {
-    TransformWatch& watch = watches[static_cast<size_t>(slot)];
-    if (watch.isQueued) return;
-    watch.isQueued = true;
-    movedWatches.push_back(slot);
+    WatchQueue& state = watchQueue[static_cast<size_t>(slot)];
+    if (state == WatchQueue::kQueued) return;
+    if (state == WatchQueue::kNotQueued) movedWatches.push_back(slot);
+    state = slot == writeBackSlot && state == WatchQueue::kNotQueued
+                ? WatchQueue::kQueuedByWriteBack
+                : WatchQueue::kQueued;
   }
 
   TransformWatch& WatchOf(Transform* transform) {
@@ -495,6 +506,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     } else {
       slot = static_cast<int>(watches.size());
       watches.emplace_back();
+      watchQueue.push_back(WatchQueue::kNotQueued);
     }
     TransformWatch& watch = watches[static_cast<size_t>(slot)];
     watch.transform = transform;
@@ -509,7 +521,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     if (watch.body || !watch.colliders.empty()) return;
     transform->SetWatcher(nullptr, -1);
     watch.transform = nullptr;
-    watch.isQueued = false;
+    watchQueue[static_cast<size_t>(slot)] = WatchQueue::kNotQueued;
     freeWatches.push_back(slot);
   }
 
@@ -612,7 +624,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
   uint32_t TakePairColliders(Collider* low, Collider* high);
   void ReleaseEndedPairColliders();
   static void BeforeStep(BodyProxy& proxy, float dt);
-  static void AfterStep(const StepState& before);
+  void AfterStep(const StepState& before);
   static void FollowBodyActivation(BodyProxy& proxy);
 };
 
@@ -672,8 +684,11 @@ void PhysicsWorld::Impl::Sync(Vector3 gravity) {
   }
   // Handlers of a move cannot run here, so the list only grows by what this loop finds.
   for (size_t i = 0; i < movedWatches.size(); ++i) {
-    TransformWatch& watch = watches[static_cast<size_t>(movedWatches[i])];
-    watch.isQueued = false;
+    const auto slot = static_cast<size_t>(movedWatches[i]);
+    const WatchQueue state = watchQueue[slot];
+    watchQueue[slot] = WatchQueue::kNotQueued;
+    if (state == WatchQueue::kQueuedByWriteBack) continue;
+    TransformWatch& watch = watches[slot];
     if (watch.transform) SyncWatch(watch);
   }
   movedWatches.clear();
@@ -1299,8 +1314,12 @@ void PhysicsWorld::Impl::AfterStep(const StepState& before) {
   }
   rigidbody.velocity_ = rigidbody.FilterLinear(FromBt(proxy.body->getLinearVelocity()));
   rigidbody.angularVelocity_ = rigidbody.FilterAngular(FromBt(proxy.body->getAngularVelocity()));
-  Transform* t = rigidbody.transform();
+  Transform* t = proxy.transform;
+  // The write-back leaves the body's own watch with nothing to sync, unless a rider takes its
+  // pose from it.
+  if (proxy.riders.empty() && t->watcher() == this) writeBackSlot = t->watchSlot();
   t->SetWorldPoseSilently(position, rotation);
+  writeBackSlot = -1;
   proxy.transformVersion = t->worldPoseVersion();
   proxy.hasStepPose = true;
   proxy.poseBeforeStep = before.position;
@@ -1443,7 +1462,7 @@ void PhysicsWorld::PhysicsStep(float fixedDeltaTime) {
   }
   for (const StepState& state : states) {
     state.proxy->isInStep = false;
-    Impl::AfterStep(state);
+    impl.AfterStep(state);
     impl.steppedBodies.push_back(state.proxy);
   }
   auto settle = [&impl](BodyProxy* body) {

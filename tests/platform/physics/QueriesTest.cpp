@@ -210,6 +210,44 @@ TEST_F(ExactShapesTest, RaysMeetABodysBoxAsItIsMovedTurnedAndResized) {
   EXPECT_EQ(topUnder({20.0f, 10.0f, 20.0f}), -1.0f);
 }
 
+// A step writes each moving body's pose back to its transform; what rides on the body moves with
+// it, and code that moves the body before the next query has the last word.
+TEST_F(ExactShapesTest, QueriesFollowABodysOwnTriggerAndACodeMoveJustAfterAStep) {
+  engine::Rigidbody* carrier = physics_test::MakeBall("Carrier", {0.0f, 3.0f, 0.0f});
+  auto* sense = carrier->gameObject()->AddComponent<engine::SphereCollider>();
+  sense->SetIsTrigger(true);
+  sense->SetRadius(2.0f);
+  engine::Rigidbody* plain = physics_test::MakeBall("Plain", {0.0f, 3.0f, 20.0f});
+  for (engine::Rigidbody* body : {carrier, plain}) {
+    body->SetUseGravity(false);
+    body->SetVelocity({10.0f, 0.0f, 0.0f});
+  }
+  StepSeconds(1.0);
+  auto hitUnder = [](Vector3 above) {
+    RaycastHit hit;
+    const bool isHit =
+        Physics::Raycast(above, Vector3::down, &hit, Physics::kInfinity,
+                         Physics::DefaultRaycastLayers, QueryTriggerInteraction::kCollide);
+    return isHit ? hit.collider : nullptr;
+  };
+  // Past the ball's 0.5 m, only its 2 m trigger reaches.
+  const float x = carrier->transform()->position().x;
+  ASSERT_GT(x, 9.0f);
+  EXPECT_EQ(hitUnder({x + 1.5f, 10.0f, 0.0f}), sense);
+  EXPECT_EQ(hitUnder({1.5f, 10.0f, 0.0f}), nullptr) << "nothing left at the start";
+
+  // Frames until a step has written the ball's pose back, with no query since.
+  const float before = plain->transform()->position().x;
+  for (int i = 0; i < 10 && plain->transform()->position().x == before; ++i) Step(1);
+  const float left = plain->transform()->position().x;
+  ASSERT_NE(left, before);
+  plain->transform()->SetPosition({50.0f, 3.0f, 20.0f});
+  const engine::Collider* moved = hitUnder({50.0f, 10.0f, 20.0f});
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(moved->attachedRigidbody(), plain);
+  EXPECT_EQ(hitUnder({left, 10.0f, 20.0f}), nullptr);
+}
+
 TEST_F(ExactShapesTest, OverlapSphereTouchesBoxesExactlyAtTheirFacesAndCorners) {
   physics_test::MakeBox("Crate", {0.0f, 0.0f, 0.0f}, {2, 2, 2}, kEnemies);
   struct Case {
