@@ -64,21 +64,30 @@ constexpr float kFieldBoxPadding = 0.1f;
 
 struct BodyProxy;
 
-struct ColliderProxy {
+// What syncing a move and a query's tests read share the first cache line.
+struct alignas(64) ColliderProxy {
+  BodyProxy* body = nullptr;
+  std::unique_ptr<btCollisionObject> object;
+  uint64_t transformVersion = ~uint64_t{0};
   Collider* collider = nullptr;
-  Transform* transform = nullptr;
   // The collider's, whose layer queries read without going through the collider.
   const GameObject* gameObject = nullptr;
+  Vector3 builtScale;
   // The collider's, kept here so that sorting contacts reads no component.
   int instanceId = 0;
+  bool needsRebuild = true;
+  bool isBuiltAsTrigger = false;
+  // Static colliders moved by code (or built) since the last step: awake for the next one.
+  bool isMovedSinceStep = false;
+  bool isQueuedForRebuild = false;
+  bool isQueuedForAttachment = false;
+  Transform* transform = nullptr;
   // Registration order: stable ordering for queries and rebuilds.
   uint64_t serial = 0;
   // Place in the world's list, for removal in constant time.
   size_t slot = 0;
-  BodyProxy* body = nullptr;
-  bool needsRebuild = true;
-  bool isQueuedForRebuild = false;
-  bool isQueuedForAttachment = false;
+  // Riders: pose relative to the body's origin.
+  btTransform localToBody = btTransform::getIdentity();
   // Static colliders and triggers riding on a body have their own simulation object; solid
   // colliders of a body are children of the body's compound shape instead.
   std::unique_ptr<btCollisionShape> shape;
@@ -86,79 +95,71 @@ struct ColliderProxy {
   // the field catches on them, hops and loses contact. Shared by every field with the same
   // samples.
   std::shared_ptr<btTriangleInfoMap> edgeInfo;
-  std::unique_ptr<btCollisionObject> object;
-  // Riders: pose relative to the body's origin.
-  btTransform localToBody = btTransform::getIdentity();
-  bool isBuiltAsTrigger = false;
-  // Static colliders moved by code (or built) since the last step: awake for the next one.
-  bool isMovedSinceStep = false;
-  Vector3 builtScale;
-  uint64_t transformVersion = ~uint64_t{0};
 };
 
-// Tells the world which dynamic bodies a step left awake: Bullet hands the pose of every one of
-// them, and only of them, to its motion state after the step, including the sleepers that the
-// step woke. Its pose at construction is the body's starting pose.
-struct BodyMotion final : btMotionState {
+// The world's lists of bodies for stepping, which the bodies put themselves on.
+struct StepLists {
+  // Bodies the next step looks at: every body that is awake, or that code woke or asked to wake.
+  std::vector<BodyProxy*> candidates;
+  // Filled during a step (see BodyProxy::setWorldTransform).
+  std::vector<BodyProxy*> awakeAfterStep;
+};
+
+// The fields that every pass over the bodies of a step reads (waking, stepping, writing back,
+// settling, syncing a move) share the first cache line, so that a crowd of awake bodies costs
+// one line of its proxies per body and pass. A dynamic body's proxy is its motion state too:
+// Bullet hands the pose of every body a step left awake, and only of those, to its motion state
+// after the step (the sleepers that the step woke included), and that call brings the line in
+// just before the world's own passes over the awake bodies.
+struct alignas(64) BodyProxy final : btMotionState {
   void getWorldTransform(btTransform& pose) const override { pose = startPose; }
-  void setWorldTransform(const btTransform&) override;
-  BodyProxy* proxy = nullptr;
-  std::vector<BodyProxy*>* awakeAfterStep = nullptr;
-  btTransform startPose = btTransform::getIdentity();
-};
+  void setWorldTransform(const btTransform&) override { lists->awakeAfterStep.push_back(this); }
 
-struct BodyProxy {
   Rigidbody* rigidbody = nullptr;
   Transform* transform = nullptr;
-  // The object of the body's one solid collider when it has exactly one (the usual case), for a
-  // query's layer test; null otherwise.
-  const GameObject* soleSolidObject = nullptr;
-  uint64_t serial = 0;
-  size_t slot = 0;
+  std::unique_ptr<btRigidBody> body;
+  StepLists* lists = nullptr;
+  uint64_t transformVersion = ~uint64_t{0};
+  // Place in the world's list, which is the order bodies are stepped in.
+  uint32_t slot = 0;
   bool needsRebuild = true;
-  bool isQueuedForRebuild = false;
   // Awake when the current step began.
   bool isInStep = false;
-  // On the list of bodies the next step looks at: awake after the last one, or woken since.
-  bool isStepCandidate = false;
-  std::vector<BodyProxy*>* stepCandidates = nullptr;
-  // Dynamic bodies the last step moved: their pose before it, and the pose revision it left, for
-  // drawing in between.
+  // Kinematic bodies: moved by code (or rebuilt) since the last step. Bullet leaves bodies
+  // without mass out of its rest rule, so the world puts them to sleep itself.
+  bool isMovedByCode = true;
+  // As built; the world rebuilds a body whose Rigidbody changes it before the next step.
+  bool isKinematic = false;
+  bool hasRiders = false;
+  bool isQueuedForRebuild = false;
+  // Dynamic bodies the last step moved, while drawn poses are interpolated: their pose before
+  // it, and the pose revision it left, for drawing in between.
   bool hasStepPose = false;
   Vector3 poseBeforeStep;
   Quaternion rotationBeforeStep;
   uint64_t stepRevision = 0;
-  // Kinematic bodies: moved by code (or rebuilt) since the last step. Bullet leaves bodies
-  // without mass out of its rest rule, so the world puts them to sleep itself.
-  bool isMovedByCode = true;
+  // Its pose when built.
+  btTransform startPose = btTransform::getIdentity();
+  // The object of the body's one solid collider when it has exactly one (the usual case), for a
+  // query's layer test; null otherwise.
+  const GameObject* soleSolidObject = nullptr;
+  // While soleSolidObject is set: that collider's shape for rays (a box's half extents with
+  // margin, or a sphere's radius in x) and its pose relative to the body, copied from the
+  // compound so that a ray passing the body reads no shape.
+  int soleShapeType = INVALID_SHAPE_PROXYTYPE;
+  btVector3 soleExtent{0, 0, 0};
+  btTransform soleToBody = btTransform::getIdentity();
+  uint64_t serial = 0;
   std::vector<std::unique_ptr<btCollisionShape>> childShapes;
   std::unique_ptr<btCompoundShape> compound;
-  BodyMotion motion;
-  std::unique_ptr<btRigidBody> body;
   // Every collider attached to this body, in no particular order.
   std::vector<ColliderProxy*> members;
   // By compound child index; null once that collider left (until the next rebuild).
   std::vector<ColliderProxy*> solids;
   std::vector<ColliderProxy*> riders;
-  uint64_t transformVersion = ~uint64_t{0};
-  // While soleSolidObject is set: that collider's shape for rays (a box's half extents with
-  // margin, or a sphere's radius in x) and its pose relative to the body, copied from the
-  // compound so that a ray passing the body reads no shape. Last, so that the fields a step
-  // reads keep their places.
-  int soleShapeType = INVALID_SHAPE_PROXYTYPE;
-  btVector3 soleExtent{0, 0, 0};
-  btTransform soleToBody = btTransform::getIdentity();
 };
 
 namespace {
-
-// Puts a body on the list the next step looks at; every body that is awake, or that code woke or
-// asked to wake, is on it.
-void NoteStepCandidate(BodyProxy& proxy, std::vector<BodyProxy*>& candidates) {
-  if (proxy.isStepCandidate) return;
-  proxy.isStepCandidate = true;
-  candidates.push_back(&proxy);
-}
 
 // Bodies in the order of the world's list, the order they are stepped in whatever order they woke.
 void SortBySlot(std::vector<BodyProxy*>& bodies) {
@@ -171,7 +172,6 @@ void SortBySlot(std::vector<BodyProxy*>& bodies) {
 
 }  // namespace
 
-void BodyMotion::setWorldTransform(const btTransform&) { awakeAfterStep->push_back(proxy); }
 
 // The simulation's users of one transform, reached through the transform's watch slot.
 struct TransformWatch {
@@ -456,11 +456,9 @@ struct PhysicsWorld::Impl final : TransformWatcher {
   // Slots of the pairs whose exit this step delivers.
   std::vector<uint32_t> endedPairColliders;
   std::vector<StepState> stepStates;
-  // Bodies the next step looks at (see NoteStepCandidate), and those the current one does.
-  std::vector<BodyProxy*> stepCandidates;
+  StepLists stepLists;
+  // The candidates the current step looks at.
   std::vector<BodyProxy*> stepConsidered;
-  // Filled by the bodies' motion states during a step.
-  std::vector<BodyProxy*> awakeAfterStep;
   // Bodies woken during a step, that were asleep when it began.
   std::vector<BodyProxy*> wokenInStep;
   // Bodies with a step pose, for interpolation.
@@ -527,14 +525,22 @@ struct PhysicsWorld::Impl final : TransformWatcher {
 
   void Wake(BodyProxy& proxy) {
     proxy.body->activate(true);
-    NoteStepCandidate(proxy, stepCandidates);
+    NoteStepCandidate(proxy);
+  }
+
+  // Puts a body on the list the next step looks at: awake after the last one, or woken since.
+  static void NoteStepCandidate(BodyProxy& proxy) {
+    bool& isCandidate = proxy.rigidbody->isStepCandidate_;
+    if (isCandidate) return;
+    isCandidate = true;
+    proxy.lists->candidates.push_back(&proxy);
   }
 
   // A body leaving the world leaves its lists too.
   void ForgetStepLists(BodyProxy& proxy) {
-    if (proxy.isStepCandidate) {
-      proxy.isStepCandidate = false;
-      std::erase(stepCandidates, &proxy);
+    if (proxy.rigidbody->isStepCandidate_) {
+      proxy.rigidbody->isStepCandidate_ = false;
+      std::erase(stepLists.candidates, &proxy);
     }
     if (proxy.hasStepPose) {
       proxy.hasStepPose = false;
@@ -597,6 +603,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     if (proxy.body) world.removeRigidBody(proxy.body.get());
     for (ColliderProxy* rider : proxy.riders) RemoveObject(*rider);
     proxy.riders.clear();
+    proxy.hasRiders = false;
     proxy.solids.clear();
     proxy.soleSolidObject = nullptr;
     proxy.body.reset();
@@ -624,7 +631,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
   uint32_t TakePairColliders(Collider* low, Collider* high);
   void ReleaseEndedPairColliders();
   static void BeforeStep(BodyProxy& proxy, float dt);
-  void AfterStep(const StepState& before);
+  void AfterStep(const StepState& before, bool isInterpolating);
   static void FollowBodyActivation(BodyProxy& proxy);
 };
 
@@ -670,8 +677,8 @@ btTransform ShapePose(const Collider& collider) {
   return Pose(t->TransformPoint({s.centerX, s.centerY, s.centerZ}), t->rotation());
 }
 
-btTransform BodyPose(const Rigidbody& body) {
-  return Pose(body.transform()->position(), body.transform()->rotation());
+btTransform BodyPose(const Transform& origin) {
+  return Pose(origin.position(), origin.rotation());
 }
 
 }  // namespace
@@ -720,7 +727,7 @@ void PhysicsWorld::Impl::SyncWatch(TransformWatch& watch) {
   if (BodyProxy* proxy = watch.body; proxy && proxy->body && !proxy->needsRebuild) {
     if (proxy->transformVersion != version) {
       proxy->transformVersion = version;
-      const btTransform bodyPose = BodyPose(*proxy->rigidbody);
+      const btTransform bodyPose = BodyPose(*proxy->transform);
       proxy->body->setWorldTransform(bodyPose);
       proxy->body->setInterpolationWorldTransform(bodyPose);
       // Moved by code: it takes part in the next step even if it was resting.
@@ -752,7 +759,7 @@ void PhysicsWorld::Impl::SyncWatch(TransformWatch& watch) {
       }
       if (t != body.transform) {
         // A child collider that moved relative to its body changes the body's shape.
-        const btTransform local = BodyPose(*body.rigidbody).inverse() * ShapePose(*c->collider);
+        const btTransform local = BodyPose(*body.transform).inverse() * ShapePose(*c->collider);
         if (!(FromBt(local.getOrigin()) == FromBt(c->localToBody.getOrigin())) ||
             !(FromBt(local.getRotation()) == FromBt(c->localToBody.getRotation()))) {
           QueueRebuild(body);
@@ -763,7 +770,7 @@ void PhysicsWorld::Impl::SyncWatch(TransformWatch& watch) {
     }
     // A solid collider (the usual case) moves with its body and needs no pose of its own.
     if (c->object) {
-      c->object->setWorldTransform(BodyPose(*body.rigidbody) * c->localToBody);
+      c->object->setWorldTransform(BodyPose(*body.transform) * c->localToBody);
       world.updateSingleAabb(c->object.get());
     }
   }
@@ -780,6 +787,7 @@ void PhysicsWorld::Impl::ResolveAttachment(ColliderProxy& collider) {
                  static_cast<ColliderProxy*>(nullptr));
     old->soleSolidObject = nullptr;
     std::erase(old->riders, &collider);
+    old->hasRiders = !old->riders.empty();
     std::erase(old->members, &collider);
   }
   RemoveObject(collider);
@@ -884,7 +892,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyProxy& proxy, Vector3 gravity) {
   RemoveBody(proxy);
   proxy.needsRebuild = false;
   Rigidbody& rigidbody = *proxy.rigidbody;
-  const btTransform bodyPose = BodyPose(rigidbody);
+  const btTransform bodyPose = BodyPose(*proxy.transform);
   const btTransform inverseBody = bodyPose.inverse();
   proxy.compound = std::make_unique<btCompoundShape>();
   // Child shapes in registration order, so a rebuild gives the same body whatever the order of
@@ -918,6 +926,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyProxy& proxy, Vector3 gravity) {
       // (see FollowBodyActivation).
       c.object->setWorldTransform(bodyPose * c.localToBody);
       proxy.riders.push_back(&c);
+      proxy.hasRiders = true;
     } else {
       proxy.compound->addChildShape(c.localToBody, shape.get());
       proxy.childShapes.push_back(std::move(shape));
@@ -925,6 +934,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyProxy& proxy, Vector3 gravity) {
     }
   }
   const bool isKinematic = rigidbody.isKinematic();
+  proxy.isKinematic = isKinematic;
   const float mass = isKinematic ? 0.0f : rigidbody.mass();
   btVector3 inertia(0, 0, 0);
   if (!isKinematic) {
@@ -935,10 +945,8 @@ void PhysicsWorld::Impl::RebuildBody(BodyProxy& proxy, Vector3 gravity) {
     }
   }
   // Kinematic bodies go without: Bullet would take their pose from it each step.
-  proxy.motion.proxy = &proxy;
-  proxy.motion.awakeAfterStep = &awakeAfterStep;
-  proxy.motion.startPose = bodyPose;
-  btRigidBody::btRigidBodyConstructionInfo info(mass, isKinematic ? nullptr : &proxy.motion,
+  proxy.startPose = bodyPose;
+  btRigidBody::btRigidBodyConstructionInfo info(mass, isKinematic ? nullptr : &proxy,
                                                 proxy.compound.get(), inertia);
   info.m_startWorldTransform = bodyPose;
   proxy.body = std::make_unique<btRigidBody>(info);
@@ -1184,6 +1192,7 @@ void PhysicsWorld::Unregister(Collider* collider) {
                  static_cast<ColliderProxy*>(nullptr));
     body->soleSolidObject = nullptr;
     std::erase(body->riders, proxy);
+    body->hasRiders = !body->riders.empty();
     std::erase(body->members, proxy);
   }
   impl.RemoveObject(*proxy);
@@ -1211,8 +1220,8 @@ void PhysicsWorld::Register(Rigidbody* body) {
   proxy->rigidbody = body;
   proxy->transform = body->transform();
   proxy->serial = impl.nextSerial++;
-  proxy->slot = impl.bodies.size();
-  proxy->stepCandidates = &impl.stepCandidates;
+  proxy->slot = static_cast<uint32_t>(impl.bodies.size());
+  proxy->lists = &impl.stepLists;
   body->proxy_ = proxy.get();
   impl.WatchOf(proxy->transform).body = proxy.get();
   impl.QueueRebuild(*proxy);
@@ -1239,7 +1248,7 @@ void PhysicsWorld::Unregister(Rigidbody* body) {
   if (watch.body == proxy) watch.body = nullptr;
   impl.ReleaseWatchIfUnused(proxy->transform);
   auto& all = impl.bodies;
-  const size_t slot = proxy->slot;
+  const uint32_t slot = proxy->slot;
   if (slot + 1 != all.size()) {
     std::swap(all[slot], all.back());
     all[slot]->slot = slot;
@@ -1248,7 +1257,7 @@ void PhysicsWorld::Unregister(Rigidbody* body) {
 }
 
 void PhysicsWorld::NoteWakeRequest(BodyProxy* proxy) {
-  if (proxy) NoteStepCandidate(*proxy, *proxy->stepCandidates);
+  if (proxy) Impl::NoteStepCandidate(*proxy);
 }
 
 void PhysicsWorld::MarkChanged(Rigidbody* body) {
@@ -1270,7 +1279,7 @@ bool PhysicsWorld::HitsTriggers(QueryTriggerInteraction triggers) const {
 void PhysicsWorld::Impl::BeforeStep(BodyProxy& proxy, float dt) {
   Rigidbody& rigidbody = *proxy.rigidbody;
   btRigidBody& body = *proxy.body;
-  if (rigidbody.isKinematic()) {
+  if (proxy.isKinematic) {
     rigidbody.pendingAcceleration_ = rigidbody.pendingVelocityChange_ = Vector3::zero;
     rigidbody.isWakeRequested_ = false;
     if (!body.isActive()) return;
@@ -1296,7 +1305,7 @@ void PhysicsWorld::Impl::BeforeStep(BodyProxy& proxy, float dt) {
 
 // Frozen axes keep exactly what they had: the solver's position correction would otherwise let
 // them drift by rounding.
-void PhysicsWorld::Impl::AfterStep(const StepState& before) {
+void PhysicsWorld::Impl::AfterStep(const StepState& before, bool isInterpolating) {
   BodyProxy& proxy = *before.proxy;
   Rigidbody& rigidbody = *proxy.rigidbody;
   btTransform pose = proxy.body->getWorldTransform();
@@ -1317,14 +1326,16 @@ void PhysicsWorld::Impl::AfterStep(const StepState& before) {
   Transform* t = proxy.transform;
   // The write-back leaves the body's own watch with nothing to sync, unless a rider takes its
   // pose from it.
-  if (proxy.riders.empty() && t->watcher() == this) writeBackSlot = t->watchSlot();
+  if (!proxy.hasRiders && t->watcher() == this) writeBackSlot = t->watchSlot();
   t->SetWorldPoseSilently(position, rotation);
   writeBackSlot = -1;
   proxy.transformVersion = t->worldPoseVersion();
+  if (!isInterpolating) return;
   proxy.hasStepPose = true;
   proxy.poseBeforeStep = before.position;
   proxy.rotationBeforeStep = before.rotation;
   proxy.stepRevision = t->poseRevision();
+  steppedBodies.push_back(&proxy);
 }
 
 void PhysicsWorld::AfterLateUpdate() {
@@ -1422,22 +1433,22 @@ void PhysicsWorld::PhysicsStep(float fixedDeltaTime) {
   impl.steppedBodies.clear();
   // Only bodies that are awake or were woken take part; the rest sleep and are not visited.
   auto& considered = impl.stepConsidered;
-  considered.swap(impl.stepCandidates);
-  impl.stepCandidates.clear();
+  considered.swap(impl.stepLists.candidates);
+  impl.stepLists.candidates.clear();
   SortBySlot(considered);
   auto& states = impl.stepStates;
   states.clear();
   for (BodyProxy* body : considered) {
-    body->isStepCandidate = false;
+    body->rigidbody->isStepCandidate_ = false;
     if (!body->body) continue;
     Impl::BeforeStep(*body, fixedDeltaTime);
-    if (!body->riders.empty()) Impl::FollowBodyActivation(*body);
-    if (body->rigidbody->isKinematic() || !body->body->isActive()) continue;
+    if (body->hasRiders) Impl::FollowBodyActivation(*body);
+    if (body->isKinematic || !body->body->isActive()) continue;
     body->isInStep = true;
     const Transform* t = body->transform;
     states.push_back({body, t->position(), t->rotation()});
   }
-  impl.awakeAfterStep.clear();
+  impl.stepLists.awakeAfterStep.clear();
   impl.world.stepSimulation(fixedDeltaTime, 0, fixedDeltaTime);
   impl.WakeBodiesTouchingMovedStatics();
   impl.SettleMovedStatics();
@@ -1446,15 +1457,15 @@ void PhysicsWorld::PhysicsStep(float fixedDeltaTime) {
   auto& woken = impl.wokenInStep;
   woken.clear();
   auto noteWoken = [&woken](BodyProxy* body) {
-    if (body->isInStep || !body->body || body->rigidbody->isKinematic() ||
+    if (body->isInStep || !body->body || body->isKinematic ||
         !body->body->isActive()) {
       return;
     }
     body->isInStep = true;
     woken.push_back(body);
   };
-  for (BodyProxy* body : impl.awakeAfterStep) noteWoken(body);
-  for (BodyProxy* body : impl.stepCandidates) noteWoken(body);
+  for (BodyProxy* body : impl.stepLists.awakeAfterStep) noteWoken(body);
+  for (BodyProxy* body : impl.stepLists.candidates) noteWoken(body);
   SortBySlot(woken);
   for (BodyProxy* body : woken) {
     const Transform* t = body->transform;
@@ -1462,21 +1473,20 @@ void PhysicsWorld::PhysicsStep(float fixedDeltaTime) {
   }
   for (const StepState& state : states) {
     state.proxy->isInStep = false;
-    impl.AfterStep(state);
-    impl.steppedBodies.push_back(state.proxy);
+    impl.AfterStep(state, isInterpolating_);
   }
-  auto settle = [&impl](BodyProxy* body) {
+  auto settle = [](BodyProxy* body) {
     if (!body->body) return;
     // A kinematic body that code left where it was for a whole step is at rest.
-    if (body->rigidbody->isKinematic() && body->body->isActive()) {
+    if (body->isKinematic && body->body->isActive()) {
       if (body->isMovedByCode) {
         body->isMovedByCode = false;
       } else {
         body->body->forceActivationState(ISLAND_SLEEPING);
       }
     }
-    if (!body->riders.empty()) Impl::FollowBodyActivation(*body);
-    if (body->body->isActive()) NoteStepCandidate(*body, impl.stepCandidates);
+    if (body->hasRiders) Impl::FollowBodyActivation(*body);
+    if (body->body->isActive()) Impl::NoteStepCandidate(*body);
   };
   for (BodyProxy* body : considered) settle(body);
   for (BodyProxy* body : woken) settle(body);

@@ -29,14 +29,14 @@ Vector3 DropAxes(Vector3 v, RigidbodyConstraints flags, RigidbodyConstraints x,
 
 Rigidbody::Rigidbody(const Rigidbody& other)
     : Component(other),
-      mass_(other.mass_),
+      velocity_(other.velocity_),
+      angularVelocity_(other.angularVelocity_),
       drag_(other.drag_),
       angularDrag_(other.angularDrag_),
-      isUsingGravity_(other.isUsingGravity_),
-      isKinematic_(other.isKinematic_),
       constraints_(other.constraints_),
-      velocity_(other.velocity_),
-      angularVelocity_(other.angularVelocity_) {}
+      isKinematic_(other.isKinematic_),
+      mass_(other.mass_),
+      isUsingGravity_(other.isUsingGravity_) {}
 
 void Rigidbody::SetMass(float mass) {
   if (!(mass > 0.0f) || !std::isfinite(mass)) {
@@ -123,7 +123,7 @@ Vector3 Rigidbody::FilterAngular(Vector3 v) const {
 
 void Rigidbody::RequestWake() {
   isWakeRequested_ = true;
-  PhysicsWorld::NoteWakeRequest(proxy_);
+  if (!isStepCandidate_) PhysicsWorld::NoteWakeRequest(proxy_);
 }
 
 void Rigidbody::SettingsChanged() {

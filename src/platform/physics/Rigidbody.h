@@ -68,20 +68,24 @@ class Rigidbody final : public Component {
   void SettingsChanged();
   void RequestWake();
 
-  float mass_ = 1.0f;
-  float drag_ = 0.0f;
-  float angularDrag_ = 0.05f;
-  bool isUsingGravity_ = true;
-  bool isKinematic_ = false;
-  RigidbodyConstraints constraints_ = RigidbodyConstraints::kNone;
-  Vector3 velocity_;
+  // What the world reads and writes of an awake body in every step, on one cache line.
+  alignas(64) Vector3 velocity_;
   Vector3 angularVelocity_;
   // Sums of AddForce until the next step: per-step accelerations (m/s²) and instant changes
   // (m/s).
   Vector3 pendingAcceleration_;
   Vector3 pendingVelocityChange_;
+  float drag_ = 0.0f;
+  float angularDrag_ = 0.05f;
+  RigidbodyConstraints constraints_ = RigidbodyConstraints::kNone;
+  bool isKinematic_ = false;
   // Set by code that gives the body motion; the next step wakes it and restarts its rest timer.
   bool isWakeRequested_ = false;
+  // Kept by the world: the next step looks at this body already, so a request for motion has
+  // nothing to tell it.
+  bool isStepCandidate_ = false;
+  float mass_ = 1.0f;
+  bool isUsingGravity_ = true;
   // Owned by the world while the body takes part in it.
   BodyProxy* proxy_ = nullptr;
 };
