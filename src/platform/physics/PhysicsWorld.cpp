@@ -630,6 +630,22 @@ struct PhysicsWorld::Impl final : TransformWatcher {
   void CompareContacts();
   uint32_t TakePairColliders(Collider* low, Collider* high);
   void ReleaseEndedPairColliders();
+  // In a pass over a crowd of bodies, asks for the memory of those a few places on while the
+  // current one is worked on, so that their scattered misses overlap: the proxies further
+  // ahead, and what the nearer ones (whose proxies have arrived by then) point to.
+  template <typename Item, typename ProxyOf>
+  static void PrefetchBodies(const std::vector<Item>& items, size_t i, ProxyOf proxyOf) {
+    constexpr size_t kProxyDistance = 8;
+    constexpr size_t kBodyDistance = 4;
+    if (i + kProxyDistance < items.size()) __builtin_prefetch(proxyOf(items[i + kProxyDistance]));
+    if (i + kBodyDistance >= items.size()) return;
+    const BodyProxy* next = proxyOf(items[i + kBodyDistance]);
+    __builtin_prefetch(&next->rigidbody->velocity_);
+    if (const btRigidBody* body = next->body.get()) {
+      __builtin_prefetch(&body->getWorldTransform());
+      __builtin_prefetch(&body->getLinearVelocity());
+    }
+  }
   static void BeforeStep(BodyProxy& proxy, float dt);
   void AfterStep(const StepState& before, bool isInterpolating);
   static void FollowBodyActivation(BodyProxy& proxy);
@@ -690,7 +706,17 @@ void PhysicsWorld::Impl::Sync(Vector3 gravity) {
     for (ColliderProxy* proxy : pending) ResolveAttachment(*proxy);
   }
   // Handlers of a move cannot run here, so the list only grows by what this loop finds.
+  constexpr size_t kWatchDistance = 8;
+  constexpr size_t kUserDistance = 4;
   for (size_t i = 0; i < movedWatches.size(); ++i) {
+    // Moved watches are scattered over the list, and their users over the heap.
+    if (i + kWatchDistance < movedWatches.size()) {
+      __builtin_prefetch(&watches[static_cast<size_t>(movedWatches[i + kWatchDistance])]);
+    }
+    if (i + kUserDistance < movedWatches.size()) {
+      const auto next = static_cast<size_t>(movedWatches[i + kUserDistance]);
+      if (watchQueue[next] == WatchQueue::kQueued) __builtin_prefetch(watches[next].body);
+    }
     const auto slot = static_cast<size_t>(movedWatches[i]);
     const WatchQueue state = watchQueue[slot];
     watchQueue[slot] = WatchQueue::kNotQueued;
@@ -1438,7 +1464,10 @@ void PhysicsWorld::PhysicsStep(float fixedDeltaTime) {
   SortBySlot(considered);
   auto& states = impl.stepStates;
   states.clear();
-  for (BodyProxy* body : considered) {
+  auto itself = [](BodyProxy* body) { return body; };
+  for (size_t i = 0; i < considered.size(); ++i) {
+    Impl::PrefetchBodies(considered, i, itself);
+    BodyProxy* body = considered[i];
     body->rigidbody->isStepCandidate_ = false;
     if (!body->body) continue;
     Impl::BeforeStep(*body, fixedDeltaTime);
@@ -1471,9 +1500,11 @@ void PhysicsWorld::PhysicsStep(float fixedDeltaTime) {
     const Transform* t = body->transform;
     states.push_back({body, t->position(), t->rotation()});
   }
-  for (const StepState& state : states) {
-    state.proxy->isInStep = false;
-    impl.AfterStep(state, isInterpolating_);
+  auto proxyOfState = [](const StepState& state) { return state.proxy; };
+  for (size_t i = 0; i < states.size(); ++i) {
+    Impl::PrefetchBodies(states, i, proxyOfState);
+    states[i].proxy->isInStep = false;
+    impl.AfterStep(states[i], isInterpolating_);
   }
   auto settle = [](BodyProxy* body) {
     if (!body->body) return;
@@ -1704,6 +1735,8 @@ struct RayCandidates final : btBroadphaseRayCallback {
         continue;
       }
       if (node->isinternal()) {
+        // The first child waits for the whole branch of the second: ask for it early.
+        __builtin_prefetch(node->childs[0]);
         stack.push_back(node->childs[0]);
         stack.push_back(node->childs[1]);
       } else {
