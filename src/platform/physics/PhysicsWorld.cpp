@@ -174,11 +174,34 @@ void SortBySlot(std::vector<BodyProxy*>& bodies) {
 
 
 // The simulation's users of one transform, reached through the transform's watch slot.
-struct TransformWatch {
+// The colliders are kept in the order they came; a transform usually has one, held in the
+// watch itself so that syncing a move reads no list.
+struct alignas(64) TransformWatch {
+  size_t colliderCount() const { return firstCollider ? 1 + moreColliders.size() : 0; }
+  ColliderProxy* collider(size_t i) const { return i == 0 ? firstCollider : moreColliders[i - 1]; }
+  void AddCollider(ColliderProxy* c) {
+    if (firstCollider) {
+      moreColliders.push_back(c);
+    } else {
+      firstCollider = c;
+    }
+  }
+  void RemoveCollider(ColliderProxy* c) {
+    if (firstCollider != c) {
+      std::erase(moreColliders, c);
+      return;
+    }
+    firstCollider = nullptr;
+    if (moreColliders.empty()) return;
+    firstCollider = moreColliders.front();
+    moreColliders.erase(moreColliders.begin());
+  }
+
   Transform* transform = nullptr;
   // The body whose origin this transform is.
   BodyProxy* body = nullptr;
-  std::vector<ColliderProxy*> colliders;
+  ColliderProxy* firstCollider = nullptr;
+  std::vector<ColliderProxy*> moreColliders;
 };
 
 // Where a transform's watch stands in the list of moved watches, one byte per slot so that
@@ -516,7 +539,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     if (transform->watcher() != this) return;
     const int slot = transform->watchSlot();
     TransformWatch& watch = watches[static_cast<size_t>(slot)];
-    if (watch.body || !watch.colliders.empty()) return;
+    if (watch.body || watch.firstCollider) return;
     transform->SetWatcher(nullptr, -1);
     watch.transform = nullptr;
     watchQueue[static_cast<size_t>(slot)] = WatchQueue::kNotQueued;
@@ -580,9 +603,8 @@ struct PhysicsWorld::Impl final : TransformWatcher {
       Transform* t = pending.back();
       pending.pop_back();
       if (t->watcher() == this) {
-        for (ColliderProxy* c : watches[static_cast<size_t>(t->watchSlot())].colliders) {
-          QueueAttachment(*c);
-        }
+        const TransformWatch& watch = watches[static_cast<size_t>(t->watchSlot())];
+        for (size_t i = 0; i < watch.colliderCount(); ++i) QueueAttachment(*watch.collider(i));
       }
       for (int i = 0; i < t->childCount(); ++i) pending.push_back(t->GetChild(i));
     }
@@ -762,7 +784,8 @@ void PhysicsWorld::Impl::SyncWatch(TransformWatch& watch) {
       world.updateSingleAabb(proxy->body.get());
     }
   }
-  for (ColliderProxy* c : watch.colliders) {
+  for (size_t i = 0; i < watch.colliderCount(); ++i) {
+    ColliderProxy* c = watch.collider(i);
     if (c->needsRebuild) continue;
     if (!c->body) {
       if (c->transformVersion == version || !c->object) continue;
@@ -1201,7 +1224,7 @@ void PhysicsWorld::Register(Collider* collider) {
   proxy->serial = impl_->nextSerial++;
   proxy->slot = impl_->colliders.size();
   collider->proxy_ = proxy.get();
-  impl_->WatchOf(proxy->transform).colliders.push_back(proxy.get());
+  impl_->WatchOf(proxy->transform).AddCollider(proxy.get());
   impl_->QueueRebuild(*proxy);
   impl_->QueueAttachment(*proxy);
   impl_->colliders.push_back(std::move(proxy));
@@ -1224,7 +1247,7 @@ void PhysicsWorld::Unregister(Collider* collider) {
   impl.RemoveObject(*proxy);
   if (proxy->isQueuedForRebuild) std::erase(impl.staticsToRebuild, proxy);
   if (proxy->isQueuedForAttachment) std::erase(impl.attachmentsToResolve, proxy);
-  std::erase(impl.WatchOf(proxy->transform).colliders, proxy);
+  impl.WatchOf(proxy->transform).RemoveCollider(proxy);
   impl.ReleaseWatchIfUnused(proxy->transform);
   auto& all = impl.colliders;
   const size_t slot = proxy->slot;
@@ -1735,8 +1758,6 @@ struct RayCandidates final : btBroadphaseRayCallback {
         continue;
       }
       if (node->isinternal()) {
-        // The first child waits for the whole branch of the second: ask for it early.
-        __builtin_prefetch(node->childs[0]);
         stack.push_back(node->childs[0]);
         stack.push_back(node->childs[1]);
       } else {
