@@ -85,8 +85,9 @@ class Enemy : public engine::Component {
   Enemy(const Enemy& other) = default;
 
   // What every creature's Update and FixedUpdate read each frame, idle or not, first and
-  // together: right after the engine's own component fields, on one cache line, where they lay
-  // on two far apart before (a crowd at rest pays its lines, not its instructions).
+  // together on one cache line right after the engine's own component fields: a crowd at rest
+  // pays its lines, not its instructions.
+  // Written through SetState, which wakes the hooks a calm creature let go idle.
   Constants::EnemyState state = Constants::EnemyState::kEnemyFree;
   // Seconds since terrain contact was lost.
   float inAirTime = 0.0f;
@@ -94,8 +95,8 @@ class Enemy : public engine::Component {
   bool canAttack = false;
   bool shouldStop = false;
   bool isColliderTriggerEnemy = false;
-  // Then what a swimming creature's hooks read besides, which lay spread over the fields
-  // below: each line they touched was a miss per swimmer per frame in a large crowd.
+  // Then what a swimming creature's hooks read besides, on the same and the next line: in a
+  // large crowd each further line would be a miss per swimmer per frame.
   // Velocity is forward × speed × physics step.
   int32_t speed = 0;
   // Metres: attacks within this, gives up beyond twice this.
@@ -187,6 +188,8 @@ class Enemy : public engine::Component {
 
   // Height offset of the line check from the collider's centre, set at every reset.
   float lineCastOffset() const { return lineCastOffset_; }
+  // The one way to change `state` once the creature runs: its hooks follow what it now needs.
+  void SetState(Constants::EnemyState next);
 
  protected:
   void Start() override;
@@ -199,7 +202,6 @@ class Enemy : public engine::Component {
 
  private:
   void StartAttacking();
-  void SetState(Constants::EnemyState next);
   void RefreshHookIdleness();
   void ComputeFleeDirection();
   void ApplyFallRule();

@@ -81,7 +81,7 @@ class AutoplayTest : public brine_test::GameplaySceneFixture {
       far = brine_test::GameplayScene::AddCreature(Vector3(-60.0f, y, 120.0f),
                                                    EnemyType::kEnemyTurtle);
       for (Enemy* enemy : {near, far}) {
-        enemy->state = brine::Constants::EnemyState::kEnemyIdle;
+        enemy->SetState(brine::Constants::EnemyState::kEnemyIdle);
         enemy->maxHealth = enemy->health = 1000;
       }
     });
@@ -208,7 +208,7 @@ TEST_F(AutoplayTest, BotBitesThroughTheRealSceneAttackButton) {
     Vector3 orca = built.orca.orca->transform()->position();
     near = brine_test::GameplayScene::AddCreature(orca + Vector3(15.0f, 1.0f, 40.0f),
                                                   EnemyType::kEnemyPufferFish);
-    near->state = brine::Constants::EnemyState::kEnemyIdle;
+    near->SetState(brine::Constants::EnemyState::kEnemyIdle);
     near->maxHealth = near->health = 100000;
   });
   RunSummary summary = Play(GameType::kGameTypeNormal, 0, 40.0, kRealHuntSceneName);

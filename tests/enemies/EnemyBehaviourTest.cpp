@@ -124,7 +124,7 @@ TEST_F(EnemyBehaviourTest, ProvokingActsOnlyOnIdleCreaturesUnlessForced) {
   other->Provoked(false);
   other->BecomeSafe();
   ASSERT_EQ(other->State(), EnemyState::kEnemyIdle);
-  other->state = EnemyState::kEnemyAttacking;
+  other->SetState(EnemyState::kEnemyAttacking);
   other->Provoked(false);
   EXPECT_EQ(other->State(), EnemyState::kEnemyAttacking);
   other->Provoked(true);
@@ -401,7 +401,7 @@ TEST_F(EnemyBehaviourTest, TheFallRuleSinksByTheForwardSpeedWhileRunningElseDrop
     shark->transform()->SetForward(Vector3(0.6f, 0.0f, -0.8f));
     auto* body = shark->GetComponent<engine::Rigidbody>();
     body->SetVelocity(Vector3(3.0f, 0.0f, -4.0f));
-    shark->state = c.state;
+    shark->SetState(c.state);
     shark->isGrounded = false;
     shark->inAirTime = 0.6f;
     shark->DoPhysics();

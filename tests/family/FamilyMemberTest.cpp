@@ -71,7 +71,7 @@ class FamilyMemberTest : public brine_test::GameplaySceneFixture {
   static Enemy* AddCreature(float x, float z) {
     Enemy* enemy = GameplayScene::AddCreature({x, GameplayScene::kMinYPos + 1.0f, z},
                                               Constants::EnemyType::kEnemyShark);
-    enemy->state = Constants::EnemyState::kEnemyIdle;
+    enemy->SetState(Constants::EnemyState::kEnemyIdle);
     return enemy;
   }
 
@@ -407,7 +407,7 @@ TEST_F(FamilyMemberTest, ADeadCreatureAheadRestoresTheSavedStateAndAnIdleMemberS
   StartRun([&] {
     made = AddMember(1, {-60.0f, y, 40.0f}, {-60.0f, y, 120.0f});
     body = AddCreature(-60.0f, 60.0f);
-    body->state = Constants::EnemyState::kEnemyDead;
+    body->SetState(Constants::EnemyState::kEnemyDead);
     body->health = 0;
   });
   FamilyMember* member = made.member;

@@ -59,7 +59,7 @@ class BrinePlayerCombatScenarioTest : public brine_test::GameplaySceneFixture {
     Enemy* enemy =
         GameplayScene::AddCreature({orca.x + x, GameplayScene::kMinYPos + 1.0f, orca.z + z},
                                    Constants::EnemyType::kEnemyShark);
-    enemy->state = Constants::EnemyState::kEnemyIdle;
+    enemy->SetState(Constants::EnemyState::kEnemyIdle);
     // Cached by the creature when the spawner resets it; this one is never spawned.
     enemy->enemyRenderer = enemy->GetComponent<engine::Renderer>();
     return enemy;
@@ -75,7 +75,7 @@ TEST_F(BrinePlayerCombatScenarioTest, TheAttackButtonBitesEveryLivingCreatureWit
   Enemy* aside = CreatureAt(-9.5f, 0.0f);
   Enemy* beyond = CreatureAt(0.0f, 12.5f);
   Enemy* dead = CreatureAt(4.0f, 0.0f);
-  dead->state = Constants::EnemyState::kEnemyDead;
+  dead->SetState(Constants::EnemyState::kEnemyDead);
   const int damage = scene.player->damageValue;
   ASSERT_GT(damage, 0);
 

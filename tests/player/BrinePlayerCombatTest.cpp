@@ -57,9 +57,9 @@ TEST_F(BrinePlayerCombatTest, ABiteHurtsEveryLivingCreatureInReachOnceAndEndsAft
     near = MakeEnemy("Near", {0.0f, 60.0f, 6.0f});
     behind = MakeEnemy("Behind", {0.0f, 60.0f, -8.0f});
     far = MakeEnemy("Far", {0.0f, 60.0f, 13.0f});
-    far->state = Constants::EnemyState::kEnemyAttacking;
+    far->SetState(Constants::EnemyState::kEnemyAttacking);
     dead = MakeEnemy("Dead", {3.0f, 60.0f, 0.0f});
-    dead->state = Constants::EnemyState::kEnemyDead;
+    dead->SetState(Constants::EnemyState::kEnemyDead);
   });
   body->SetVelocity({0.0f, 0.0f, 4.0f});
   const int attackTypeBefore = brine::Controller::GetPlayerAttackType();

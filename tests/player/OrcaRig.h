@@ -114,7 +114,7 @@ class OrcaRig : public engine_test::EngineFixture {
     object->transform()->SetPosition(position);
     object->AddComponent<engine::SphereCollider>()->SetIsTrigger(true);
     auto* enemy = object->AddComponent<brine::Enemy>();
-    enemy->state = brine::Constants::EnemyState::kEnemyIdle;
+    enemy->SetState(brine::Constants::EnemyState::kEnemyIdle);
     GameplayCreatures::WireParts(*enemy, engine::Vector3::one);
     return enemy;
   }

@@ -232,7 +232,6 @@ void Engine::AddToHookLists(Component* component) {
     component->hookSlots_[list] = static_cast<int>(hookLists_[list].size());
     hookLists_[list].push_back(component);
     hookIdle_[list].push_back(0);
-    component->idleHooks_ &= static_cast<uint8_t>(~HookBit(list));
   }
 }
 
