@@ -4,30 +4,9 @@
 
 namespace engine {
 
-void AwakeOnlyDynamicsWorld::saveKinematicState(btScalar timeStep) {
-  for (btRigidBody* body : movingKinematic_) {
-    if (body->getActivationState() != ISLAND_SLEEPING) body->saveKinematicState(timeStep);
-  }
-}
-
-void AwakeOnlyDynamicsWorld::addRigidBody(btRigidBody* body) {
-  btDiscreteDynamicsWorld::addRigidBody(body);
-  NoteIfMovingKinematic(body);
-}
-
-void AwakeOnlyDynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
-  btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
-  NoteIfMovingKinematic(body);
-}
-
-// Bullet lists a body among the moving ones when it has a shape and is not static.
-void AwakeOnlyDynamicsWorld::NoteIfMovingKinematic(btRigidBody* body) {
-  if (!body->getCollisionShape() || body->isStaticObject() || !body->isKinematicObject()) return;
-  if (std::find(movingKinematic_.begin(), movingKinematic_.end(), body) != movingKinematic_.end()) {
-    return;
-  }
-  movingKinematic_.push_back(body);
-}
+// Nothing to save: a kinematic body of this engine has no mass, which Bullet counts as static,
+// so it is never among the moving bodies, and the engine gives it its velocity (zero) itself.
+void AwakeOnlyDynamicsWorld::saveKinematicState(btScalar) {}
 
 void AwakeOnlyDynamicsWorld::applyGravity() {
   awakeAtStart_.clear();
@@ -90,7 +69,6 @@ void AwakeOnlyDynamicsWorld::clearForces() {
 
 void AwakeOnlyDynamicsWorld::removeRigidBody(btRigidBody* body) {
   if (!awakeAtStart_.empty()) std::erase(awakeAtStart_, body);
-  if (!movingKinematic_.empty()) std::erase(movingKinematic_, body);
   btDiscreteDynamicsWorld::removeRigidBody(body);
 }
 

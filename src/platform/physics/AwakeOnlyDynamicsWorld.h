@@ -3,11 +3,10 @@
 // crowd that is mostly asleep costs the step only the few fields of each sleeper that Bullet's
 // own collision and island passes read, not its velocities, forces and predicted pose as well.
 // Results are exactly Bullet's, but for the kinematic state:
-// - it is saved only for kinematic bodies among the moving ones, listed as they are added (the
-//   world rebuilds a body that turns kinematic, so none turns so after it was added). A
-//   kinematic body of this engine has no mass, which Bullet counts as static, so none is
-//   listed: where Bullet's own pass over every object would give such a body a velocity
-//   derived from its poses, it keeps the one the engine gives it (zero);
+// - it is saved for no body: a kinematic body of this engine has no mass, which Bullet counts as
+//   static, so it is never among the moving bodies; where Bullet's own pass over every object
+//   would give such a body a velocity derived from its poses, it keeps the one the engine gives
+//   it (zero);
 // - before the solver, only bodies awake when the step begins are given gravity, damped and
 //   predicted, for their pose and for continuous collision (a sleeper's velocity is zero, and
 //   its predicted pose is not read before it is set again);
@@ -26,8 +25,6 @@ class AwakeOnlyDynamicsWorld final : public btDiscreteDynamicsWorld {
 
   void applyGravity() override;
   void clearForces() override;
-  void addRigidBody(btRigidBody* body) override;
-  void addRigidBody(btRigidBody* body, int group, int mask) override;
   void removeRigidBody(btRigidBody* body) override;
 
  protected:
@@ -38,13 +35,10 @@ class AwakeOnlyDynamicsWorld final : public btDiscreteDynamicsWorld {
 
  private:
   static void UpdateActivation(btRigidBody& body, btScalar timeStep);
-  void NoteIfMovingKinematic(btRigidBody* body);
 
   // Awake when the step began (collected while gravity is applied, the step's first pass over
   // the bodies); emptied when the step ends.
   std::vector<btRigidBody*> awakeAtStart_;
-  // Moving bodies that are kinematic, in the order they were added.
-  std::vector<btRigidBody*> movingKinematic_;
 };
 
 }  // namespace engine

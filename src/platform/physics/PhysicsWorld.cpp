@@ -172,7 +172,6 @@ void SortBySlot(std::vector<BodyProxy*>& bodies) {
 
 }  // namespace
 
-
 // The simulation's users of one transform, reached through the transform's watch slot.
 // The colliders are kept in the order they came; a transform usually has one, held in the
 // watch itself so that syncing a move reads no list.
@@ -655,13 +654,13 @@ struct PhysicsWorld::Impl final : TransformWatcher {
   // In a pass over a crowd of bodies, asks for the memory of those a few places on while the
   // current one is worked on, so that their scattered misses overlap: the proxies further
   // ahead, and what the nearer ones (whose proxies have arrived by then) point to.
+  static constexpr size_t kPrefetchFar = 8;
+  static constexpr size_t kPrefetchNear = 4;
   template <typename Item, typename ProxyOf>
   static void PrefetchBodies(const std::vector<Item>& items, size_t i, ProxyOf proxyOf) {
-    constexpr size_t kProxyDistance = 8;
-    constexpr size_t kBodyDistance = 4;
-    if (i + kProxyDistance < items.size()) __builtin_prefetch(proxyOf(items[i + kProxyDistance]));
-    if (i + kBodyDistance >= items.size()) return;
-    const BodyProxy* next = proxyOf(items[i + kBodyDistance]);
+    if (i + kPrefetchFar < items.size()) __builtin_prefetch(proxyOf(items[i + kPrefetchFar]));
+    if (i + kPrefetchNear >= items.size()) return;
+    const BodyProxy* next = proxyOf(items[i + kPrefetchNear]);
     __builtin_prefetch(&next->rigidbody->velocity_);
     if (const btRigidBody* body = next->body.get()) {
       __builtin_prefetch(&body->getWorldTransform());
@@ -715,9 +714,7 @@ btTransform ShapePose(const Collider& collider) {
   return Pose(t->TransformPoint({s.centerX, s.centerY, s.centerZ}), t->rotation());
 }
 
-btTransform BodyPose(const Transform& origin) {
-  return Pose(origin.position(), origin.rotation());
-}
+btTransform BodyPose(const Transform& origin) { return Pose(origin.position(), origin.rotation()); }
 
 }  // namespace
 
@@ -728,15 +725,15 @@ void PhysicsWorld::Impl::Sync(Vector3 gravity) {
     for (ColliderProxy* proxy : pending) ResolveAttachment(*proxy);
   }
   // Handlers of a move cannot run here, so the list only grows by what this loop finds.
-  constexpr size_t kWatchDistance = 8;
-  constexpr size_t kUserDistance = 4;
   for (size_t i = 0; i < movedWatches.size(); ++i) {
-    // Moved watches are scattered over the list, and their users over the heap.
-    if (i + kWatchDistance < movedWatches.size()) {
-      __builtin_prefetch(&watches[static_cast<size_t>(movedWatches[i + kWatchDistance])]);
+    // Moved watches are scattered over the list, and their users over the heap; those queued
+    // only by their body's write-back are skipped unread, so they are not asked for either.
+    if (i + kPrefetchFar < movedWatches.size()) {
+      const auto far = static_cast<size_t>(movedWatches[i + kPrefetchFar]);
+      if (watchQueue[far] != WatchQueue::kQueuedByWriteBack) __builtin_prefetch(&watches[far]);
     }
-    if (i + kUserDistance < movedWatches.size()) {
-      const auto next = static_cast<size_t>(movedWatches[i + kUserDistance]);
+    if (i + kPrefetchNear < movedWatches.size()) {
+      const auto next = static_cast<size_t>(movedWatches[i + kPrefetchNear]);
       if (watchQueue[next] == WatchQueue::kQueued) __builtin_prefetch(watches[next].body);
     }
     const auto slot = static_cast<size_t>(movedWatches[i]);
@@ -903,7 +900,7 @@ void PhysicsWorld::Impl::WakeBodiesTouchingMovedStatics() {
   auto wake = [this](const btCollisionObject* object) {
     if (object->getUserIndex() != kBodyTag) return;
     BodyProxy* body = static_cast<BodyProxy*>(object->getUserPointer());
-    if (!body->rigidbody->isKinematic()) Wake(*body);
+    if (!body->isKinematic) Wake(*body);
   };
   const int manifoldCount = dispatcher.getNumManifolds();
   for (int m = 0; m < manifoldCount; ++m) {
@@ -1509,8 +1506,7 @@ void PhysicsWorld::PhysicsStep(float fixedDeltaTime) {
   auto& woken = impl.wokenInStep;
   woken.clear();
   auto noteWoken = [&woken](BodyProxy* body) {
-    if (body->isInStep || !body->body || body->isKinematic ||
-        !body->body->isActive()) {
+    if (body->isInStep || !body->body || body->isKinematic || !body->body->isActive()) {
       return;
     }
     body->isInStep = true;
@@ -1690,8 +1686,7 @@ struct RayCandidates final : btBroadphaseRayCallback {
       if (body->soleSolidObject && (body->soleShapeType == BOX_SHAPE_PROXYTYPE ||
                                     body->soleShapeType == SPHERE_SHAPE_PROXYTYPE)) {
         btCollisionWorld::LocalShapeInfo child{-1, 0};
-        TestConvex(object, body->soleShapeType, body->soleExtent, pose * body->soleToBody,
-                   &child);
+        TestConvex(object, body->soleShapeType, body->soleExtent, pose * body->soleToBody, &child);
         return true;
       }
     }

@@ -44,7 +44,8 @@ class PhysicsWorld final : public EngineSystem {
   // Whether queries see trigger colliders when they do not say; true by default.
   bool queriesHitTriggers() const { return doQueriesHitTriggers_; }
   void SetQueriesHitTriggers(bool hitTriggers) { doQueriesHitTriggers_ = hitTriggers; }
-  // Whether drawn poses are interpolated between fixed steps; on in windowed engines.
+  // Whether drawn poses are interpolated between fixed steps; on in windowed engines. Turned
+  // on, it draws bodies between their poses from the next step on.
   bool isInterpolating() const { return isInterpolating_; }
   void SetInterpolating(bool isInterpolating) { isInterpolating_ = isInterpolating; }
 
