@@ -41,14 +41,14 @@ void Component::FixedUpdate() { MarkHookAbsent(FrameHook::kFixedUpdate); }
 void Component::LateUpdate() { MarkHookAbsent(FrameHook::kLateUpdate); }
 
 void Component::MarkHookAbsent(FrameHook hook) {
-  absentHooks_ |= static_cast<uint8_t>(1u << static_cast<int>(hook));
+  absentHooks_ |= HookBit(hook);
   if (Engine* engine = Engine::TryCurrent()) {
     engine->RemoveFromHookList(this, static_cast<int>(hook));
   }
 }
 
 void Component::SetHookPaused(FrameHook hook, bool isPaused) {
-  const auto bit = static_cast<uint8_t>(1u << static_cast<int>(hook));
+  const uint8_t bit = HookBit(hook);
   if (isHookPaused(hook) == isPaused) return;
   Engine* engine = Engine::TryCurrent();
   if (isPaused) {
@@ -68,9 +68,7 @@ void Component::SetHookIdle(FrameHook hook, bool isIdle) {
   }
 }
 
-bool Component::isHookPaused(FrameHook hook) const {
-  return (pausedHooks_ & (1u << static_cast<int>(hook))) != 0;
-}
+bool Component::isHookPaused(FrameHook hook) const { return (pausedHooks_ & HookBit(hook)) != 0; }
 
 void Component::SetEnabled(bool enabled) {
   if (isEnabled_ == enabled) return;
@@ -179,8 +177,7 @@ bool Component::CallMethod(const std::string& name, const std::any& arg) {
     case MethodRegistry::CallResult::kWrongArgument:
       BRINE_ASSERT(false, "method '" + name + "' on '" + gameObject_->name() + "' takes " +
                               methods_.ArgumentTypeName(name) + " but was sent " +
-                              (arg.has_value() ? arg.type().name() : "nothing") +
-                              "; not called");
+                              (arg.has_value() ? arg.type().name() : "nothing") + "; not called");
       return false;
   }
   return false;

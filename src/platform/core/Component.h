@@ -47,6 +47,10 @@ class Collider;
 class RequiredFields;
 
 enum class FrameHook : uint8_t { kUpdate = 0, kFixedUpdate = 1, kLateUpdate = 2 };
+// A hook's bit in a component's sets of absent, paused and idle hooks.
+constexpr uint8_t HookBit(FrameHook hook) {
+  return static_cast<uint8_t>(1u << static_cast<int>(hook));
+}
 
 class Component : public Object {
  public:
@@ -105,9 +109,7 @@ class Component : public Object {
   const MethodRegistry& methods() const { return methods_; }
   // Paused by the component itself (SetHookPaused).
   bool isHookPaused(FrameHook hook) const;
-  bool isHookIdle(FrameHook hook) const {
-    return (idleHooks_ & (1u << static_cast<int>(hook))) != 0;
-  }
+  bool isHookIdle(FrameHook hook) const { return (idleHooks_ & HookBit(hook)) != 0; }
 
  protected:
   Component();

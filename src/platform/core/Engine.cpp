@@ -27,7 +27,7 @@ constexpr int kMaxUnloadRounds = 8;
 // How many components ahead a hook pass asks for the next one's memory.
 constexpr size_t kHookPrefetchDistance = 4;
 
-uint8_t HookBit(int list) { return static_cast<uint8_t>(1u << list); }
+uint8_t HookBit(int list) { return HookBit(static_cast<FrameHook>(list)); }
 
 // Filled by static initialisers before main and only read afterwards.
 std::vector<void (*)()>& ResetHooks() {

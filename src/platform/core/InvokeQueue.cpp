@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Component.h"
+#include "platform/core/FreeSlots.h"
 
 namespace engine {
 namespace {
@@ -39,15 +40,7 @@ void InvokeQueue::Add(Component* owner, const std::string& name, double due, dou
   }
 }
 
-uint32_t InvokeQueue::TakeSlot() {
-  if (freeSlots_.empty()) {
-    entries_.emplace_back();
-    return static_cast<uint32_t>(entries_.size() - 1);
-  }
-  const uint32_t slot = freeSlots_.back();
-  freeSlots_.pop_back();
-  return slot;
-}
+uint32_t InvokeQueue::TakeSlot() { return TakeFreeSlot(entries_, freeSlots_); }
 
 void InvokeQueue::LinkToOwner(uint32_t slot) {
   Entry& entry = entries_[slot];

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/core/Engine.h"
+#include "platform/core/FreeSlots.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Ref.h"
@@ -519,15 +520,9 @@ struct PhysicsWorld::Impl final : TransformWatcher {
 
   TransformWatch& WatchOf(Transform* transform) {
     if (transform->watcher() == this) return watches[static_cast<size_t>(transform->watchSlot())];
-    int slot;
-    if (!freeWatches.empty()) {
-      slot = freeWatches.back();
-      freeWatches.pop_back();
-    } else {
-      slot = static_cast<int>(watches.size());
-      watches.emplace_back();
-      watchQueue.push_back(WatchQueue::kNotQueued);
-    }
+    const int slot = TakeFreeSlot(watches, freeWatches);
+    // A new slot is not queued (the enum's zero); a reused one was left so when given back.
+    watchQueue.resize(watches.size());
     TransformWatch& watch = watches[static_cast<size_t>(slot)];
     watch.transform = transform;
     transform->SetWatcher(this, slot);
@@ -635,6 +630,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
   void Sync(Vector3 gravity);
   void SyncWatch(TransformWatch& watch);
   void ResolveAttachment(ColliderProxy& proxy);
+  void DetachFromBody(ColliderProxy& collider, BodyProxy& body);
   void RebuildStatic(ColliderProxy& proxy);
   void RebuildBody(BodyProxy& proxy, Vector3 gravity);
   void ApplyBodySettings(BodyProxy& proxy, Vector3 gravity);
@@ -822,20 +818,24 @@ void PhysicsWorld::Impl::SyncWatch(TransformWatch& watch) {
   }
 }
 
+// The body is built again without the collider; the collider keeps its link to the body for
+// its caller to change.
+void PhysicsWorld::Impl::DetachFromBody(ColliderProxy& collider, BodyProxy& body) {
+  QueueRebuild(body);
+  std::replace(body.solids.begin(), body.solids.end(), &collider,
+               static_cast<ColliderProxy*>(nullptr));
+  body.soleSolidObject = nullptr;
+  std::erase(body.riders, &collider);
+  body.hasRiders = !body.riders.empty();
+  std::erase(body.members, &collider);
+}
+
 void PhysicsWorld::Impl::ResolveAttachment(ColliderProxy& collider) {
   collider.isQueuedForAttachment = false;
   Rigidbody* rigidbody = collider.collider->attachedRigidbody();
   BodyProxy* body = rigidbody ? rigidbody->proxy_ : nullptr;
   if (body == collider.body) return;
-  if (BodyProxy* old = collider.body) {
-    QueueRebuild(*old);
-    std::replace(old->solids.begin(), old->solids.end(), &collider,
-                 static_cast<ColliderProxy*>(nullptr));
-    old->soleSolidObject = nullptr;
-    std::erase(old->riders, &collider);
-    old->hasRiders = !old->riders.empty();
-    std::erase(old->members, &collider);
-  }
+  if (BodyProxy* old = collider.body) DetachFromBody(collider, *old);
   RemoveObject(collider);
   collider.body = body;
   if (body) {
@@ -1154,14 +1154,7 @@ void PhysicsWorld::Impl::CompareContacts() {
 }
 
 uint32_t PhysicsWorld::Impl::TakePairColliders(Collider* low, Collider* high) {
-  uint32_t slot;
-  if (!freePairColliders.empty()) {
-    slot = freePairColliders.back();
-    freePairColliders.pop_back();
-  } else {
-    slot = static_cast<uint32_t>(pairColliders.size());
-    pairColliders.emplace_back();
-  }
+  const uint32_t slot = TakeFreeSlot(pairColliders, freePairColliders);
   pairColliders[slot] = {Ref<Collider>(low), Ref<Collider>(high)};
   return slot;
 }
@@ -1232,15 +1225,7 @@ void PhysicsWorld::Unregister(Collider* collider) {
   if (!proxy) return;
   Impl& impl = *impl_;
   collider->proxy_ = nullptr;
-  if (BodyProxy* body = proxy->body) {
-    impl.QueueRebuild(*body);
-    std::replace(body->solids.begin(), body->solids.end(), proxy,
-                 static_cast<ColliderProxy*>(nullptr));
-    body->soleSolidObject = nullptr;
-    std::erase(body->riders, proxy);
-    body->hasRiders = !body->riders.empty();
-    std::erase(body->members, proxy);
-  }
+  if (BodyProxy* body = proxy->body) impl.DetachFromBody(*proxy, *body);
   impl.RemoveObject(*proxy);
   if (proxy->isQueuedForRebuild) std::erase(impl.staticsToRebuild, proxy);
   if (proxy->isQueuedForAttachment) std::erase(impl.attachmentsToResolve, proxy);
