@@ -20,8 +20,9 @@ class MeshRenderer : public Renderer {
 
   // Computed again only when the transform's pose, the mesh or its bounds changed.
   Bounds bounds() const final;
-  const std::shared_ptr<Mesh>& drawnMesh() const override { return mesh; }
-  bool hasPoseKeyedBounds() const override { return true; }
+  // Final with bounds(): the visibility pass watches this mesh for the box bounds() gives.
+  const std::shared_ptr<Mesh>& drawnMesh() const final { return mesh; }
+  bool hasPoseKeyedBounds() const final { return true; }
 
  private:
   Bounds ComputeBounds() const;

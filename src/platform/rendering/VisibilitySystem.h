@@ -11,7 +11,8 @@
 // What the test needs of each renderer (its box, layer, whether it may be seen at all) is kept
 // in a packed entry of this system and read again from the renderer only when its object's
 // change stamp moved (see ChangeStamps) or, for a mesh renderer, its mesh or the mesh's box
-// changed: a crowd of objects standing still is tested without visiting their memory.
+// changed: of a crowd of objects standing still, only each mesh renderer's mesh field and its
+// mesh's box are read (the field is a plain one, so no stamp tells of a new mesh).
 #include <array>
 #include <cstdint>
 #include <memory>

@@ -63,8 +63,11 @@ Vector2 Radar::ToScreen(Vector2 radarPoint) const {
   return screenCentre() + radarPoint * (screenRadius * sizeScale());
 }
 
+// Exact, colour included (Color's own == forgives rounding): a tag changed by the least bit
+// must build the index again, or its dots would keep the old values.
 bool operator==(const RadarTag& a, const RadarTag& b) {
-  return a.tag == b.tag && a.color == b.color && a.dotScale == b.dotScale &&
+  return a.tag == b.tag && a.color.r == b.color.r && a.color.g == b.color.g &&
+         a.color.b == b.color.b && a.color.a == b.color.a && a.dotScale == b.dotScale &&
          a.isRangeFitted == b.isRangeFitted && a.nameSuffix == b.nameSuffix;
 }
 

@@ -116,7 +116,8 @@ class Radar : public Component {
   // Tracked objects in the order the dots are gathered: tag by tag (the order of their first
   // entries), each tag's objects as the scenes list them.
   std::vector<Tracked> tracked_;
-  // For each tracked_ element, the entries of its tag, in their order.
+  // For each tag, the entries of it in trackedTags, in their order; entriesIndex_ gives each
+  // tracked_ element's place in it.
   std::vector<std::vector<const RadarTag*>> entriesOf_;
   std::vector<size_t> entriesIndex_;
   // What tracked_ was built from.
